@@ -1,0 +1,15 @@
+# Project-wide compiler settings, carried by one interface target.
+add_library(corvanta_settings INTERFACE)
+target_compile_features(corvanta_settings INTERFACE cxx_std_20)
+target_compile_options(corvanta_settings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+  -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
+  -finput-charset=UTF-8 -fexec-charset=UTF-8)
+if(CORVANTA_WERROR)
+  target_compile_options(corvanta_settings INTERFACE -Werror)
+endif()
+# Text crossing between bytes and QString must always say which encoding it is.
+target_compile_definitions(corvanta_settings INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
+  QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER
+  SI_NO_CONVERSION)

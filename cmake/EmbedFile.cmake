@@ -1,0 +1,10 @@
+# Script mode: writes a C++ source holding the bytes of IN as SYMBOL.
+file(READ "${IN}" hex HEX)
+string(LENGTH "${hex}" hexlen)
+math(EXPR size "${hexlen} / 2")
+set(bytes "")
+if(hexlen GREATER 0)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(REGEX REPLACE "(('\\\\x[0-9a-f][0-9a-f]',){32})" "\\1\n" bytes "${bytes}")
+endif()
+file(WRITE "${OUT}" "// Generated from ${IN}; do not edit.\n#include <string_view>\nnamespace corvanta::embedded {\nnamespace {\nconstexpr char kData[] = {\n${bytes}'\\0'};\n}\nstd::string_view ${SYMBOL}() { return {kData, ${size}}; }\n}\n")

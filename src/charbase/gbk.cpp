@@ -1,0 +1,234 @@
+#include "charbase/gbk.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+#include <cctype>
+#include <memory>
+#include <stdexcept>
+
+namespace corvanta {
+
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+// "GBK" is ICU's windows-936 table; "gb2312" would be EUC-CN and lose characters.
+UConverter* gbkConverter()
+{
+    thread_local ConverterPtr conv = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        ConverterPtr c(ucnv_open("GBK", &status));
+        if (U_FAILURE(status)) throw std::runtime_error("ICU has no GBK converter");
+        return c;
+    }();
+    return conv.get();
+}
+
+UConverter* utf8Converter()
+{
+    thread_local ConverterPtr conv = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        ConverterPtr c(ucnv_open("UTF-8", &status));
+        if (U_FAILURE(status)) throw std::runtime_error("ICU has no UTF-8 converter");
+        return c;
+    }();
+    return conv.get();
+}
+
+std::optional<std::u16string> decode(UConverter* conv, std::string_view bytes, bool strict)
+{
+    std::u16string out(bytes.size() + 1, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(conv);
+    if (strict) {
+        ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    } else {
+        ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
+    }
+    const int32_t n = ucnv_toUChars(conv, out.data(), static_cast<int32_t>(out.size()), bytes.data(),
+                                    static_cast<int32_t>(bytes.size()), &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+std::optional<std::string> encode(UConverter* conv, std::u16string_view text)
+{
+    std::string out(text.size() * 4 + 1, '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(conv);
+    ucnv_setFromUCallBack(conv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    const int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                                      static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+inline std::size_t step(std::string_view text, std::size_t i)
+{
+    return isLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+}
+
+inline char foldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+int gb2312Ordinal(std::string_view unit)
+{
+    if (!isGb2312Hanzi(unit)) return -1;
+    return (static_cast<unsigned char>(unit[0]) - 0xB0) * 94 + (static_cast<unsigned char>(unit[1]) - 0xA1);
+}
+
+std::string gb2312Char(int ordinal)
+{
+    std::string s(2, '\0');
+    s[0] = static_cast<char>(0xB0 + ordinal / 94);
+    s[1] = static_cast<char>(0xA1 + ordinal % 94);
+    return s;
+}
+
+std::vector<std::string> cutUnits(std::string_view text, std::size_t width)
+{
+    std::vector<std::string> units;
+    if (width == 0) return units;
+    units.reserve(text.size() / width);
+    for (std::size_t i = 0; i + width <= text.size(); i += width) units.emplace_back(text.substr(i, width));
+    return units;
+}
+
+std::size_t findAligned(std::string_view text, std::string_view needle, std::size_t from)
+{
+    if (needle.empty()) return from <= text.size() ? from : kNotFound;
+    for (std::size_t i = from; i < text.size(); i += step(text, i)) {
+        if (text.compare(i, needle.size(), needle) == 0 && i + needle.size() <= text.size()) return i;
+    }
+    return kNotFound;
+}
+
+std::size_t findLastAligned(std::string_view text, std::string_view needle)
+{
+    std::size_t last = kNotFound;
+    if (needle.empty()) return text.size();
+    for (std::size_t i = 0; i < text.size(); i += step(text, i)) {
+        if (text.compare(i, needle.size(), needle) == 0 && i + needle.size() <= text.size()) last = i;
+    }
+    return last;
+}
+
+std::vector<std::string> splitAligned(std::string_view text, std::string_view sep)
+{
+    std::vector<std::string> pieces;
+    if (sep.empty()) {
+        if (!text.empty()) pieces.emplace_back(text);
+        return pieces;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = findAligned(text, sep, start);
+        if (at == kNotFound) break;
+        pieces.emplace_back(text.substr(start, at - start));
+        start = at + sep.size();
+    }
+    if (start < text.size()) pieces.emplace_back(text.substr(start));
+    return pieces;
+}
+
+std::string replaceAllAligned(std::string_view text, std::string_view from, std::string_view to)
+{
+    if (from.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = findAligned(text, from, start);
+        if (at == kNotFound) break;
+        out.append(text.substr(start, at - start));
+        out.append(to);
+        start = at + from.size();
+    }
+    out.append(text.substr(start));
+    return out;
+}
+
+bool containsAsciiCaseless(std::string_view text, char c)
+{
+    const char want = foldAscii(c);
+    for (std::size_t i = 0; i < text.size(); i += step(text, i)) {
+        if (foldAscii(text[i]) == want) return true;
+    }
+    return false;
+}
+
+std::string removeAsciiCaseless(std::string_view text, char c)
+{
+    const char want = foldAscii(c);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = std::min(step(text, i), text.size() - i);
+        if (!(n == 1 && foldAscii(text[i]) == want)) out.append(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::optional<std::string> toGbk(std::string_view utf8)
+{
+    auto wide = decode(utf8Converter(), utf8, true);
+    if (!wide) return std::nullopt;
+    return encode(gbkConverter(), *wide);
+}
+
+std::string toUtf8(std::string_view gbk)
+{
+    auto wide = decode(gbkConverter(), gbk, false);
+    if (!wide) return {};
+    auto out = encode(utf8Converter(), *wide);
+    return out ? *out : std::string();
+}
+
+std::string fullWidthToHalfWidth(std::string_view gbk)
+{
+    // Work character by character so that bytes GBK cannot decode stay as they are.
+    std::string out;
+    out.reserve(gbk.size());
+    for (std::size_t i = 0; i < gbk.size();) {
+        const std::size_t n = std::min(step(gbk, i), gbk.size() - i);
+        const std::string_view unit = gbk.substr(i, n);
+        i += n;
+        if (n == 2) {
+            if (auto wide = decode(gbkConverter(), unit, true); wide && wide->size() == 1) {
+                const char16_t ch = (*wide)[0];
+                if (ch >= 0xFF01 && ch <= 0xFF5E) {
+                    out.push_back(static_cast<char>(ch - 0xFF01 + 0x21));
+                    continue;
+                }
+                if (ch == 0x3000) {
+                    out.push_back(' ');
+                    continue;
+                }
+            }
+        }
+        out.append(unit);
+    }
+    return out;
+}
+
+namespace literals {
+std::string operator""_gbk(const char* utf8, std::size_t size)
+{
+    auto out = toGbk(std::string_view(utf8, size));
+    if (!out) throw std::logic_error("fixed text is not representable in GBK");
+    return *out;
+}
+} // namespace literals
+
+} // namespace corvanta

@@ -1,0 +1,171 @@
+#include "cli/cli.h"
+
+#include "charbase/gbk.h"
+
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace corvanta::cli {
+
+namespace {
+
+std::string toOutput(std::string_view gbk, bool gbkOutput)
+{
+    if (gbkOutput) return std::string(gbk);
+    std::string utf8 = toUtf8(gbk);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+        out.push_back(utf8[i]);
+    }
+    return out;
+}
+
+void printUsage(std::ostream& os)
+{
+    os << "usage: corvanta-cli [--encoding utf-8|gbk] COMMAND [ARGS]\ncommands:\n";
+    for (const auto& [name, cmd] : registry()) os << "  " << cmd.usage << "\n";
+}
+
+} // namespace
+
+void Context::print(std::string_view gbk) { out_ << toOutput(gbk, gbkOutput_); }
+
+void Context::println(std::string_view gbk)
+{
+    print(gbk);
+    out_ << (gbkOutput_ ? "\r\n" : "\n");
+}
+
+void Context::error(std::string_view gbk) { err_ << toOutput(gbk, gbkOutput_) << "\n"; }
+
+std::optional<std::string> Context::readInput()
+{
+    std::string raw((std::istreambuf_iterator<char>(in_)), std::istreambuf_iterator<char>());
+    if (gbkOutput_) return raw;
+    auto gbk = toGbk(raw);
+    if (!gbk) err_ << "corvanta-cli: standard input is not UTF-8 text that GBK can represent\n";
+    return gbk;
+}
+
+std::map<std::string, Command>& registry()
+{
+    static std::map<std::string, Command> commands;
+    return commands;
+}
+
+Registrar::Registrar(std::string name, std::string usage, Handler run)
+{
+    auto key = name;
+    registry().emplace(std::move(key), Command{std::move(name), std::move(usage), std::move(run)});
+}
+
+std::optional<Options> Options::parse(Context& ctx, const Args& args, const std::vector<std::string>& valued,
+                                      const std::vector<std::string>& flags)
+{
+    Options opts;
+    auto isIn = [](const std::vector<std::string>& list, const std::string& s) {
+        for (const auto& x : list)
+            if (x == s) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+            std::string name = a.substr(2);
+            std::optional<std::string> inlineValue;
+            if (const auto eq = name.find('='); eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name.resize(eq);
+            }
+            if (isIn(flags, name)) {
+                opts.values_[name] = inlineValue.value_or("yes");
+            } else if (isIn(valued, name)) {
+                if (inlineValue) {
+                    opts.values_[name] = *inlineValue;
+                } else if (i + 1 < args.size()) {
+                    opts.values_[name] = args[++i];
+                } else {
+                    usageError(ctx, "option --" + name + " needs a value");
+                    return std::nullopt;
+                }
+            } else {
+                usageError(ctx, "unknown option --" + name);
+                return std::nullopt;
+            }
+        } else {
+            opts.positional_.push_back(a);
+        }
+    }
+    return opts;
+}
+
+std::string Options::value(const std::string& name, const std::string& fallback) const
+{
+    const auto it = values_.find(name);
+    return it == values_.end() ? fallback : it->second;
+}
+
+int usageError(Context& ctx, std::string_view utf8Message)
+{
+    // Messages are UTF-8; route them through GBK so --encoding applies to them too.
+    const auto gbk = toGbk(utf8Message);
+    ctx.error(std::string("corvanta-cli: ") + (gbk ? *gbk : std::string(utf8Message)));
+    return kExitUsage;
+}
+
+int run(const std::vector<std::string>& utf8Args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    bool gbkOutput = false;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < utf8Args.size(); ++i) {
+        const std::string& a = utf8Args[i];
+        if (a == "--encoding" || a.rfind("--encoding=", 0) == 0) {
+            std::string value;
+            if (a == "--encoding") {
+                if (i + 1 >= utf8Args.size()) {
+                    err << "corvanta-cli: option --encoding needs a value\n";
+                    return kExitUsage;
+                }
+                value = utf8Args[++i];
+            } else {
+                value = a.substr(std::string("--encoding=").size());
+            }
+            if (value == "gbk" || value == "GBK") {
+                gbkOutput = true;
+            } else if (value == "utf-8" || value == "UTF-8" || value == "utf8") {
+                gbkOutput = false;
+            } else {
+                err << "corvanta-cli: unknown encoding '" << value << "' (use utf-8 or gbk)\n";
+                return kExitUsage;
+            }
+            continue;
+        }
+        rest.push_back(a);
+    }
+    if (rest.empty() || rest[0] == "--help" || rest[0] == "-h" || rest[0] == "help") {
+        printUsage(rest.empty() ? err : out);
+        return rest.empty() ? kExitUsage : kExitOk;
+    }
+    const auto it = registry().find(rest[0]);
+    if (it == registry().end()) {
+        err << "corvanta-cli: unknown command '" << rest[0] << "'\n";
+        printUsage(err);
+        return kExitUsage;
+    }
+    Args args;
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+        auto gbk = toGbk(rest[i]);
+        if (!gbk) {
+            err << "corvanta-cli: argument '" << rest[i] << "' is not text that GBK can represent\n";
+            return kExitUsage;
+        }
+        args.push_back(std::move(*gbk));
+    }
+    Context ctx(in, out, err, gbkOutput);
+    return it->second.run(ctx, args);
+}
+
+} // namespace corvanta::cli

@@ -1,0 +1,108 @@
+#include "charbase/gbk.h"
+#include "support/gbk_test.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvanta;
+using corvanta::test::G;
+using corvanta::test::U;
+
+TEST(GbkConversion, RoundTripsChineseAndAscii)
+{
+    const std::string gbk = G("苏州Ab1，　");
+    EXPECT_EQ(gbk.size(), 2u + 2u + 3u + 2u + 2u);
+    EXPECT_EQ(static_cast<unsigned char>(G("啊")[0]), 0xB0);
+    EXPECT_EQ(static_cast<unsigned char>(G("啊")[1]), 0xA1);
+    EXPECT_EQ(U(gbk), "苏州Ab1，　");
+    // Characters outside GB2312 but inside GBK survive (an EUC-CN converter would lose them).
+    EXPECT_EQ(U(G("垚鍾瀾")), "垚鍾瀾");
+}
+
+TEST(GbkConversion, RefusesWhatGbkCannotHold)
+{
+    EXPECT_FALSE(toGbk("😀").has_value());
+    EXPECT_FALSE(toGbk("\xff\xfe").has_value()); // malformed UTF-8
+    EXPECT_TRUE(toGbk("").has_value());
+}
+
+TEST(CutUnits, TakesFixedUnitsFromFirstByteAndDropsTail)
+{
+    EXPECT_EQ(cutUnits(G("苏州美"), 2), (std::vector<std::string>{G("苏"), G("州"), G("美")}));
+    // An ASCII byte shifts every later unit; the odd tail byte is dropped.
+    const auto units = cutUnits("@" + G("苏州"), 2);
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[0], "@" + G("苏").substr(0, 1));
+    EXPECT_EQ(cutUnits(G("美达易达"), 4), (std::vector<std::string>{G("美达"), G("易达")}));
+    EXPECT_TRUE(cutUnits("", 2).empty());
+}
+
+TEST(AlignedSearch, NeverMatchesOnATrailByte)
+{
+    // "踸" is F57D in GBK: its trail byte is the ASCII code of '}'.
+    const std::string text = G("{16}") + G("踸褫");
+    EXPECT_EQ(findLastAligned(text, "}"), 3u);
+    EXPECT_EQ(findAligned(text, "}", 4), kNotFound);
+    // A two-byte needle made of one character's trail byte and the next lead byte.
+    const std::string ab = G("啊阿"); // B0A1 B0A2
+    EXPECT_EQ(findAligned(ab, ab.substr(1, 2)), kNotFound);
+    EXPECT_EQ(findAligned(ab, G("阿")), 2u);
+}
+
+TEST(AlignedSearch, FirstAndLastAndNotFound)
+{
+    const std::string t = G("金木金水");
+    EXPECT_EQ(findAligned(t, G("金")), 0u);
+    EXPECT_EQ(findLastAligned(t, G("金")), 4u);
+    EXPECT_EQ(findAligned(t, G("火")), kNotFound);
+    EXPECT_EQ(findLastAligned(t, G("火")), kNotFound);
+    EXPECT_TRUE(containsAligned(t, G("水")));
+}
+
+TEST(AlignedSplit, KeepsInnerEmptyPiecesButNoTrailingOne)
+{
+    const std::string crlf = "\r\n";
+    EXPECT_EQ(splitAligned(G("美达") + crlf + crlf + G("易") + crlf, crlf),
+              (std::vector<std::string>{G("美达"), "", G("易")}));
+    EXPECT_EQ(splitAligned("", crlf), std::vector<std::string>{});
+    EXPECT_EQ(splitAligned("a|b", "|"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(AlignedReplace, ReplacesEveryAlignedOccurrence)
+{
+    EXPECT_EQ(replaceAllAligned(G("名字名"), G("名"), "X"), "X" + G("字") + "X");
+    EXPECT_EQ(replaceAllAligned("abc", "", "X"), "abc");
+}
+
+TEST(AsciiCaseless, IgnoresLetterCaseOnlyAndKeepsTrailBytes)
+{
+    EXPECT_TRUE(containsAsciiCaseless("Su", 's'));
+    EXPECT_TRUE(containsAsciiCaseless("su", 'S'));
+    EXPECT_EQ(removeAsciiCaseless("S" + G("苏") + "su", 's'), G("苏") + "u");
+    // "踸"'s trail byte is '}' and "丂"'s (8140) is '@': neither is removed.
+    EXPECT_EQ(removeAsciiCaseless(G("踸"), '}'), G("踸"));
+    EXPECT_EQ(removeAsciiCaseless(G("丂") + "@", '@'), G("丂"));
+    EXPECT_FALSE(containsAsciiCaseless(G("踸"), '}'));
+}
+
+TEST(FullWidth, FoldsFullWidthAsciiAndIdeographicSpace)
+{
+    EXPECT_EQ(fullWidthToHalfWidth(G("ＡＢ１，　（苏）～")), "AB1, (" + G("苏") + ")~");
+    // The yen sign and Chinese punctuation are not full-width ASCII forms.
+    EXPECT_EQ(fullWidthToHalfWidth(G("￥。、")), G("￥。、"));
+}
+
+TEST(Gb2312Block, OrdinalsCoverTheChineseRowsOnly)
+{
+    EXPECT_EQ(gb2312Ordinal(G("啊")), 0);
+    EXPECT_EQ(gb2312Ordinal(G("齄")), (0xF7 - 0xB0) * 94 + (0xFE - 0xA1) - 0); // last row, F7FE
+    EXPECT_EQ(gb2312Ordinal(G("垚")), -1);
+    EXPECT_EQ(gb2312Ordinal("a"), -1);
+    EXPECT_EQ(gb2312Char(0), G("啊"));
+    for (int i : {0, 93, 94, 3000, 6767}) EXPECT_EQ(gb2312Ordinal(gb2312Char(i)), i);
+}
+
+TEST(GbkLiterals, ConvertFixedTexts)
+{
+    using namespace corvanta::literals;
+    EXPECT_EQ("苏州"_gbk, G("苏州"));
+}
