@@ -41,8 +41,9 @@ const std::array<std::string, 82>& storedBlocks()
 // Same layout as the stored blocks, for the numbers they do not cover.
 std::string unexplainedBlock(int n)
 {
-    const std::string reason = n == 0 ? "没有可查到康熙笔画的字，无法按八十一数解析。"_gbk
-                                      : "笔画总数" + std::to_string(n) + "超出八十一数的范围，无法解析。"_gbk;
+    const std::string reason =
+        n == 0 ? "没有可查到康熙笔画的字，无法按八十一数解析。"_gbk
+               : "笔画数折算后为"_gbk + std::to_string(n) + "，超出八十一数的范围，无法解析。"_gbk;
     return "\r\n<table border=\"1\" cellpadding=\"5\" bgcolor=\"#F6F6F6\" cellspacing=\"0\" width=\"98%\" "
            "bordercolor=\"#C0C0C0\" bordercolorlight=\"#C0C0C0\" bordercolordark=\"#C0C0C0\" "
            "style=\"border-collapse: collapse\">\r\n"

@@ -16,7 +16,7 @@ namespace corvanta::assess {
 
 std::filesystem::path diskPath(const std::filesystem::path& dataDir, std::string_view gbkName)
 {
-    return dataDir / std::filesystem::u8path(toUtf8(gbkName));
+    return dataDir / std::filesystem::path(toUtf8(gbkName));
 }
 
 std::string readFileBytes(const std::filesystem::path& file)

@@ -73,7 +73,7 @@ int exportShortlist(Context& ctx, const Args& args)
     const auto opts = Options::parse(ctx, args, {}, {"attributes"});
     if (!opts) return kExitUsage;
     if (opts->positional().size() != 1) return usageError(ctx, "export-shortlist needs exactly one FILE");
-    const std::filesystem::path file = std::filesystem::u8path(toUtf8(opts->positional().front()));
+    const std::filesystem::path file = std::filesystem::path(toUtf8(opts->positional().front()));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         usageError(ctx, "cannot read shortlist file '" + toUtf8(opts->positional().front()) + "'");
