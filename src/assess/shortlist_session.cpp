@@ -92,22 +92,46 @@ int AttributePages::choosePage(int page)
 
 bool AttributePages::build(int page, std::string_view resultBodies)
 {
-    std::unique_lock busy(buildMutex_, std::try_to_lock);
-    if (!busy.owns_lock()) return false;
-    const int p = page < 1 ? 1 : page;
+    {
+        std::lock_guard lock(mutex_);
+        if (building_) {
+            pendingPage_ = page;
+            pendingBodies_ = std::string(resultBodies);
+            return false;
+        }
+        building_ = true;
+    }
+    buildOne(page, resultBodies);
+    for (;;) {
+        int next = 0;
+        std::string bodies;
+        {
+            std::lock_guard lock(mutex_);
+            if (pendingPage_ < 0) {
+                building_ = false;
+                return true;
+            }
+            next = std::exchange(pendingPage_, -1);
+            bodies = std::move(pendingBodies_);
+        }
+        buildOne(next, bodies);
+    }
+}
 
+void AttributePages::buildOne(int page, std::string_view resultBodies)
+{
+    const int p = page < 1 ? 1 : page;
     view_.setPagingEnabled(false, false);
     const std::vector<std::string> names = splitCrLf(resultBodies);
     const int count = pageCount(names.size());
+    bool fill = false;
     {
         std::lock_guard lock(mutex_);
-        if (!comboFilled_) {
-            view_.setPageNumbers(count);
-            comboFilled_ = true;
-        }
+        fill = !std::exchange(comboFilled_, true);
     }
+    if (fill) view_.setPageNumbers(count);
     view_.selectPageNumber(p);
-    const std::string page_html = listPage(PageKind::Attributes, namesOfPage(names, p));
+    const std::string html = listPage(PageKind::Attributes, namesOfPage(names, p));
     view_.setPagingEnabled(p > 1, p < count);
     const std::string caption =
         "查看各名称属性 (当前页 "_gbk + std::to_string(p) + " / 总页数 "_gbk + std::to_string(count) + ") ";
@@ -116,8 +140,7 @@ bool AttributePages::build(int page, std::string_view resultBodies)
         caption_ = caption;
     }
     view_.setCaption(caption);
-    view_.showAttributePage(writeListPage(dataDir_, PageKind::Attributes, page_html));
-    return true;
+    view_.showAttributePage(writeListPage(dataDir_, PageKind::Attributes, html));
 }
 
 bool AttributePages::beforeNavigate(std::string_view target)

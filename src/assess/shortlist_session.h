@@ -80,8 +80,10 @@ public:
     int currentPage() const { return page_; }
 
     // Builds and shows one page of `resultBodies` (CR LF separated); meant for
-    // a worker thread. A request that arrives while a build runs is ignored,
-    // so two builds never write the page file at once; false then.
+    // a worker thread. Builds run one at a time so that two never write the
+    // page file at once: a request that arrives while one runs is left to the
+    // running build, which shows the latest such request when it is done
+    // (false is returned then).
     bool build(int page, std::string_view resultBodies);
 
     // Before-navigation handler of the attribute browser: true cancels it.
@@ -95,10 +97,14 @@ private:
     std::filesystem::path shortlistFile_;
     AttributePagesView& view_;
     int page_ = 1;
-    mutable std::mutex mutex_; // guards comboFilled_ and caption_
-    std::mutex buildMutex_;
+    void buildOne(int page, std::string_view resultBodies);
+
+    mutable std::mutex mutex_; // guards everything below
     bool comboFilled_ = false;
     std::string caption_;
+    bool building_ = false;
+    int pendingPage_ = -1; // -1: none
+    std::string pendingBodies_;
 };
 
 } // namespace corvanta::assess

@@ -277,3 +277,35 @@ TEST(ShortlistSessionTest, ContextMenuAddReportsOnlyRealAdditions)
     EXPECT_EQ(readShortlist(shortlistPath(dir.path(), G("软件有限公司"), G("苏州"))),
               std::vector<std::string>{G("澜鹭")});
 }
+
+TEST(AttributePagesSession, ARequestDuringABuildIsShownAfterIt)
+{
+    test::ScratchDir dir;
+    struct ReentrantView : FakeAttributeView {
+        AttributePages* pages = nullptr;
+        std::string bodies;
+        bool nestedResult = true;
+        void selectPageNumber(int page) override
+        {
+            FakeAttributeView::selectPageNumber(page);
+            // The user picks page 3, then page 2, in the combo while page 1 is being built.
+            if (page == 1) {
+                nestedResult = pages->build(3, bodies);
+                pages->build(2, bodies);
+            }
+        }
+    } view;
+    AttributePages pages(dir.path(), dir.path() / "list.txt", view);
+    view.pages = &pages;
+    view.bodies = bodies(60);
+    EXPECT_TRUE(pages.build(1, view.bodies));
+    EXPECT_FALSE(view.nestedResult);
+    std::vector<std::string> selected, captions;
+    for (const auto& c : view.calls) {
+        if (c.starts_with("select")) selected.push_back(c);
+        if (c.starts_with("caption")) captions.push_back(c);
+    }
+    EXPECT_EQ(selected, (std::vector<std::string>{"select 1", "select 2"}));
+    EXPECT_EQ(captions.back(), "caption 查看各名称属性 (当前页 2 / 总页数 3) ");
+    EXPECT_NE(dir.read("namelist.htm").find(percentEncode(G("名26"))), std::string::npos);
+}
