@@ -69,7 +69,7 @@ TEST(Export, FirstNameDecidesTheFieldWidths)
 TEST(Export, AttributeLineOfLanLu)
 {
     const std::string text = shortlistExportText({G("澜鹭"), G("苏州澜鹭")}, true);
-    EXPECT_TRUE(text.starts_with(G("澜鹭      澜(lan)鹭(lu)            澜(15)鹭(18)")));
+    EXPECT_TRUE(text.starts_with(G("澜鹭      澜(lan)鹭(lu)" + std::string(11, ' ') + "澜(15)鹭(18)")));
     const std::string first = text.substr(0, text.find("\r\n"));
     EXPECT_EQ(first.substr(10, 24), padRight(G("澜(lan)鹭(lu)"), 24));
     EXPECT_EQ(first.substr(34, 20), padRight(G("澜(15)鹭(18)"), 20));
