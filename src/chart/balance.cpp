@@ -92,9 +92,22 @@ std::string_view ownerStripList()
     return "0123456789abcdefghijklmnopqrstuvwxyz?!.()[]{};:,<>|\\/-+=";
 }
 
-void runBalanceAnalysis(BalanceView& view)
+ElementBalance elementBalance(std::string_view all)
 {
     static const std::string classes[] = {"金"_gbk, "木"_gbk, "水"_gbk, "火"_gbk, "土"_gbk};
+    ElementBalance balance;
+    for (const std::string& c : classes) {
+        const int n = countAligned(all, c);
+        if (n >= 4) balance.strong += c;
+        if (n == 0) balance.missing += c;
+    }
+    if (balance.strong.empty()) balance.strong = "无"_gbk;
+    if (balance.missing.empty()) balance.missing = "无"_gbk;
+    return balance;
+}
+
+void runBalanceAnalysis(BalanceView& view)
+{
     static const std::string crlf = "\r\n";
     static const std::string twoSpaces = "  ";
 
@@ -151,17 +164,9 @@ void runBalanceAnalysis(BalanceView& view)
 
     const std::string all = nameElements + twoSpaces + chartElements;
     view.appendChartBoxText("姓名生辰八字五行总计:"_gbk + all + crlf);
-    std::string strong;
-    std::string missing;
-    for (const std::string& c : classes) {
-        const int n = countAligned(all, c);
-        if (n >= 4) strong += c;
-        if (n == 0) missing += c;
-    }
-    if (strong.empty()) strong = "无"_gbk;
-    if (missing.empty()) missing = "无"_gbk;
-    view.appendChartBoxText("偏重的五行元素:"_gbk + strong + twoSpaces + "缺少的五行元素:"_gbk + missing +
-                            crlf + crlf);
+    const ElementBalance balance = elementBalance(all);
+    view.appendChartBoxText("偏重的五行元素:"_gbk + balance.strong + twoSpaces + "缺少的五行元素:"_gbk +
+                            balance.missing + crlf + crlf);
     view.appendChartBoxText("公司取名用字建议:不带偏重的五行元素,补上缺少的五行元素,五行平衡,风调雨顺"_gbk +
                             crlf);
 }

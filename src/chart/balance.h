@@ -37,6 +37,13 @@ FiveGrids computeFiveGrids(std::string_view surname, std::string_view givenName,
 // The element class of a grid number by its last decimal digit; "未" when negative.
 std::string gridElement(int number);
 
+struct ElementBalance {
+    std::string strong;  // classes counted 4 times or more, "无" when none
+    std::string missing; // classes not counted at all, "无" when none
+};
+// Counts the five classes over the name's and the chart's elements.
+ElementBalance elementBalance(std::string_view allElements);
+
 // The ASCII characters the owner's surname is checked for.
 std::string_view ownerStripList();
 
