@@ -460,9 +460,14 @@ def name_tables(cs):
     # --- the list of self-traditional characters
     not_listed = set("苏鹭哎厄褫垚") | set(GRID_TAIL_END) | set(grid_no_element)
 
+    # The program shows the mapping's traditional form (and 鍾 for a lone 钟);
+    # list entries must agree with what it shows.
+    def shown_trad(c):
+        return "鍾" if c == "钟" else cs.map_form(c)
+
     def list_ok(c):
         return (c not in no_element_set and c not in not_listed and cs.trad(c) == c
-                and 1 <= kx[c] <= 24)
+                and shown_trad(c) == c and 1 <= kx[c] <= 24)
 
     fixed = LIST_HEAD + LIST_TAIL
     check(all(list_ok(c) for c in fixed), "fixed list entries qualify")
@@ -479,7 +484,7 @@ def name_tables(cs):
 
     def trad_ok(c):
         return (c not in no_element_set and c not in not_listed and c not in in_list
-                and cs.trad(c) != c and 4 <= kx[c] <= 28)
+                and cs.trad(c) != c and shown_trad(c) == cs.trad(c) and 4 <= kx[c] <= 28)
 
     fixed = TRAD_HEAD + TRAD_TAIL
     check(all(trad_ok(c) for c in fixed), "fixed traditional entries qualify")
