@@ -5,6 +5,7 @@
 #include "generate/combination_view.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,11 @@ std::string tooManyCharactersText(std::size_t count); // ends in the count
 
 // Window created: the archive, when not empty, replaces the default text.
 void onCombinationWindowCreated(CombinationWindowView& view, const std::filesystem::path& dataDir);
-// "确定(&O)": extracts, writes the archive, then refuses (more than 50; the
-// window stays open, result false) or stores the list in `characters`, lets
-// events run and closes the window (result true: start runCombination).
+// "确定(&O)": extracts, writes the cleaned text back and the archive, then
+// either refuses (more than 50; the window stays open, result false) or calls
+// startRun with the characters (the caller starts runCombination on its
+// worker), lets events run and closes the window (result true).
 bool onCombinationOk(CombinationWindowView& view, const std::filesystem::path& dataDir,
-                     std::vector<std::string>& characters);
+                     const std::function<void(std::vector<std::string>)>& startRun);
 
 } // namespace corvanta::generate
