@@ -19,20 +19,24 @@ const std::vector<std::string>& punctuationList()
 {
     static const std::vector<std::string> list = [] {
         const char* const utf8[] = {
-            "\r\n", " ", "”", "“", "、", "。", "，", "；", "：", "，", "。", ".", "《", "》", "\"",
-            "’",    "'", "<", ">", "[", "]", "『", "』", "【", "】", "{", "}", "#", "@", "!",
-            "$",    "&", "(", ")", "（", "）", "％", "%", "￥", "＃", "·", "－", "—", "_", "-",
-            "+",    "＋", "～", "`", "*", "×", "/", "\\", "÷", "|", "§", "＝", "=",
+            "\r\n", " ",  "”",  "“", "、", "。", "，", "；", "：", "，", "。", ".",  "《", "》", "\"",
+            "’",    "'",  "<",  ">", "[",  "]",  "『", "』", "【", "】", "{",  "}",  "#",  "@",  "!",
+            "$",    "&",  "(",  ")", "（", "）", "％", "%",  "￥", "＃", "·",  "－", "—",  "_",  "-",
+            "+",    "＋", "～", "`", "*",  "×",  "/",  "\\", "÷",  "|",  "§",  "＝", "=",
         };
         std::vector<std::string> gbk;
-        for (const char* item : utf8) gbk.push_back(operator""_gbk(item, std::char_traits<char>::length(item)));
+        for (const char* item : utf8)
+            gbk.push_back(operator""_gbk(item, std::char_traits<char>::length(item)));
         return gbk;
     }();
     return list;
 }
 
 // A byte the extraction takes: outside 01..80 (hex) and not a space.
-bool extractable(unsigned char b) { return b == 0 || b > 0x80; }
+bool extractable(unsigned char b)
+{
+    return b == 0 || b > 0x80;
+}
 
 } // namespace
 
@@ -51,13 +55,15 @@ std::string readCombinationArchive(const std::filesystem::path& dataDir)
 void writeCombinationArchive(const std::filesystem::path& dataDir, const std::vector<std::string>& characters)
 {
     std::ofstream out(combinationArchivePath(dataDir), std::ios::binary | std::ios::trunc);
-    for (const auto& ch : characters) out << ch;
+    for (const auto& ch : characters)
+        out << ch;
 }
 
 std::vector<std::string> extractCharacters(std::string_view text, std::string* cleaned)
 {
     std::string t = removeStripChars(fullWidthToHalfWidth(text));
-    for (const auto& item : punctuationList()) t = replaceAllAligned(t, item, "");
+    for (const auto& item : punctuationList())
+        t = replaceAllAligned(t, item, "");
     if (cleaned) *cleaned = t;
 
     // Leftmost, non-overlapping two-byte matches of high bytes, as a byte
@@ -65,7 +71,8 @@ std::vector<std::string> extractCharacters(std::string_view text, std::string* c
     std::vector<std::string> characters;
     std::unordered_set<std::string> present;
     for (std::size_t i = 0; i + 1 < t.size();) {
-        if (extractable(static_cast<unsigned char>(t[i])) && extractable(static_cast<unsigned char>(t[i + 1]))) {
+        if (extractable(static_cast<unsigned char>(t[i])) &&
+            extractable(static_cast<unsigned char>(t[i + 1]))) {
             std::string unit = t.substr(i, 2);
             if (present.insert(unit).second) characters.push_back(std::move(unit));
             i += 2;

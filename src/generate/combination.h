@@ -18,7 +18,8 @@ inline constexpr std::size_t kMaxCombinationChars = 50;
 std::filesystem::path combinationArchivePath(const std::filesystem::path& dataDir);
 // The characters back to back, GBK, no separator, no line end.
 std::string readCombinationArchive(const std::filesystem::path& dataDir);
-void writeCombinationArchive(const std::filesystem::path& dataDir, const std::vector<std::string>& characters);
+void writeCombinationArchive(const std::filesystem::path& dataDir,
+                             const std::vector<std::string>& characters);
 
 // Cleans the text (full-width to half-width, strip list, punctuation list) and
 // returns the distinct two-byte characters in order of first appearance.

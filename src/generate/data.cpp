@@ -46,7 +46,10 @@ std::string overrideOr(const std::filesystem::path& dataDir, const char* name, s
 
 } // namespace
 
-GenerationData embeddedGenerationData() { return loadGenerationData({}); }
+GenerationData embeddedGenerationData()
+{
+    return loadGenerationData({});
+}
 
 GenerationData loadGenerationData(const std::filesystem::path& dataDir)
 {
@@ -57,14 +60,20 @@ GenerationData loadGenerationData(const std::filesystem::path& dataDir)
     return data;
 }
 
-bool generationDataReady(const GenerationData& data) { return !data.twoCharPool.empty(); }
+bool generationDataReady(const GenerationData& data)
+{
+    return !data.twoCharPool.empty();
+}
 
 std::string dataRefusalText()
 {
     return "初始化网络数据失败,请检查您的网络是否通畅,或稍后重打开软件再试一下!"_gbk;
 }
 
-std::string dataRefusalTitle() { return "提示 ErrorCode=1"_gbk; }
+std::string dataRefusalTitle()
+{
+    return "提示 ErrorCode=1"_gbk;
+}
 
 } // namespace generate
 } // namespace corvanta

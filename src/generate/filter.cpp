@@ -22,8 +22,10 @@ const ElementCondition kElementChar[4] = {
     {"选择框5", {"选择框13", "选择框14", "选择框15", "选择框16", "选择框17"}},
     {"选择框39", {"选择框40", "选择框41", "选择框42", "选择框43", "选择框44"}},
 };
-const ElementCondition kElementMustHave = {"选择框19", {"选择框20", "选择框21", "选择框22", "选择框23", "选择框24"}};
-const ElementCondition kElementMustNot = {"选择框25", {"选择框26", "选择框27", "选择框28", "选择框29", "选择框30"}};
+const ElementCondition kElementMustHave = {"选择框19",
+                                           {"选择框20", "选择框21", "选择框22", "选择框23", "选择框24"}};
+const ElementCondition kElementMustNot = {"选择框25",
+                                          {"选择框26", "选择框27", "选择框28", "选择框29", "选择框30"}};
 
 struct RangeCondition {
     const char* box;
@@ -87,7 +89,8 @@ std::vector<std::string> tickedElements(FilterWindowView& view, const ElementCon
 std::string joined(const std::vector<std::string>& parts)
 {
     std::string s;
-    for (const auto& p : parts) s += p;
+    for (const auto& p : parts)
+        s += p;
     return s;
 }
 
@@ -122,7 +125,8 @@ Conditions readConditions(FilterWindowView& view)
     Conditions c;
     c.page = view.currentPage();
     for (int k = 0; k < 4; ++k)
-        if (view.isChecked(kElementChar[k].box)) c.charElements[k] = joined(tickedElements(view, kElementChar[k]));
+        if (view.isChecked(kElementChar[k].box))
+            c.charElements[k] = joined(tickedElements(view, kElementChar[k]));
     c.mustHave = tickedElements(view, kElementMustHave);
     c.mustHaveOn = view.isChecked(kElementMustHave.box);
     c.mustNot = tickedElements(view, kElementMustNot);
@@ -152,7 +156,8 @@ Conditions readConditions(FilterWindowView& view)
 bool passesElements(const Conditions& c, const std::vector<std::string>& chars)
 {
     std::string classes;
-    for (const auto& ch : chars) classes += fiveElementOf(ch);
+    for (const auto& ch : chars)
+        classes += fiveElementOf(ch);
     for (std::size_t k = 0; k < 4 && k < chars.size(); ++k) {
         if (c.charElements[k].empty()) continue;
         if (!containsAligned(c.charElements[k], classes.substr(2 * k, 2))) return false;
@@ -192,17 +197,23 @@ bool passesPinyin(const Conditions& c, const std::vector<std::string>& chars)
 bool passes(const Conditions& c, std::string_view body)
 {
     switch (c.page) {
-    case 0: return passesElements(c, splitChars(body));
-    case 1: return passesStrokes(c, splitChars(body));
-    case 2: return passesPinyin(c, splitChars(body));
-    case 3: return containsAligned(asciiLower(body), c.text);
-    default: return true;
+    case 0:
+        return passesElements(c, splitChars(body));
+    case 1:
+        return passesStrokes(c, splitChars(body));
+    case 2:
+        return passesPinyin(c, splitChars(body));
+    case 3:
+        return containsAligned(asciiLower(body), c.text);
+    default:
+        return true;
     }
 }
 
 } // namespace
 
-void onFilterWindowCreated(FilterWindowView& view, int bodyLength, const std::array<std::string, 4>& restrictedTexts)
+void onFilterWindowCreated(FilterWindowView& view, int bodyLength,
+                           const std::array<std::string, 4>& restrictedTexts)
 {
     // Boxes per character position: five elements, strokes, pinyin.
     static const char* const positionBoxes[4][3] = {
@@ -212,10 +223,12 @@ void onFilterWindowCreated(FilterWindowView& view, int bodyLength, const std::ar
         {"选择框39", "选择框52", "选择框55"},
     };
     for (int k = 1; k < bodyLength && k < 4; ++k)
-        for (const char* box : positionBoxes[k]) view.setControlEnabled(box, true);
+        for (const char* box : positionBoxes[k])
+            view.setControlEnabled(box, true);
     for (std::size_t k = 0; k < 4; ++k)
         if (!restrictedTexts[k].empty())
-            for (const char* box : positionBoxes[k]) view.setControlEnabled(box, false);
+            for (const char* box : positionBoxes[k])
+                view.setControlEnabled(box, false);
     for (const auto& r : kStrokeChar) {
         view.selectComboEdge(r.from, false);
         view.selectComboEdge(r.to, true);
@@ -230,7 +243,8 @@ void onFilterConditionClicked(FilterWindowView& view, std::string_view name)
     const bool on = view.isChecked(name);
     auto elements = [&](const ElementCondition& c) {
         if (name != c.box) return false;
-        for (const char* e : c.elementBoxes) view.setControlEnabled(e, on);
+        for (const char* e : c.elementBoxes)
+            view.setControlEnabled(e, on);
         return true;
     };
     auto range = [&](const RangeCondition& c) {
@@ -277,7 +291,8 @@ std::string applyFilter(FilterWindowView& view, std::string_view resultBodies)
     return kept;
 }
 
-void rebuildResults(MainWindowView& view, ResultList& results, const std::string& keptBodies, std::stop_token stop)
+void rebuildResults(MainWindowView& view, ResultList& results, const std::string& keptBodies,
+                    std::stop_token stop)
 {
     results.beginRunControls(view, RunKind::Rebuild);
     results.beginRunList(view, RunKind::Rebuild);

@@ -16,7 +16,10 @@ constexpr int kPairCount = 500;
 constexpr int kWholeWordDraws = 30;
 constexpr long long kCombinationCap = 1000000;
 
-int clampedBodyLength(MainWindowView& view) { return std::clamp(view.bodyLengthIndex() + 2, 2, 4); }
+int clampedBodyLength(MainWindowView& view)
+{
+    return std::clamp(view.bodyLengthIndex() + 2, 2, 4);
+}
 
 // Puts the whole restricted text in place of the two bytes at `offset`; a
 // body shorter than that (a pool smaller than the body) gets it appended.
@@ -67,7 +70,8 @@ void runAutoMode1(RunContext& run)
     run.results.beginRunList(view, RunKind::Generation);
     run.random.reseed();
     std::array<std::string, 4> restricted;
-    for (int i = 0; i < 4; ++i) restricted[static_cast<std::size_t>(i)] = view.boxText(restrictedBox(i + 1));
+    for (int i = 0; i < 4; ++i)
+        restricted[static_cast<std::size_t>(i)] = view.boxText(restrictedBox(i + 1));
     run.results.setAffixes(prefix, suffix);
 
     const std::vector<std::string> poolList = splitChars(k == 2 ? run.data.twoCharPool : run.data.longPool);
@@ -166,8 +170,8 @@ void runAutoMode2(RunContext& run)
     for (int i = 1; i <= total; ++i) {
         if (run.stop.stop_requested()) return;
         ResultList::reportProgress(view, i, total);
-        const std::string body =
-            (k == 2 && i <= kWholeWordDraws) ? pickWord(words, run.random) : composeBody(source, k, run.random);
+        const std::string body = (k == 2 && i <= kWholeWordDraws) ? pickWord(words, run.random)
+                                                                  : composeBody(source, k, run.random);
         run.results.addIfNew(view, body);
     }
     run.results.endRun(view, RunKind::Generation);

@@ -140,7 +140,8 @@ public:
 private:
     static bool isFromList(std::string_view name)
     {
-        return name == "组合框7" || name == "组合框4" || name == "组合框6" || name == "组合框9" || name == "组合框2";
+        return name == "组合框7" || name == "组合框4" || name == "组合框6" || name == "组合框9" ||
+               name == "组合框2";
     }
     // The character lists end at 30, the total's ("组合框2" .. "组合框1") at 60.
     static int lastItem(std::string_view name) { return name == "组合框1" || name == "组合框2" ? 60 : 30; }

@@ -18,7 +18,10 @@ std::uint64_t splitMix(std::uint64_t x)
 
 } // namespace
 
-RandomSource::RandomSource(std::optional<std::uint64_t> seed) : seed_(seed) { reseed(); }
+RandomSource::RandomSource(std::optional<std::uint64_t> seed) : seed_(seed)
+{
+    reseed();
+}
 
 void RandomSource::reseed()
 {

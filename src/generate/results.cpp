@@ -79,8 +79,8 @@ NameCandidate ResultList::makeCandidateFor(std::string_view body, int number) co
     std::string traditional;
     CharAttributes attrs;
     for (std::size_t i = 0; i + 2 <= body.size(); i += 2) {
-        lookupCharAttributes(body.substr(i, 2), kFieldSimplified | kFieldKangxi | kFieldTraditional | kFieldElement,
-                             attrs);
+        lookupCharAttributes(body.substr(i, 2),
+                             kFieldSimplified | kFieldKangxi | kFieldTraditional | kFieldElement, attrs);
         simplified += attrs.simplifiedStrokes;
         traditional += attrs.traditional;
         kangxi += attrs.kangxiStrokes;
@@ -89,7 +89,9 @@ NameCandidate ResultList::makeCandidateFor(std::string_view body, int number) co
     row.simplifiedTotal = prefixAttrs_.simplifiedTotal + simplified + suffixAttrs_.simplifiedTotal;
     row.traditionalText.reserve(prefixAttrs_.traditionalText.size() + traditional.size() +
                                 suffixAttrs_.traditionalText.size());
-    row.traditionalText.append(prefixAttrs_.traditionalText).append(traditional).append(suffixAttrs_.traditionalText);
+    row.traditionalText.append(prefixAttrs_.traditionalText)
+        .append(traditional)
+        .append(suffixAttrs_.traditionalText);
     row.kangxiTotal = prefixAttrs_.kangxiTotal + kangxi + suffixAttrs_.kangxiTotal;
     row.score = luckScore(row.kangxiTotal);
     return row;

@@ -15,9 +15,10 @@ const std::string& stripList()
 
 const std::string& leadCharPool()
 {
-    static const std::string pool = "梦邦酷福东圣同利吉凯美瑞星泽千胜科龙兰博正惠嘉联悦奥维中风云德月天通万真欧达元亚信"
-                                    "羽飞宝彩尚富高盛百汇华海世迈新冠远泰顺茂润亿启凡康智金银微爱振耀苏贝优蓝雷双玉创"
-                                    "清精大白全速水时缘花铁"_gbk;
+    static const std::string pool =
+        "梦邦酷福东圣同利吉凯美瑞星泽千胜科龙兰博正惠嘉联悦奥维中风云德月天通万真欧达元亚信"
+        "羽飞宝彩尚富高盛百汇华海世迈新冠远泰顺茂润亿启凡康智金银微爱振耀苏贝优蓝雷双玉创"
+        "清精大白全速水时缘花铁"_gbk;
     return pool;
 }
 
@@ -26,7 +27,8 @@ GenerationSettings readSettings(MainWindowView& view)
     GenerationSettings s;
     s.regionPrefix = view.boxText(Box::RegionPrefix);
     s.industrySuffix = view.boxText(Box::IndustrySuffix);
-    for (int i = 0; i < 4; ++i) s.restrictedChars[static_cast<std::size_t>(i)] = view.boxText(restrictedBox(i + 1));
+    for (int i = 0; i < 4; ++i)
+        s.restrictedChars[static_cast<std::size_t>(i)] = view.boxText(restrictedBox(i + 1));
     s.bodyLength = view.bodyLengthIndex() + 2;
     return s;
 }
@@ -34,7 +36,8 @@ GenerationSettings readSettings(MainWindowView& view)
 std::string removeStripChars(std::string_view text)
 {
     std::string out(text);
-    for (const char c : stripList()) out = removeAsciiCaseless(out, c);
+    for (const char c : stripList())
+        out = removeAsciiCaseless(out, c);
     return out;
 }
 
@@ -92,7 +95,13 @@ AffixAttributes affixAttributes(std::string_view text)
     return a;
 }
 
-std::vector<std::string> splitChars(std::string_view text) { return cutUnits(text, 2); }
-std::vector<std::string> splitWords(std::string_view text) { return cutUnits(text, 4); }
+std::vector<std::string> splitChars(std::string_view text)
+{
+    return cutUnits(text, 2);
+}
+std::vector<std::string> splitWords(std::string_view text)
+{
+    return cutUnits(text, 4);
+}
 
 } // namespace corvanta::generate
