@@ -211,7 +211,8 @@ void CombinationWindowTest::okStartsARunThatFillsTheList()
     QCOMPARE(gui.model.rowCount(), rows);
     QCOMPARE(results.rowCount(), rows);
     for (int i = 0; i < firstBodies.size(); ++i) {
-        QCOMPARE(gui.model.data(gui.model.index(i, ui::ResultListModel::BodyColumn)).toString(), firstBodies[i]);
+        QCOMPARE(gui.model.data(gui.model.index(i, ui::ResultListModel::BodyColumn)).toString(),
+                 firstBodies[i]);
         QCOMPARE(gui.model.data(gui.model.index(i, ui::ResultListModel::FullNameColumn)).toString(),
                  QStringLiteral("苏州") + firstBodies[i] + QStringLiteral("软件有限公司"));
     }
@@ -222,7 +223,8 @@ void CombinationWindowTest::okStartsARunThatFillsTheList()
     for (int i = 0; i < rows; ++i)
         bodies += gui.model.body(i) + "\r\n";
     QVERIFY(results.resultBodies() == bodies);
-    QCOMPARE(gui.log.last(), QStringLiteral("status 提示:在表格上点击鼠标右键有操作菜单；直接双击表格一行可以查看评分。"));
+    QCOMPARE(gui.log.last(),
+             QStringLiteral("status 提示:在表格上点击鼠标右键有操作菜单；直接双击表格一行可以查看评分。"));
     QVERIFY(gui.log.contains(QStringLiteral("generate 1")));
 }
 

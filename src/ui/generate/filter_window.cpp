@@ -148,7 +148,7 @@ QWidget* FilterWindow::buildElementPage()
     int row = 0;
     for (const ElementRow& r : kElementRows) {
         QCheckBox* box = conditionBox(r.box, r.caption);
-        grid->addWidget(box, row, 0);
+        grid->addWidget(box, row, 0, Qt::AlignLeft);
         for (int e = 0; e < 5; ++e) {
             auto* element = new QCheckBox(str(kElements[e]));
             element->setObjectName(QStringLiteral("选择框") + QString::number(r.firstElement + e));
@@ -160,6 +160,7 @@ QWidget* FilterWindow::buildElementPage()
                 [this, name] { generate::onFilterConditionClicked(*this, name.toUtf8().toStdString()); });
         ++row;
     }
+    grid->setColumnStretch(grid->columnCount(), 1);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addStretch(1);
@@ -184,7 +185,7 @@ QWidget* FilterWindow::buildStrokePage()
     int row = 0;
     for (const StrokeRow& r : kStrokeRows) {
         QCheckBox* box = conditionBox(r.box, r.caption);
-        grid->addWidget(box, row, 0);
+        grid->addWidget(box, row, 0, Qt::AlignLeft);
         auto makeCombo = [&r](const char16_t* name) {
             auto* combo = new QComboBox;
             combo->setObjectName(str(name));
@@ -217,7 +218,7 @@ QWidget* FilterWindow::buildPinyinPage()
     int row = 0;
     for (const PinyinRow& r : kPinyinRows) {
         QCheckBox* box = conditionBox(r.box, r.caption);
-        grid->addWidget(box, row, 0);
+        grid->addWidget(box, row, 0, Qt::AlignLeft);
         auto* edit = new QLineEdit;
         edit->setObjectName(str(r.edit));
         edit->setVisible(false);
@@ -231,6 +232,7 @@ QWidget* FilterWindow::buildPinyinPage()
                 [this, name] { generate::onFilterConditionClicked(*this, name.toUtf8().toStdString()); });
         ++row;
     }
+    grid->setColumnStretch(grid->columnCount(), 1);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addStretch(1);
