@@ -108,6 +108,7 @@ FilterWindow::FilterWindow(int bodyLength, const std::array<std::string, 4>& res
 {
     setObjectName(QStringLiteral("设置筛选条件"));
     setWindowTitle(QStringLiteral("设置筛选条件"));
+    resize(540, 360);
 
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("选择夹1"));
