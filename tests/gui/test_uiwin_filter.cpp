@@ -18,6 +18,9 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace corvanta;
 using namespace corvanta::literals;
 using corvanta::test::FakeMainView;
@@ -86,6 +89,7 @@ private slots:
     void pagesThatNeedTheTables_data();
     void pagesThatNeedTheTables();
     void cancelLeavesTheListAlone();
+    void okWaitsWhileARunWritesTheList();
 };
 
 void FilterWindowTest::createdStateFollowsTheSettings_data()
@@ -219,7 +223,7 @@ void FilterWindowTest::okRebuildsTheListFromTheKeptBodies()
     auto* w = new ui::FilterWindow(2, {}, [&results] { return results.resultBodies(); });
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setRebuildStarter(
-        [&](const std::string& keptBodies) { QVERIFY(ui::startFilterRebuild(bridge, results, keptBodies)); });
+        [&](const std::string& keptBodies) { return ui::startFilterRebuild(bridge, results, keptBodies); });
     QPointer<QWidget> alive(w);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -300,12 +304,40 @@ void FilterWindowTest::cancelLeavesTheListAlone()
 {
     bool started = false;
     ui::FilterWindow w(2, {}, [] { return "美达\r\n"_gbk; });
-    w.setRebuildStarter([&started](const std::string&) { started = true; });
+    w.setRebuildStarter([&started](const std::string&) { return started = true; });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(control<QPushButton>(w, QStringLiteral("按钮2")), Qt::LeftButton);
     QVERIFY(!w.isVisible());
     QVERIFY(!started);
+}
+
+void FilterWindowTest::okWaitsWhileARunWritesTheList()
+{
+    FakeMainView gui;
+    corvanta::test::BoxScript boxes;
+    ui::WorkerBridge bridge(gui);
+    std::atomic<bool> release{false};
+    QVERIFY(bridge.start([&release](generate::MainWindowView&, std::stop_token) {
+        while (!release)
+            std::this_thread::yield();
+    }));
+    generate::ResultList results;
+    fill(results, {QStringLiteral("美达")});
+    ui::FilterWindow w(2, {}, [&results] { return results.resultBodies(); });
+    w.setRebuildStarter(
+        [&](const std::string& keptBodies) { return ui::startFilterRebuild(bridge, results, keptBodies); });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(control<QPushButton>(w, QStringLiteral("按钮1")), Qt::LeftButton);
+
+    QCOMPARE(boxes.shown.size(), std::size_t(1));
+    QCOMPARE(boxes.shown[0].title, QStringLiteral("提示"));
+    QVERIFY(w.isVisible());
+    QVERIFY(control<QPushButton>(w, QStringLiteral("按钮1"))->isEnabled());
+    release = true;
+    bridge.waitForFinished();
+    QVERIFY(results.resultBodies() == "美达\r\n"_gbk); // the list the run left is untouched
 }
 
 QTEST_MAIN(FilterWindowTest)

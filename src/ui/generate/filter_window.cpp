@@ -2,6 +2,7 @@
 
 #include "generate/filter.h"
 #include "ui/charbase/gbk_text.h"
+#include "ui/charbase/message_box.h"
 #include "ui/generate/worker_bridge.h"
 
 #include <QAbstractButton>
@@ -260,7 +261,11 @@ QWidget* FilterWindow::buildTextPage()
 void FilterWindow::pressOk()
 {
     kept_ = generate::applyFilter(*this, bodies_ ? bodies_() : std::string());
-    if (starter_) starter_(kept_);
+    if (starter_ && !starter_(kept_)) {
+        showInformation(this, QStringLiteral("提示"), QStringLiteral("正在生成名字，请等生成结束后再筛选。"));
+        ok_->setEnabled(true);
+        return;
+    }
     QCoreApplication::processEvents();
     close();
 }

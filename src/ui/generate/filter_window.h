@@ -1,14 +1,16 @@
 // The window "设置筛选条件" (not modal): four pages of conditions on the
 // name body. "确定" tests every body of the current batch against the page
 // showing, closes the window and hands the kept bodies to the rebuild
-// starter, which rebuilds the result list on a worker thread:
+// starter, which rebuilds the result list on a worker thread. The window
+// does not block the main window, so a generation run may have started
+// meanwhile: a starter that refuses (false) leaves the window open with a
+// notice instead of letting two jobs write the list at once.
 //
 //     auto* w = new FilterWindow(settings.bodyLength, settings.restrictedChars,
 //                                [] { return generate::sharedResults().resultBodies(); },
 //                                mainWindow);
-//     w->setRebuildStarter([&](std::string kept) { startFilterRebuild(bridge, results, kept); });
-//     w->setAttribute(Qt::WA_DeleteOnClose);
-//     w->show();
+//     w->setRebuildStarter([&](const std::string& kept) { return startFilterRebuild(bridge, results, kept);
+//     }); w->setAttribute(Qt::WA_DeleteOnClose); w->show();
 //
 // Every control carries its name as objectName ("选择夹1", "选择框33",
 // "组合框7", "编辑框7", "透明标签19", "单选框1", "进度条1", "按钮1" ...).
@@ -36,7 +38,8 @@ class FilterWindow : public QWidget, private generate::FilterWindowView {
     Q_OBJECT
 public:
     using BodiesSource = std::function<std::string()>;
-    using RebuildStarter = std::function<void(const std::string& keptBodies)>;
+    // True when the rebuild was started.
+    using RebuildStarter = std::function<bool(const std::string& keptBodies)>;
 
     // `bodyLength` 2..4 and the restricted texts of "编辑框A1".."编辑框A4"
     // (GBK) as the main window holds them now; `resultBodies` gives the

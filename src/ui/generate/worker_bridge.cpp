@@ -111,7 +111,12 @@ bool WorkerBridge::start(Job job)
     done_ = false;
     thread_ = std::jthread([this, job = std::move(job)](std::stop_token stop) {
         MarshallingMainView view(queue_, guiView_, stop);
-        job(view, stop);
+        try {
+            job(view, stop);
+        } catch (...) {
+            // The core reports no errors; should one escape anyway, the
+            // window must still get its buttons back through `finished`.
+        }
         // Queued behind the job's own calls, so `finished` comes after them.
         queue_.post([this] {
             if (thread_.joinable()) thread_.join();
