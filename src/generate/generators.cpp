@@ -143,9 +143,9 @@ void runAutoMode2(RunContext& run)
     const int k = clampedBodyLength(view);
 
     view.processEvents();
+    view.setProgress(0); // before the bar shows: it may hold the end of an earlier run
     run.results.beginRunList(view, RunKind::Generation);
     run.random.reseed();
-    view.setProgress(0);
     run.results.setAffixes(prefix, suffix);
 
     const std::vector<std::string> words = splitWords(run.data.wordList);
