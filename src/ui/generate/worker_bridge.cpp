@@ -2,7 +2,9 @@
 
 #include <QThread>
 
-#include <chrono>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace corvanta::ui {
 
@@ -110,6 +112,9 @@ bool WorkerBridge::start(Job job)
     running_ = true;
     done_ = false;
     thread_ = std::jthread([this, job = std::move(job)](std::stop_token stop) {
+        // Below the GUI thread, so that a busy run never takes the core the
+        // window needs to stay responsive (Linux nice values are per thread).
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
         MarshallingMainView view(queue_, guiView_, stop);
         try {
             job(view, stop);
