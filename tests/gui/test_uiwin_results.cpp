@@ -79,6 +79,8 @@ void ResultsTest::modelShowsTheColumnsOfTheList()
     QVERIFY(model.data(model.index(0, 1), Qt::DecorationRole).isNull());
     QCOMPARE(model.fullName(0), "苏州美达软件有限公司"_gbk);
     QCOMPARE(model.body(0), "美达"_gbk);
+    for (int outside : {-1, 1}) // -1: no row selected
+        QVERIFY(model.body(outside).empty() && model.fullName(outside).empty());
 
     model.appendCandidate(row);
     model.clear();

@@ -115,6 +115,12 @@ void ResultListModel::applyColumnLayout(QHeaderView* header)
     header->setSectionHidden(BodyColumn, true);
 }
 
+const generate::NameCandidate& ResultListModel::candidate(int row) const
+{
+    static const generate::NameCandidate none;
+    return row >= 0 && row < rowCount() ? rows_[static_cast<std::size_t>(row)] : none;
+}
+
 void ResultListModel::appendCandidate(const generate::NameCandidate& candidate)
 {
     pending_.push_back(candidate);

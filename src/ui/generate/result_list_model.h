@@ -61,8 +61,9 @@ public:
     void setBatchSize(int rows) { batchSize_ = rows > 0 ? rows : 1; }
     void setBatchInterval(int ms) { timer_.setInterval(ms); }
 
-    // Readers of inserted rows; GBK as the core wants them.
-    const generate::NameCandidate& candidate(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    // Readers of inserted rows; GBK as the core wants them. A row outside the
+    // list (-1 when nothing is selected) reads as an empty row.
+    const generate::NameCandidate& candidate(int row) const;
     std::string fullName(int row) const { return candidate(row).fullName; }
     std::string body(int row) const { return candidate(row).body; }
     int pendingCount() const { return static_cast<int>(pending_.size()); }
