@@ -120,7 +120,7 @@ bool WorkerBridge::start(Job job)
             job(view, stop);
         } catch (...) {
             // The core reports no errors; should one escape anyway, the
-            // window must still get its buttons back through `finished`.
+            // thread must still end and `finished` still reach the window.
         }
         // Queued behind the job's own calls, so `finished` comes after them.
         queue_.post([this] {
