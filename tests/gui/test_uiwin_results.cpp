@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <stdexcept>
 
 using namespace corvanta;
 using namespace corvanta::literals;
@@ -39,6 +40,7 @@ private slots:
     void bridgeAnswersAQuestionFromTheWorker_data();
     void bridgeAnswersAQuestionFromTheWorker();
     void shutdownStopsAJobThatNeverEnds();
+    void aFailingJobStillFinishes();
 };
 
 void ResultsTest::modelShowsTheColumnsOfTheList()
@@ -219,6 +221,22 @@ void ResultsTest::shutdownStopsAJobThatNeverEnds()
     }
     QCOMPARE(answer.load(), 0); // a stopping job is answered No
     QVERIFY(boxes.shown.empty());
+}
+
+void ResultsTest::aFailingJobStillFinishes()
+{
+    FakeMainView gui;
+    ui::WorkerBridge bridge(gui);
+    QSignalSpy finished(&bridge, &ui::WorkerBridge::finished);
+    QVERIFY(bridge.start([](generate::MainWindowView& v, std::stop_token) {
+        v.setStatusText("前"_gbk);
+        throw std::runtime_error("lost");
+    }));
+    QVERIFY(finished.wait(10000));
+    QVERIFY(!bridge.isRunning());
+    QCOMPARE(gui.log, QStringList{QStringLiteral("status 前")});
+    QVERIFY(bridge.start([](generate::MainWindowView&, std::stop_token) {})); // the next run may start
+    bridge.waitForFinished();
 }
 
 QTEST_MAIN(ResultsTest)
