@@ -65,11 +65,11 @@ RADICAL_BANDS = [(6, 1), (29, 2), (60, 3), (94, 4), (117, 5), (146, 6), (166, 7)
 
 # Fallback class by radical (the meaning side of the character).
 RADICAL_ELEMENT = {
-    "金": [167, 18, 14, 161],
-    "木": [75, 140, 118, 115, 119, 68],
-    "水": [85, 173, 15, 195, 3, 174],
-    "火": [86, 72, 61, 10, 196],
-    "土": [32, 46, 112, 102, 170, 163],
+    "金": [167, 18, 69, 62],        # 金 刀 斤 戈
+    "木": [75, 140, 118, 115, 119],  # 木 艸 竹 禾 米
+    "水": [85, 173, 15, 195, 203],   # 水 雨 冫 魚 黑
+    "火": [86, 72, 61, 196],         # 火 日 心 鳥
+    "土": [32, 46, 112, 102, 170, 163],  # 土 山 石 田 阜 邑
 }
 # Then by the initial of the reading (five tones of the initials).
 INITIAL_ELEMENT = [
@@ -254,25 +254,23 @@ class Chars:
         return k if k is not None else self.rule_kangxi(ch)
 
     def pinyin_numbered(self, ch):
+        """First reading with its tone digit; pinyin-pro first, Unihan kMandarin
+        for what pinyin-pro leaves unread (it then echoes the character)."""
         py = self.pinyin_raw.get(ch, "")
-        if py and py.isascii() is False and not any("a" <= x <= "z" for x in py):
-            py = ""
-        if not py or not py[0].isalpha() or not py.replace("ü", "u").rstrip("012345").isascii():
-            m = self.mandarin.get(ch)
-            if not m:
-                return ""
-            m = m.split()[0]
-            tone = 5
-            plain = ""
-            for x in unicodedata.normalize("NFD", m):
-                if x in "\u0304\u0301\u030c\u0300":
-                    tone = "\u0304\u0301\u030c\u0300".index(x) + 1
-                elif x == "\u0308":
-                    plain = plain[:-1] + "ü"
-                else:
-                    plain += x
-            py = plain + str(tone)
-        return py.lower()
+        if py and all(x in "abcdefghijklmnopqrstuvwxyzü012345" for x in py):
+            return py
+        m = self.mandarin.get(ch)
+        if not m:
+            return ""
+        tone, plain = 5, ""
+        for x in unicodedata.normalize("NFD", m.split()[0]):
+            if x in "\u0304\u0301\u030c\u0300":
+                tone = "\u0304\u0301\u030c\u0300".index(x) + 1
+            elif x == "\u0308":
+                plain = plain[:-1] + "ü"
+            else:
+                plain += x
+        return plain.lower() + str(tone)
 
     def pinyin(self, ch):
         py = self.pinyin_numbered(ch).rstrip("012345")
@@ -541,7 +539,6 @@ def name_tables(cs):
         if c in second:
             records.append(c.encode("gbk") + grid_field(c, second[c]).encode("ascii"))
     grid = b" ".join(records)
-    grid_chars = [c for c in level1 if (c in main_listed and c not in drop) or c in main_only] + tail
 
     # --- the sectioned text
     places = [(kx[c], el[c], c) for c in G if c not in no_element_set]
@@ -657,16 +654,22 @@ def name_tables(cs):
         "stroke_sections.txt": stroke_text,
     }
     if os.environ.get("GEN_CHARBASE_DEBUG"):
+        # Keep the drafts for inspection when a check below fails.
+        os.makedirs(os.path.join(TOOLS, ".cache"), exist_ok=True)
         for n, b in files.items():
-            open("/tmp/dbg_" + n, "wb").write(b)
-    verify_name_tables(cs, files, grid_chars)
+            with open(os.path.join(TOOLS, ".cache", n), "wb") as f:
+                f.write(b)
+    verify_name_tables(cs, files)
+    for c in klist:
+        check(shown_trad(c) == c, "list entry %s shows as its own traditional form" % c)
+    for c in ktrad:
+        check(shown_trad(c) == cs.trad(c), "traditional entry %s shows its listed form" % c)
     return files
 
 
-def verify_name_tables(cs, t, grid_chars):
+def verify_name_tables(cs, t):
     klist, ktrad, grid = t["kangxi_list.txt"], t["kangxi_traditional.txt"], t["kangxi_grid.txt"]
     el_text, st_text = t["element_sections.txt"], t["stroke_sections.txt"]
-    tick = gbk("√")
 
     entries = klist.decode("gbk").split("√")[1:]
     check(len(entries) == LIST_TOTAL, "list size")
@@ -753,7 +756,6 @@ def verify_name_tables(cs, t, grid_chars):
     check(at >= 0, "踸 stands before 褫")
     for c in ELEMENTS:
         check(places.count(c) == 1, "element character %s listed once" % c)
-    del tick, grid_chars
 
 
 def main():
