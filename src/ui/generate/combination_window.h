@@ -10,17 +10,18 @@
 //     });
 //     w.exec();   // Accepted: a run was started; Rejected: cancelled
 //
+// (Without a starter, exec() == Accepted and characters() say the same.)
+//
 // More than 50 characters: the refusal box (through ui::showInformation),
 // the cleaned text stays in the box and the window stays open.
 // Controls: "编辑框1", "透明标签1", "按钮1" (OK), "按钮2" (cancel), "图片框1".
 #pragma once
 
 #include "generate/combination_view.h"
-
-#include <QDialog>
-
 #include "generate/data.h"
 #include "generate/results.h"
+
+#include <QDialog>
 
 #include <filesystem>
 #include <functional>

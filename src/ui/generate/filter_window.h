@@ -9,8 +9,11 @@
 //     auto* w = new FilterWindow(settings.bodyLength, settings.restrictedChars,
 //                                [] { return generate::sharedResults().resultBodies(); },
 //                                mainWindow);
-//     w->setRebuildStarter([&](const std::string& kept) { return startFilterRebuild(bridge, results, kept);
-//     }); w->setAttribute(Qt::WA_DeleteOnClose); w->show();
+//     w->setRebuildStarter([&](const std::string& kept) {
+//         return startFilterRebuild(bridge, generate::sharedResults(), kept);
+//     });
+//     w->setAttribute(Qt::WA_DeleteOnClose);
+//     w->show();
 //
 // Every control carries its name as objectName ("选择夹1", "选择框33",
 // "组合框7", "编辑框7", "透明标签19", "单选框1", "进度条1", "按钮1" ...).
