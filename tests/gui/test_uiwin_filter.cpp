@@ -257,23 +257,33 @@ void FilterWindowTest::okRebuildsTheListFromTheKeptBodies()
 
 void FilterWindowTest::pagesThatNeedTheTables_data()
 {
+    // Bodies 中国 国中 美达 美国; classes 中 火, 国 木, 美 水, 达 火.
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("edit"); // typed into this edit box, if any
+    QTest::addColumn<QStringList>("ticks"); // element boxes ticked after the condition box
+    QTest::addColumn<QString>("edit");      // typed into this edit box, if any
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("strokeKind"); // radio button on the stroke page
     QTest::addColumn<QStringList>("kept");
+    const QStringList none;
+    QTest::newRow("first character 火") << 0 << boxName(33) << QStringList{boxName(37)} << QString()
+                                        << QString() << QString() << QStringList{QStringLiteral("中国")};
+    QTest::newRow("body must have 水 and 木")
+        << 0 << boxName(19) << QStringList{boxName(21), boxName(22)} << QString() << QString() << QString()
+        << QStringList{QStringLiteral("美国")};
+    QTest::newRow("body must not have 火") << 0 << boxName(25) << QStringList{boxName(29)} << QString()
+                                           << QString() << QString() << QStringList{QStringLiteral("美国")};
     QTest::newRow("pinyin in upper case")
-        << 2 << boxName(54) << QStringLiteral("编辑框7") << QStringLiteral("MEI") << QString()
+        << 2 << boxName(54) << none << QStringLiteral("编辑框7") << QStringLiteral("MEI") << QString()
         << QStringList{QStringLiteral("美达"), QStringLiteral("美国")};
     QTest::newRow("pinyin of any character")
-        << 2 << boxName(18) << QStringLiteral("编辑框4") << QStringLiteral("guo") << QString()
+        << 2 << boxName(18) << none << QStringLiteral("编辑框4") << QStringLiteral("guo") << QString()
         << QStringList{QStringLiteral("中国"), QStringLiteral("国中"), QStringLiteral("美国")};
     QTest::newRow("first character, 4 to 4 simplified strokes")
-        << 1 << boxName(51) << QString() << QStringLiteral("4") << QStringLiteral("单选框1")
+        << 1 << boxName(51) << none << QString() << QStringLiteral("4") << QStringLiteral("单选框1")
         << QStringList{QStringLiteral("中国")};
     QTest::newRow("first character, 8 to 8 Kangxi strokes")
-        << 1 << boxName(51) << QString() << QStringLiteral("8") << QStringLiteral("单选框2") << QStringList{};
+        << 1 << boxName(51) << none << QString() << QStringLiteral("8") << QStringLiteral("单选框2") << none;
 }
 
 void FilterWindowTest::pagesThatNeedTheTables()
@@ -281,6 +291,7 @@ void FilterWindowTest::pagesThatNeedTheTables()
     if (embeddedTables().kangxiList.empty()) QSKIP("the character tables are not generated yet");
     QFETCH(int, page);
     QFETCH(QString, box);
+    QFETCH(QStringList, ticks);
     QFETCH(QString, edit);
     QFETCH(QString, input);
     QFETCH(QString, strokeKind);
@@ -290,6 +301,8 @@ void FilterWindowTest::pagesThatNeedTheTables()
     ui::FilterWindow w(2, {}, [&bodies] { return bodies; });
     control<QTabWidget>(w, QStringLiteral("选择夹1"))->setCurrentIndex(page);
     QTest::mouseClick(control<QCheckBox>(w, box), Qt::LeftButton);
+    for (const QString& tick : ticks)
+        QTest::mouseClick(control<QCheckBox>(w, tick), Qt::LeftButton);
     if (!edit.isEmpty()) control<QLineEdit>(w, edit)->setText(input);
     if (!strokeKind.isEmpty()) {
         control<QRadioButton>(w, strokeKind)->setChecked(true);
