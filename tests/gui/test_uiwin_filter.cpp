@@ -317,7 +317,7 @@ void FilterWindowTest::cancelLeavesTheListAlone()
 {
     bool started = false;
     ui::FilterWindow w(2, {}, [] { return "美达\r\n"_gbk; });
-    w.setRebuildStarter([&started](const std::string&) { return started = true; });
+    w.setRebuildStarter([&started](const std::string&) { started = true; });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(control<QPushButton>(w, QStringLiteral("按钮2")), Qt::LeftButton);

@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 class QProgressBar;
 class QPushButton;
@@ -50,7 +51,17 @@ public:
     FilterWindow(int bodyLength, const std::array<std::string, 4>& restrictedTexts, BodiesSource resultBodies,
                  QWidget* parent = nullptr);
 
-    void setRebuildStarter(RebuildStarter starter) { starter_ = std::move(starter); }
+    // A starter that returns nothing is taken to have started the rebuild.
+    template <class F> void setRebuildStarter(F&& starter)
+    {
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, const std::string&>>)
+            starter_ = [s = std::forward<F>(starter)](const std::string& kept) mutable {
+                s(kept);
+                return true;
+            };
+        else
+            starter_ = std::forward<F>(starter);
+    }
     // The kept bodies of the last "确定" (GBK, each followed by CR LF).
     const std::string& keptBodies() const { return kept_; }
 
