@@ -140,17 +140,23 @@ def read_opencc():
     return table
 
 
+NAME_TAGS = {"nr", "nrt", "nrfg", "nt"}  # person names, transliterated names, organisations
+
+
 def read_jieba():
-    freq = {}
+    """Per character: summed frequency of all words, and of name words only."""
+    freq, name = {}, {}
     with open(JIEBA_DICT, encoding="utf-8") as f:
         for line in f:
-            parts = line.split(" ")
+            parts = line.split()
             if len(parts) < 2:
                 continue
             n = int(parts[1])
             for ch in parts[0]:
                 freq[ch] = freq.get(ch, 0) + n
-    return freq
+                if len(parts) > 2 and parts[2] in NAME_TAGS:
+                    name[ch] = name.get(ch, 0) + n
+    return freq, name
 
 
 def read_js(chars):
@@ -192,7 +198,7 @@ class Chars:
             self.rs[c] = (int(r), int(s))
         self.mandarin = read_unihan("Unihan_Readings.txt.bz2", ["kMandarin"])["kMandarin"]
         self.opencc = read_opencc()
-        self.freq = read_jieba()
+        self.freq, self.name_freq = read_jieba()
         self.ov = read_overrides()
 
         # Every two-byte GBK ideograph.
@@ -216,13 +222,17 @@ class Chars:
         # A traditional form outside GB2312 takes the class of its simplified
         # character (the most used one when several map to it).
         self.simplified_of = {}
-        for c in sorted(self.gb2312, key=lambda c: (-self.freq_of(c), ordinal(c))):
+        for c in sorted(self.gb2312, key=self.name_rank):
             for t in self.trad_candidates(c):
                 if not in_gb2312(t):
                     self.simplified_of.setdefault(t, c)
 
     def freq_of(self, ch):
         return self.freq.get(ch, 0)
+
+    def name_rank(self, ch):
+        """Sort key: most used in person and organisation names first."""
+        return (-self.name_freq.get(ch, 0), -self.freq_of(ch), gbk(ch))
 
     def trad_candidates(self, ch):
         return [v for v in self.opencc.get(ch, []) if len(v) == 1 and gbk(v) is not None]
@@ -424,6 +434,7 @@ def name_tables(cs):
     el = {c: cs.element(c)[0] for c in G}
     freq = cs.freq_of
     by_use = sorted(G, key=lambda c: (-freq(c), ordinal(c)))
+    by_name = sorted(G, key=cs.name_rank)
     rarest = sorted(G, key=lambda c: (freq(c), ordinal(c)))
     sk = cs.sort_key
 
@@ -471,8 +482,8 @@ def name_tables(cs):
     check(all(list_ok(c) for c in fixed), "fixed list entries qualify")
     room = LIST_TOTAL - len(LIST_OUTSIDE) - len(fixed)
     check(all(list_ok(c) for c in LIST_MUST), "required list entries qualify")
-    middle = LIST_MUST + [c for c in by_use if list_ok(c) and c not in fixed + LIST_MUST][:room - len(LIST_MUST)]
-    middle.sort(key=by_use.index)
+    middle = LIST_MUST + [c for c in by_name if list_ok(c) and c not in fixed + LIST_MUST][:room - len(LIST_MUST)]
+    middle.sort(key=cs.name_rank)
     klist = LIST_HEAD + middle + LIST_OUTSIDE + LIST_TAIL
     for c in LIST_OUTSIDE:
         check(not in_gb2312(c) and cs.trad(c) == c and cs.kangxi(c), "outside list entry " + c)
@@ -488,8 +499,8 @@ def name_tables(cs):
     check(all(trad_ok(c) for c in fixed), "fixed traditional entries qualify")
     room = TRAD_TOTAL - len(TRAD_OUTSIDE) - len(fixed)
     check(all(trad_ok(c) for c in TRAD_MUST), "required traditional entries qualify")
-    middle = TRAD_MUST + [c for c in by_use if trad_ok(c) and c not in fixed + TRAD_MUST][:room - len(TRAD_MUST)]
-    middle.sort(key=by_use.index)
+    middle = TRAD_MUST + [c for c in by_name if trad_ok(c) and c not in fixed + TRAD_MUST][:room - len(TRAD_MUST)]
+    middle.sort(key=cs.name_rank)
     ktrad = TRAD_HEAD + middle + TRAD_OUTSIDE + TRAD_TAIL
     for c in TRAD_OUTSIDE:
         check(not in_gb2312(c) and cs.trad(c) != c and 4 <= cs.kangxi(c) <= 28, "outside traditional " + c)
@@ -507,19 +518,30 @@ def name_tables(cs):
     main_only = [c for c in level1 if grid_ok(c) and c not in listed]
     main_listed = [c for c in level1 if grid_ok(c) and c in listed]
     overlap = GRID_DISTINCT - GRID_ONLY
-    # The most used listed characters are answered by the lists anyway.
-    drop = [c for c in sorted(main_listed, key=lambda c: (-freq(c), ordinal(c))) if c not in keep]
-    check(len(main_listed) >= overlap, "enough listed characters for the grid overlap")
-    drop = set(drop[:len(main_listed) - overlap])
-    tail_room = GRID_ONLY - len(main_only)
-    check(tail_room >= len(GRID_TAIL_END) + len(grid_no_element), "room for grid additions: %d" % tail_room)
-    level2_pool = [c for c in by_use if ordinal(c) >= 3760 and grid_ok(c) and c not in listed
-                   and c not in GRID_TAIL_END and c not in no_element_set]
+    # The most used listed characters are answered by the lists anyway; when the
+    # first level holds too few listed ones, listed second-level ones join the tail.
+    drop = [c for c in sorted(main_listed, key=cs.name_rank) if c not in keep]
+    drop = set(drop[:max(0, len(main_listed) - overlap)])
+    tail_listed = [c for c in by_name if ordinal(c) >= 3760 and grid_ok(c) and c in listed
+                   and c not in GRID_MUST][:max(0, overlap - len(main_listed))]
+    check(len(main_listed) - len(drop) + len(tail_listed) == overlap, "grid overlap with the lists")
     extra = [c for c in GRID_MUST if ordinal(c) >= 3760] + [c for c in grid_no_element if ordinal(c) >= 3760]
-    level2_pool = [c for c in level2_pool if c not in extra]
+    # Past the next tier, the least used first-level characters are left to the sections.
+    room = GRID_ONLY - len(extra) - len(GRID_TAIL_END)
+    if len(main_only) > room:
+        spare = [c for c in sorted(main_only, key=cs.name_rank, reverse=True)
+                 if c not in keep and c not in GRID_MUST and c not in grid_no_element]
+        left = set(spare[:len(main_only) - room])
+        main_only = [c for c in main_only if c not in left]
+    tail_room = GRID_ONLY - len(main_only)
+    check(tail_room >= len(GRID_TAIL_END) + len(extra), "room for grid additions: %d" % tail_room)
+    level2_pool = [c for c in by_name if ordinal(c) >= 3760 and grid_ok(c) and c not in listed
+                   and c not in GRID_TAIL_END and c not in no_element_set and c not in extra]
     main_no_element = [c for c in grid_no_element if ordinal(c) < 3760]
     check(all(c in main_only for c in main_no_element), "unclassed level-one grid characters")
-    tail = extra + level2_pool[:tail_room - len(extra) - len(GRID_TAIL_END)] + GRID_TAIL_END
+    additions = extra + level2_pool[:tail_room - len(extra) - len(GRID_TAIL_END)]
+    # Listed and unlisted additions interleave by use, as they were added.
+    tail = sorted(additions + tail_listed, key=lambda c: (c not in extra, cs.name_rank(c))) + GRID_TAIL_END
     check(all(c not in listed for c in GRID_TAIL_END), "grid tail end not listed")
 
     second = {}
@@ -581,7 +603,7 @@ def name_tables(cs):
     required = ["垚", "踸"] + LIST_OUTSIDE + TRAD_OUTSIDE
     pool = list(required)
     seen = set(pool)
-    for c in by_use:
+    for c in by_name:
         for t in cs.trad_candidates(c):
             if t not in seen and not in_gb2312(t):
                 pool.append(t)

@@ -90,8 +90,8 @@ struct Sections {
     int sharedLines = 0;
 };
 
-// Reads a sectioned text; label() strips a group label and returns its class
-// ("" when the label carries none).
+// Reads a sectioned text into its places; withClass reads the class out of
+// each "“金”：" label, otherwise labels are a bare "：".
 Sections parseSections(std::string_view text, bool withClass)
 {
     Sections s;
