@@ -309,3 +309,20 @@ TEST(Combination, CleansTheBoxesButImposesNothing)
     ASSERT_EQ(run.view.rows.size(), 2u);
     EXPECT_EQ(run.view.rows[0].fullName, G("苏州") + "x" + G("美达软件有限公司"));
 }
+
+TEST(RandomSource, ClockSeedingsNeverRepeatEvenWithinOneMillisecond)
+{
+    // Many sources made back to back share the clock reading; their first
+    // draws over a large range still differ.
+    std::set<std::size_t> first;
+    for (int i = 0; i < 50; ++i)
+        first.insert(RandomSource().index(1u << 30));
+    EXPECT_EQ(first.size(), 50u);
+
+    RandomSource a(std::uint64_t{9}), b(std::uint64_t{9});
+    for (int i = 0; i < 20; ++i) {
+        a.reseed();
+        b.reseed();
+        EXPECT_EQ(a.index(1000), b.index(1000));
+    }
+}
