@@ -1,5 +1,4 @@
 // corvanta-cli lookup, luck and query, run in-process.
-#include "charbase/tables.h"
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +24,10 @@ CliRun runCli(const std::vector<std::string>& args)
     return {code, out.str(), err.str()};
 }
 
-bool haveTables()
-{
-    return !corvanta::embeddedTables().kangxiList.empty();
-}
-
 } // namespace
 
 TEST(CliCharbase, LookupPrintsOneRowPerUnit)
 {
-    if (!haveTables()) GTEST_SKIP() << "the character tables are not generated yet";
     const CliRun r = runCli({"lookup", "苏州澜鹭垚"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "char\tsimplified\tkangxi\tpinyin\telement\ttraditional\n"
@@ -60,7 +53,6 @@ TEST(CliCharbase, LuckPrintsFoldedClassAndScore)
 
 TEST(CliCharbase, QueryPrintsTheResultBox)
 {
-    if (!haveTables()) GTEST_SKIP() << "the character tables are not generated yet";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"query", "--tab", "2", "澜"}, "瀾(21)\n"},
         {{"query", "--tab", "1", "中 国"}, "中(4) 国(8)\n"},

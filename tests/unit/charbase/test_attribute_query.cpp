@@ -1,6 +1,5 @@
 // The character attribute query: units, refusals and the window's steps.
 #include "charbase/attribute_query.h"
-#include "charbase/tables.h"
 #include "support/gbk_test.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +77,6 @@ TEST(AttributeQuery, PicksTwoHighBytesOrASpaceAsUnits)
 
 TEST(AttributeQuery, ShowsEachTabsAttribute)
 {
-    if (embeddedTables().kangxiList.empty()) GTEST_SKIP() << "the character tables are not generated yet";
     struct Case {
         AttributeTab tab;
         const char* input;

@@ -13,11 +13,7 @@ namespace {
 
 class Lookup : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (embeddedTables().kangxiList.empty()) GTEST_SKIP() << "the character tables are not generated yet";
-        setKangxiOverride({});
-    }
+    void SetUp() override { setKangxiOverride({}); }
     void TearDown() override { setKangxiOverride({}); }
 };
 
