@@ -1,0 +1,39 @@
+// The shortlist: one GBK text file per pair of industry suffix and region
+// prefix in the data directory, one name body per line, CR LF after each.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvanta::assess {
+
+// suffix + "_" + prefix + "__Name.txt" (GBK). Characters that would make the
+// name leave the data directory (path separators, "..", control characters)
+// become "_", so the name stays readable and the file stays in place.
+std::string shortlistFileName(std::string_view suffix, std::string_view prefix);
+std::filesystem::path shortlistPath(const std::filesystem::path& dataDir, std::string_view suffix,
+                                    std::string_view prefix);
+
+// Splits at CR LF; a final CR LF gives no empty entry.
+std::vector<std::string> splitCrLf(std::string_view text);
+
+// The names of the file; empty for a missing file.
+std::vector<std::string> readShortlist(const std::filesystem::path& file);
+
+enum class AddOutcome { Added, AlreadyListed, WriteFailed };
+// Appends name + CR LF unless the file's text already contains the name
+// anywhere (a character-aligned substring search, so 天诺 counts as listed
+// while 金天诺 is). Creates the directory and file as needed.
+AddOutcome addToShortlist(const std::filesystem::path& file, std::string_view name);
+// The text shown after the name in the notice: " 成功加入到自选列表" etc.
+std::string addOutcomeText(AddOutcome outcome);
+
+// Deletes every line equal to the name; lines that merely contain it stay.
+// True when the file was rewritten.
+bool removeFromShortlist(const std::filesystem::path& file, std::string_view name);
+// Leaves an empty (0-byte) file.
+bool clearShortlist(const std::filesystem::path& file);
+
+} // namespace corvanta::assess

@@ -1,0 +1,183 @@
+#include "assess/shortlist_session.h"
+
+#include "assess/files.h"
+#include "charbase/gbk.h"
+
+#include <utility>
+
+namespace corvanta::assess {
+
+using namespace literals;
+
+ShortlistSession::ShortlistSession(std::filesystem::path dataDir, std::string_view suffix,
+                                   std::string_view prefix, Host host, ShortlistView& view)
+    : dataDir_(std::move(dataDir)), file_(shortlistPath(dataDir_, suffix, prefix)), host_(host), view_(view)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    writePageSupportFiles(dataDir_);
+}
+
+int ShortlistSession::rebuild()
+{
+    const std::vector<std::string> names = readShortlist(file_);
+    view_.showShortlistPage(
+        writeListPage(dataDir_, PageKind::Shortlist, listPage(PageKind::Shortlist, names)));
+    const int n = static_cast<int>(names.size());
+    if (n == 0 && host_ == Host::ShortlistWindow) {
+        view_.setCaption(
+            "自选列表 (点主界面上 生成 -> 查看各名称属性,可以选择看中的公司名称加入自选列表)"_gbk);
+    } else {
+        view_.setCaption("自选列表 (个数 "_gbk + std::to_string(n) + ")");
+    }
+    return n;
+}
+
+bool ShortlistSession::beforeNavigate(std::string_view target)
+{
+    const LinkAction action = classifyLink(target);
+    switch (action.kind) {
+    case LinkAction::Shortlist:
+        removeFromShortlist(file_, action.text);
+        rebuild();
+        return true;
+    case LinkAction::Dictionary:
+        view_.openDictionary(action.text);
+        return true;
+    case LinkAction::Proceed:
+        break;
+    }
+    return false;
+}
+
+void ShortlistSession::clear()
+{
+    if (!view_.askYesNo("是否清空自选列表？"_gbk)) return;
+    clearShortlist(file_);
+    rebuild();
+}
+
+void ShortlistSession::exportList()
+{
+    const bool withAttributes = view_.askYesNo("是否同时导出拼音、笔画、五行等属性？"_gbk);
+    exportShortlist(dataDir_, file_, withAttributes,
+                    [this](const std::filesystem::path& f) { view_.openFile(f); });
+}
+
+AttributePages::AttributePages(std::filesystem::path dataDir, std::filesystem::path shortlistFile,
+                               AttributePagesView& view)
+    : dataDir_(std::move(dataDir)), shortlistFile_(std::move(shortlistFile)), view_(view)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    writePageSupportFiles(dataDir_);
+}
+
+int AttributePages::previousPage()
+{
+    --page_;
+    return page_ > 0 ? page_ : 0;
+}
+
+int AttributePages::nextPage()
+{
+    return ++page_;
+}
+
+int AttributePages::choosePage(int page)
+{
+    page_ = page;
+    return page_;
+}
+
+bool AttributePages::build(int page, std::string_view resultBodies)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (building_) {
+            pendingPage_ = page;
+            pendingBodies_ = std::string(resultBodies);
+            return false;
+        }
+        building_ = true;
+    }
+    buildOne(page, resultBodies);
+    for (;;) {
+        int next = 0;
+        std::string bodies;
+        {
+            std::lock_guard lock(mutex_);
+            if (pendingPage_ < 0) {
+                building_ = false;
+                return true;
+            }
+            next = std::exchange(pendingPage_, -1);
+            bodies = std::move(pendingBodies_);
+        }
+        buildOne(next, bodies);
+    }
+}
+
+void AttributePages::buildOne(int page, std::string_view resultBodies)
+{
+    const int p = page < 1 ? 1 : page;
+    view_.setPagingEnabled(false, false);
+    const std::vector<std::string> names = splitCrLf(resultBodies);
+    const int count = pageCount(names.size());
+    bool fill = false;
+    {
+        std::lock_guard lock(mutex_);
+        fill = !std::exchange(comboFilled_, true);
+    }
+    if (fill) view_.setPageNumbers(count);
+    view_.selectPageNumber(p);
+    const std::string html = listPage(PageKind::Attributes, namesOfPage(names, p));
+    view_.setPagingEnabled(p > 1, p < count);
+    const std::string caption =
+        "查看各名称属性 (当前页 "_gbk + std::to_string(p) + " / 总页数 "_gbk + std::to_string(count) + ") ";
+    {
+        std::lock_guard lock(mutex_);
+        caption_ = caption;
+    }
+    view_.setCaption(caption);
+    view_.showAttributePage(writeListPage(dataDir_, PageKind::Attributes, html));
+}
+
+bool AttributePages::beforeNavigate(std::string_view target)
+{
+    const LinkAction action = classifyLink(target);
+    switch (action.kind) {
+    case LinkAction::Shortlist: {
+        const AddOutcome outcome = addToShortlist(shortlistFile_, action.text);
+        view_.showNotice("提示："_gbk + action.text + addOutcomeText(outcome));
+        return true;
+    }
+    case LinkAction::Dictionary:
+        view_.openDictionary(action.text);
+        return true;
+    case LinkAction::Proceed:
+        break;
+    }
+    return false;
+}
+
+std::string AttributePages::caption() const
+{
+    std::lock_guard lock(mutex_);
+    return caption_;
+}
+
+} // namespace corvanta::assess
+
+namespace corvanta::assess {
+
+std::string addRowBodyToShortlist(const std::filesystem::path& dataDir, std::string_view suffix,
+                                  std::string_view prefix, std::string_view body)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (addToShortlist(shortlistPath(dataDir, suffix, prefix), body) != AddOutcome::Added) return {};
+    return std::string(body) + "-加入自选列表成功"_gbk;
+}
+
+} // namespace corvanta::assess

@@ -1,0 +1,138 @@
+#include "charbase/gbk.h"
+#include "charbase/lookup.h"
+#include "charbase/luck.h"
+#include "cli/cli.h"
+#include "support/gbk_test.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using corvanta::test::G;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result runCli(const std::vector<std::string>& args)
+{
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int code = corvanta::cli::run(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+const std::string kShortlist = CORVANTA_FIXTURES_DIR "/assess/shortlist_lanlu.txt";
+
+int kangxi(const char* utf8)
+{
+    int sum = 0;
+    for (const auto& unit : corvanta::cutUnits(G(utf8), 2))
+        sum += corvanta::kangxiStrokes(unit);
+    return sum;
+}
+
+} // namespace
+
+// Needs the character tables.
+TEST(AssessCli, EvaluateSummaryGivesBodyAndWholeSums)
+{
+    const Result r =
+        runCli({"evaluate", "--prefix", "苏州", "--body", "澜鹭", "--suffix", "软件有限公司", "--summary"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const int whole = 22 + 6 + 21 + 23 + kangxi("软件有限公司");
+    int folded = whole;
+    for (int i = 0; i < 4; ++i)
+        folded = folded >= 82 ? folded - 80 : folded;
+    EXPECT_EQ(r.out, "part\tsum\tfolded\tscore\n"
+                     "body\t44\t44\t98\n"
+                     "whole\t" +
+                         std::to_string(whole) + "\t" + std::to_string(folded) + "\t" +
+                         std::to_string(corvanta::luckScore(folded)) + "\n");
+    EXPECT_GT(whole, 72);
+}
+
+TEST(AssessCli, EvaluatePrintsTheReportPage)
+{
+    const Result general = runCli({"evaluate", "--general", "--body", "ABC123"});
+    EXPECT_EQ(general.code, 0);
+    EXPECT_EQ(general.out, "");
+    const Result summary = runCli({"evaluate", "--general", "--body", "ABC123", "--summary"});
+    EXPECT_EQ(summary.out, "part\tsum\tfolded\tscore\n");
+
+    const Result page =
+        runCli({"evaluate", "--prefix", "苏州", "--body", "澜鹭", "--suffix", "软件有限公司"});
+    EXPECT_EQ(page.code, 0);
+    EXPECT_TRUE(page.out.starts_with("<html>\n\n<head>\n"));
+    EXPECT_NE(page.out.find("整体名称："), std::string::npos);
+    EXPECT_NE(page.out.find(">苏州澜鹭软件有限公司</font>"), std::string::npos);
+
+    const Result gbk = runCli({"--encoding", "gbk", "evaluate", "--general", "--body", "澜鹭"});
+    EXPECT_TRUE(gbk.out.starts_with("<html>\r\n"));
+    EXPECT_NE(gbk.out.find(G(">澜鹭</font>")), std::string::npos);
+}
+
+TEST(AssessCli, AttributesListOneRowPerName)
+{
+    const Result r = runCli({"attributes", "澜鹭", "ab"});
+    ASSERT_EQ(r.code, 0);
+    const auto lines = corvanta::splitAligned(r.out, "\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "name\tpinyin\tsimplified\tsimplifiedTotal\tkangxi\tkangxiTotal\telements");
+    EXPECT_EQ(lines[2], "ab\tab()\tab(-1)\t-1\tab(0)\t0\tab(未)");
+}
+
+// Needs the character tables.
+TEST(AssessCli, AttributesOfLanLu)
+{
+    const Result r = runCli({"attributes", "澜鹭"});
+    const std::string elements =
+        corvanta::toUtf8(corvanta::traditionalForm(G("澜")) + "(" + corvanta::fiveElementOf(G("澜")) + ")" +
+                         corvanta::traditionalForm(G("鹭")) + "(" + corvanta::fiveElementOf(G("鹭")) + ")");
+    EXPECT_NE(r.out.find("澜鹭\t澜(lan)鹭(lu)\t澜(15)鹭(18)\t33\t澜(21)鹭(23)\t44\t" + elements + "\n"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(AssessCli, ExportShortlistPrintsTheExportText)
+{
+    const Result bare = runCli({"export-shortlist", kShortlist});
+    ASSERT_EQ(bare.code, 0) << bare.err;
+    EXPECT_EQ(bare.out, "澜鹭\n金天诺\n苏州澜鹭\n");
+
+    const Result gbk = runCli({"--encoding", "gbk", "export-shortlist", kShortlist, "--attributes"});
+    ASSERT_EQ(gbk.code, 0);
+    const auto lines = corvanta::splitAligned(gbk.out, "\r\n");
+    ASSERT_EQ(lines.size(), 3u);
+    // The first name has two characters: widths 10, 24, 20, 20, 20.
+    EXPECT_TRUE(lines[0].starts_with(G("澜鹭      澜(")));
+    EXPECT_EQ(lines[0].find(G("澜(")), 10u);
+    EXPECT_EQ(lines[0].find(G("澜("), 12), 34u);
+    EXPECT_EQ(lines[2].find(G("苏(")), 10u);
+}
+
+TEST(AssessCli, BadInvocationsAreUsageErrors)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"evaluate", "--prefix", "苏州"},
+        {"evaluate", "--body"},
+        {"evaluate", "--body", "澜鹭", "extra"},
+        {"attributes"},
+        {"export-shortlist"},
+        {"export-shortlist", "a", "b"},
+        {"export-shortlist", kShortlist, "--widths", "3"},
+    };
+    for (const auto& args : cases) {
+        const Result r = runCli(args);
+        EXPECT_EQ(r.code, corvanta::cli::kExitUsage) << args.size();
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(r.out, "");
+    }
+    const Result missing = runCli({"export-shortlist", "/nonexistent/list.txt"});
+    EXPECT_EQ(missing.code, corvanta::cli::kExitFailure);
+    EXPECT_NE(missing.err.find("/nonexistent/list.txt"), std::string::npos);
+}
