@@ -197,19 +197,34 @@ void runCombination(RunContext& run, const std::vector<std::string>& c)
     // Every ordered choice of different characters, first index outermost.
     // Returns false when the run is to stop (cap reached or stop requested).
     const std::size_t n = c.size();
-    if (lengthIndex == 0 && n >= 2) run.results.reserve(std::min<std::size_t>(n * (n - 1), kCombinationCap));
-    if (lengthIndex == 1 && n >= 3)
-        run.results.reserve(std::min<std::size_t>(n * (n - 1) * (n - 2), kCombinationCap));
     // Which characters are equal, worked out once rather than per combination.
     std::vector<char> same(n * n);
     for (std::size_t a = 0; a < n; ++a)
         for (std::size_t b = 0; b < n; ++b)
             same[a * n + b] = c[a] == c[b];
+    // Distinct characters of one width make every ordered choice a new body,
+    // so the seen-set test could never drop one: skip it (a run over 50
+    // characters makes 117,600 rows). Lists with repeats still get it.
+    bool needSeenSet = false;
+    for (std::size_t a = 0; a < n && !needSeenSet; ++a) {
+        if (c[a].size() != c[0].size()) needSeenSet = true;
+        for (std::size_t b = a + 1; b < n && !needSeenSet; ++b)
+            needSeenSet = same[a * n + b] != 0;
+    }
+    if (lengthIndex == 0 && n >= 2)
+        run.results.reserve(std::min<std::size_t>(n * (n - 1), kCombinationCap), needSeenSet);
+    if (lengthIndex == 1 && n >= 3)
+        run.results.reserve(std::min<std::size_t>(n * (n - 1) * (n - 2), kCombinationCap), needSeenSet);
     long long accepted = 0;
     std::string body;
     auto offer = [&](long long total) {
         ResultList::reportCombinationProgress(view, accepted, total);
-        if (run.results.addIfNew(view, body)) ++accepted;
+        if (!needSeenSet) {
+            run.results.add(view, body);
+            ++accepted;
+        } else if (run.results.addIfNew(view, body)) {
+            ++accepted;
+        }
         return accepted < kCombinationCap;
     };
     auto enumerate = [&]() {

@@ -115,10 +115,10 @@ int ResultList::scoreOf(int kangxiTotal) const
     return score;
 }
 
-void ResultList::reserve(std::size_t rows)
+void ResultList::reserve(std::size_t rows, bool seenSetToo)
 {
     std::lock_guard lock(mutex_);
-    seen_.reserve(rows);
+    if (seenSetToo) seen_.reserve(rows);
     const std::size_t bodyBytes = 10;
     bodies_.reserve(rows * bodyBytes);
     names_.reserve(rows * (bodyBytes + prefix_.size() + suffix_.size()));

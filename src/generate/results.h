@@ -37,8 +37,9 @@ public:
     // The prefix and suffix of the rows to come; their attributes are
     // computed once here.
     void setAffixes(std::string_view prefix, std::string_view suffix);
-    // Room for the rows a run expects (a hint; the combination mode knows).
-    void reserve(std::size_t rows);
+    // Room for the rows a run expects (a hint; the combination mode knows),
+    // in the shared texts and, unless told otherwise, the seen set.
+    void reserve(std::size_t rows, bool seenSetToo = true);
 
     // The complete row for a body with the next number (state unchanged).
     NameCandidate makeCandidate(std::string_view body) const;

@@ -326,3 +326,15 @@ TEST(RandomSource, ClockSeedingsNeverRepeatEvenWithinOneMillisecond)
         EXPECT_EQ(a.index(1000), b.index(1000));
     }
 }
+
+TEST(Combination, RepeatedCharactersInTheListStillGiveEachBodyOnce)
+{
+    Harness run;
+    run.view.boxes[Box::RegionPrefix] = "";
+    run.view.boxes[Box::IndustrySuffix] = "";
+    run.view.lengthIndex = 0;
+    auto ctx = run.context();
+    runCombination(ctx, splitChars(G("美美达")));
+    EXPECT_EQ(bodiesOf(run.view), (std::vector<std::string>{G("美达"), G("达美")}));
+    expectNumberedAndDistinct(run.view);
+}
