@@ -1,0 +1,39 @@
+// The combination window's logic: extracting the characters from free text,
+// the archive of the last input, and the refusal of more than 50.
+#pragma once
+
+#include "generate/combination_view.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvanta::generate {
+
+inline constexpr std::size_t kMaxCombinationChars = 50;
+
+// File name of the archive in the data directory.
+std::filesystem::path combinationArchivePath(const std::filesystem::path& dataDir);
+// The characters back to back, GBK, no separator, no line end.
+std::string readCombinationArchive(const std::filesystem::path& dataDir);
+void writeCombinationArchive(const std::filesystem::path& dataDir, const std::vector<std::string>& characters);
+
+// Cleans the text (full-width to half-width, strip list, punctuation list) and
+// returns the distinct two-byte characters in order of first appearance.
+// `cleaned` receives the text as the box shows it afterwards.
+std::vector<std::string> extractCharacters(std::string_view text, std::string* cleaned = nullptr);
+
+// The default text of "编辑框1" and the refusal (GBK).
+std::string combinationDefaultText();
+std::string tooManyCharactersText(std::size_t count); // ends in the count
+
+// Window created: the archive, when not empty, replaces the default text.
+void onCombinationWindowCreated(CombinationWindowView& view, const std::filesystem::path& dataDir);
+// "确定(&O)": extracts, writes the archive, then refuses (more than 50; the
+// window stays open, result false) or stores the list in `characters`, lets
+// events run and closes the window (result true: start runCombination).
+bool onCombinationOk(CombinationWindowView& view, const std::filesystem::path& dataDir,
+                     std::vector<std::string>& characters);
+
+} // namespace corvanta::generate

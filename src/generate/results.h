@@ -1,0 +1,81 @@
+// The result list's content: rows, the shared texts resultBodies and
+// resultNames, the per-run seen set and counter. The view only displays.
+#pragma once
+
+#include "generate/candidate.h"
+#include "generate/main_view.h"
+#include "generate/settings.h"
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace corvanta::generate {
+
+// A generation run disables the list and hides the help button; the filter's
+// rebuild leaves both alone and keeps the status bar.
+enum class RunKind { Generation, Rebuild };
+
+// The end-of-run status-bar hint (GBK).
+std::string endOfRunHint();
+
+class ResultList {
+public:
+    // beginRun, first half: hide "按钮4" (generation only), disable "按钮1",
+    // hide "按钮2" and "按钮3".
+    void beginRunControls(MainWindowView& view, RunKind kind);
+    // beginRun, second half (after the cleaning): delete the rows, empty both
+    // shared texts, the seen set and the counter, show "进度条4", and for a
+    // generation disable the list.
+    void beginRunList(MainWindowView& view, RunKind kind);
+
+    // The prefix and suffix of the rows to come; their attributes are
+    // computed once here.
+    void setAffixes(std::string_view prefix, std::string_view suffix);
+
+    // The complete row for a body with the next number (state unchanged).
+    NameCandidate makeCandidate(std::string_view body) const;
+    // Generators: a body already seen in this run is dropped (false);
+    // otherwise the row is appended and written to the view.
+    bool addIfNew(MainWindowView& view, std::string_view body);
+    // The rebuild: every body gets a row.
+    void add(MainWindowView& view, std::string_view body);
+
+    // "进度条4" at floor(100*step/total); every tenth step the caption of
+    // "按钮1" becomes "%" + the rounded percentage (halves up).
+    static void reportProgress(MainWindowView& view, long long step, long long total);
+    // The combination variant, written only when accepted is a multiple of
+    // ten: caption, "进度：accepted/total" in the status bar, progress bar.
+    static void reportCombinationProgress(MainWindowView& view, long long accepted, long long total);
+
+    // Hide "进度条4", enable "按钮1", show "按钮2"/"按钮3", caption "生成";
+    // a generation also enables the list and writes the given status text
+    // (the end-of-run hint unless a run has something else to say).
+    void endRun(MainWindowView& view, RunKind kind, const std::string& statusText = endOfRunHint());
+
+    // Readers for the other windows (safe to call from any thread).
+    std::string resultBodies() const; // each body followed by CR LF
+    std::string resultNames() const;  // each full name followed by CR LF
+    int rowCount() const;
+
+private:
+    NameCandidate makeCandidateFor(std::string_view body, int number) const;
+    void append(MainWindowView& view, NameCandidate&& row);
+
+    mutable std::mutex mutex_;
+    std::string bodies_;
+    std::string names_;
+    int counter_ = 0;
+    std::unordered_set<std::string> seen_;
+    std::string prefix_;
+    std::string suffix_;
+    AffixAttributes prefixAttrs_;
+    AffixAttributes suffixAttrs_;
+};
+
+// The program's one result list (the main window's), read by the evaluation,
+// the attribute pages and the export.
+ResultList& sharedResults();
+
+} // namespace corvanta::generate
