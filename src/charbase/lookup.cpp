@@ -1,123 +1,149 @@
 #include "charbase/lookup.h"
 
+#include "charbase/char_index.h"
 #include "charbase/gbk.h"
+#include "charbase/lookup_detail.h"
 #include "charbase/tables.h"
 
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace corvanta {
 
 using namespace literals;
 
-namespace {
+namespace detail {
 
-// A decimal number with leading white space skipped; no digit reads as 0.
-int readNumber(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
-    int value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
-    return value;
-}
-
-std::atomic<std::shared_ptr<const std::string>>& overrideSlot()
-{
-    static std::atomic<std::shared_ptr<const std::string>> slot{std::make_shared<const std::string>()};
-    return slot;
-}
-
-const std::string& elementChars(int i)
+const std::string& elementChar(int index)
 {
     static const std::string chars[5] = {"金"_gbk, "木"_gbk, "水"_gbk, "火"_gbk, "土"_gbk};
-    return chars[i];
+    return chars[index];
+}
+
+const std::string& unknownElement()
+{
+    static const std::string unknown = "未"_gbk;
+    return unknown;
+}
+
+int elementIndexOf(std::string_view text)
+{
+    for (int i = 0; i < 5; ++i) {
+        if (text == elementChar(i)) return i;
+    }
+    return -1;
+}
+
+} // namespace detail
+
+namespace {
+
+// Lookups on worker threads read the override without a lock, so a replaced
+// text must outlive them: every text ever set is kept until exit. It is set
+// once per run, so this costs nothing worth freeing.
+struct OverrideStore {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<const std::string>> texts;
+    std::atomic<const std::string*> current{nullptr};
+
+    OverrideStore()
+    {
+        texts.push_back(std::make_unique<const std::string>());
+        current.store(texts.back().get(), std::memory_order_release);
+    }
+};
+
+OverrideStore& overrideStore()
+{
+    static OverrideStore store;
+    return store;
+}
+
+const std::string& currentOverride()
+{
+    return *overrideStore().current.load(std::memory_order_acquire);
 }
 
 } // namespace
 
-int simplifiedStrokes(std::string_view ch)
+std::string_view firstCharOf(std::string_view text)
+{
+    if (text.empty()) return text;
+    const std::size_t n = (isLeadByte(static_cast<unsigned char>(text[0])) && text.size() >= 2) ? 2 : 1;
+    return text.substr(0, n);
+}
+
+namespace scan {
+
+int simplifiedStrokes(const CharTables& tables, std::string_view ch)
 {
     const int ordinal = gb2312Ordinal(ch);
-    const std::string_view table = embeddedTables().simplifiedStrokes;
+    const std::string_view table = tables.simplifiedStrokes;
     if (ordinal < 0 || table.size() < static_cast<std::size_t>(ordinal + 1) * 4) return -1;
     std::uint32_t raw = 0;
-    for (int b = 3; b >= 0; --b) raw = (raw << 8) | static_cast<unsigned char>(table[static_cast<std::size_t>(ordinal) * 4 + static_cast<std::size_t>(b)]);
+    for (int b = 3; b >= 0; --b) {
+        raw = (raw << 8) | static_cast<unsigned char>(
+                               table[static_cast<std::size_t>(ordinal) * 4 + static_cast<std::size_t>(b)]);
+    }
     return static_cast<std::int32_t>(raw);
 }
 
-int kangxiStrokes(std::string_view ch)
+int kangxiStrokes(const CharTables& t, std::string_view kangxiOverride, std::string_view ch)
 {
-    if (ch.empty()) return 0;
-    const CharTables& t = embeddedTables();
+    const std::string_view c = firstCharOf(ch);
+    if (c.empty()) return 0;
+    if (const auto v = detail::overrideValue(kangxiOverride, c)) return *v;
+
     static const std::string tick = "√"_gbk;
-
-    const auto over = overrideSlot().load();
-    if (!over->empty()) {
-        const std::string key = std::string(ch) + "-";
-        if (const std::size_t at = findAligned(*over, key); at != kNotFound) {
-            const std::size_t from = at + key.size();
-            const std::size_t end = findAligned(*over, "/", from);
-            return readNumber(std::string_view(*over).substr(from, end == kNotFound ? std::string_view::npos : end - from));
-        }
-    }
-
-    const std::string key = tick + std::string(ch) + "|";
+    const std::string key = tick + std::string(c) + "|";
     if (const std::size_t at = findAligned(t.kangxiList, key); at != kNotFound) {
-        const std::size_t from = at + key.size();
-        const std::size_t end = findAligned(t.kangxiList, "|", from);
-        return readNumber(t.kangxiList.substr(from, end == kNotFound ? std::string_view::npos : end - from));
+        return detail::listValueAt(t.kangxiList, at, key.size());
     }
     if (const std::size_t at = findAligned(t.kangxiTraditional, key); at != kNotFound) {
-        std::size_t from = findAligned(t.kangxiTraditional, "|", at + key.size());
-        if (from == kNotFound) return 0;
-        ++from;
-        const std::size_t end = findAligned(t.kangxiTraditional, "|", from);
-        return readNumber(
-            t.kangxiTraditional.substr(from, end == kNotFound ? std::string_view::npos : end - from));
+        return detail::traditionalValueAt(t.kangxiTraditional, at, key.size());
     }
-    if (const std::size_t at = findAligned(t.kangxiGrid, ch); at != kNotFound) {
-        return readNumber(t.kangxiGrid.substr(at + ch.size(), 2));
+    if (const std::size_t at = findAligned(t.kangxiGrid, c); at != kNotFound) {
+        return detail::gridValueAt(t.kangxiGrid, at, c.size());
     }
-    if (const std::size_t at = findAligned(t.strokeSections, ch); at != kNotFound) {
+    if (const std::size_t at = findAligned(t.strokeSections, c); at != kNotFound) {
+        // The header of the section that holds the character's first place.
         const std::string_view before = t.strokeSections.substr(0, at);
-        const std::size_t open = findLastAligned(before, "{");
-        const std::size_t close = findLastAligned(before, "}");
-        if (open == kNotFound || close == kNotFound || close < open) return 0;
-        return readNumber(before.substr(open + 1, close - open - 1));
+        return detail::sectionNumber(before, findLastAligned(before, "{"), findLastAligned(before, "}"));
     }
     return 0;
 }
 
-std::string fiveElementOf(std::string_view ch)
+std::string fiveElementOf(const CharTables& tables, std::string_view ch)
 {
-    for (int i = 0; i < 5; ++i) {
-        if (ch == elementChars(i)) return elementChars(i);
-    }
-    static const std::string unknown = "未"_gbk;
-    const std::string_view sections = embeddedTables().elementSections;
-    const std::size_t at = findAligned(sections, ch);
-    if (at == kNotFound) return unknown;
+    if (const int exact = detail::elementIndexOf(ch); exact >= 0) return detail::elementChar(exact);
+    const std::string_view c = firstCharOf(ch);
+    if (c.empty()) return detail::unknownElement();
+    const std::string_view sections = tables.elementSections;
+    const std::size_t at = findAligned(sections, c);
+    if (at == kNotFound) return detail::unknownElement();
+    // Every group label holds its class character, so the nearest one before
+    // the character's first place names its group.
     const std::string_view before = sections.substr(0, at);
     std::size_t best = kNotFound;
     int bestIndex = -1;
     for (int i = 0; i < 5; ++i) {
-        const std::size_t pos = findLastAligned(before, elementChars(i));
+        const std::size_t pos = findLastAligned(before, detail::elementChar(i));
         if (pos != kNotFound && (best == kNotFound || pos > best)) {
             best = pos;
             bestIndex = i;
         }
     }
-    return bestIndex < 0 ? unknown : elementChars(bestIndex);
+    return bestIndex < 0 ? detail::unknownElement() : detail::elementChar(bestIndex);
 }
 
-std::string pinyinOf(std::string_view ch)
+std::string pinyinOf(const CharTables& tables, std::string_view ch)
 {
     const int ordinal = gb2312Ordinal(ch);
     if (ordinal < 0) return {};
-    const std::string_view table = embeddedTables().pinyin;
+    const std::string_view table = tables.pinyin;
     std::size_t start = 0;
     for (int line = 0; line < ordinal; ++line) {
         start = table.find('\n', start);
@@ -125,15 +151,16 @@ std::string pinyinOf(std::string_view ch)
         ++start;
     }
     const std::size_t end = table.find('\n', start);
-    return std::string(table.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    return std::string(detail::pinyinLine(
+        table.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
 }
 
-std::string traditionalForm(std::string_view text)
+std::string traditionalForm(const CharTables& tables, std::string_view text)
 {
     static const std::string zhong = "钟"_gbk;
     static const std::string zhongTraditional = "鍾"_gbk;
     if (text == zhong) return zhongTraditional;
-    const std::string_view map = embeddedTables().traditionalMap;
+    const std::string_view map = tables.traditionalMap;
     std::string out(text);
     for (std::size_t i = 0; i + 1 < out.size();) {
         if (!isLeadByte(static_cast<unsigned char>(out[i]))) {
@@ -152,6 +179,33 @@ std::string traditionalForm(std::string_view text)
     return out;
 }
 
+} // namespace scan
+
+int simplifiedStrokes(std::string_view ch)
+{
+    return CharIndex::embedded().simplifiedStrokes(ch);
+}
+
+int kangxiStrokes(std::string_view ch)
+{
+    return CharIndex::embedded().kangxiStrokes(currentOverride(), ch);
+}
+
+std::string fiveElementOf(std::string_view ch)
+{
+    return CharIndex::embedded().fiveElementOf(ch);
+}
+
+std::string pinyinOf(std::string_view ch)
+{
+    return CharIndex::embedded().pinyinOf(ch);
+}
+
+std::string traditionalForm(std::string_view text)
+{
+    return CharIndex::embedded().traditionalForm(text);
+}
+
 bool lookupCharAttributes(std::string_view ch, unsigned wantedFields, CharAttributes& out)
 {
     if (wantedFields & kFieldSimplified) out.simplifiedStrokes = simplifiedStrokes(ch);
@@ -164,9 +218,15 @@ bool lookupCharAttributes(std::string_view ch, unsigned wantedFields, CharAttrib
 
 void setKangxiOverride(std::string text)
 {
-    overrideSlot().store(std::make_shared<const std::string>(std::move(text)));
+    OverrideStore& store = overrideStore();
+    const std::lock_guard lock(store.mutex);
+    store.texts.push_back(std::make_unique<const std::string>(std::move(text)));
+    store.current.store(store.texts.back().get(), std::memory_order_release);
 }
 
-std::string kangxiOverride() { return *overrideSlot().load(); }
+std::string kangxiOverride()
+{
+    return currentOverride();
+}
 
 } // namespace corvanta

@@ -8,6 +8,8 @@
 
 namespace corvanta {
 
+struct CharTables;
+
 struct CharAttributes {
     int simplifiedStrokes = -1;
     int kangxiStrokes = 0;
@@ -26,7 +28,8 @@ enum CharField : unsigned {
 };
 
 // All texts are GBK. Each looks at the first character of its argument,
-// except traditionalForm, which maps the whole text.
+// except traditionalForm, which maps the whole text. These go through an
+// index built at first use that answers exactly like the scans below.
 int simplifiedStrokes(std::string_view ch);
 int kangxiStrokes(std::string_view ch);
 std::string fiveElementOf(std::string_view ch);
@@ -39,5 +42,19 @@ bool lookupCharAttributes(std::string_view ch, unsigned wantedFields, CharAttrib
 // Replaced as a whole; a lookup sees either the old or the new text.
 void setKangxiOverride(std::string text);
 std::string kangxiOverride();
+
+// The first character of a text: two bytes when the first byte is a lead
+// byte and a second byte follows, else one byte; empty for empty text.
+std::string_view firstCharOf(std::string_view text);
+
+// The reference lookups: direct scans of the stored tables, rule by rule.
+// Slow, but the definition of what the indexed lookups must answer.
+namespace scan {
+int simplifiedStrokes(const CharTables& tables, std::string_view ch);
+int kangxiStrokes(const CharTables& tables, std::string_view kangxiOverride, std::string_view ch);
+std::string fiveElementOf(const CharTables& tables, std::string_view ch);
+std::string pinyinOf(const CharTables& tables, std::string_view ch);
+std::string traditionalForm(const CharTables& tables, std::string_view text);
+} // namespace scan
 
 } // namespace corvanta

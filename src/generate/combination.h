@@ -5,6 +5,7 @@
 #include "generate/combination_view.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,8 @@ inline constexpr std::size_t kMaxCombinationChars = 50;
 std::filesystem::path combinationArchivePath(const std::filesystem::path& dataDir);
 // The characters back to back, GBK, no separator, no line end.
 std::string readCombinationArchive(const std::filesystem::path& dataDir);
-void writeCombinationArchive(const std::filesystem::path& dataDir, const std::vector<std::string>& characters);
+void writeCombinationArchive(const std::filesystem::path& dataDir,
+                             const std::vector<std::string>& characters);
 
 // Cleans the text (full-width to half-width, strip list, punctuation list) and
 // returns the distinct two-byte characters in order of first appearance.
@@ -30,10 +32,11 @@ std::string tooManyCharactersText(std::size_t count); // ends in the count
 
 // Window created: the archive, when not empty, replaces the default text.
 void onCombinationWindowCreated(CombinationWindowView& view, const std::filesystem::path& dataDir);
-// "确定(&O)": extracts, writes the archive, then refuses (more than 50; the
-// window stays open, result false) or stores the list in `characters`, lets
-// events run and closes the window (result true: start runCombination).
+// "确定(&O)": extracts, writes the cleaned text back and the archive, then
+// either refuses (more than 50; the window stays open, result false) or calls
+// startRun with the characters (the caller starts runCombination on its
+// worker), lets events run and closes the window (result true).
 bool onCombinationOk(CombinationWindowView& view, const std::filesystem::path& dataDir,
-                     std::vector<std::string>& characters);
+                     const std::function<void(std::vector<std::string>)>& startRun);
 
 } // namespace corvanta::generate

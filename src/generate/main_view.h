@@ -56,13 +56,13 @@ public:
     virtual void setListEnabled(bool enabled) = 0;
 
     // --- buttons, progress, status ---
-    virtual void setGenerateEnabled(bool enabled) = 0;                 // "按钮1"
-    virtual void setGenerateCaption(const std::string& caption) = 0;   // "按钮1": "生成" or "%45"
-    virtual void setHelpVisible(bool visible) = 0;                     // "按钮4" 使用帮助
-    virtual void setFollowUpButtonsVisible(bool visible) = 0;          // "按钮2" and "按钮3"
-    virtual void setProgressVisible(bool visible) = 0;                 // "进度条4"
-    virtual void setProgress(int position) = 0;                        // "进度条4", 0..100
-    virtual void setStatusText(const std::string& text) = 0;           // part 1 of "状态条1"
+    virtual void setGenerateEnabled(bool enabled) = 0;               // "按钮1"
+    virtual void setGenerateCaption(const std::string& caption) = 0; // "按钮1": "生成" or "%45"
+    virtual void setHelpVisible(bool visible) = 0;                   // "按钮4" 使用帮助
+    virtual void setFollowUpButtonsVisible(bool visible) = 0;        // "按钮2" and "按钮3"
+    virtual void setProgressVisible(bool visible) = 0;               // "进度条4"
+    virtual void setProgress(int position) = 0;                      // "进度条4", 0..100
+    virtual void setStatusText(const std::string& text) = 0;         // part 1 of "状态条1"
 };
 
 // Accepts everything, answers Yes, shows nothing: for benchmarks and for

@@ -1,0 +1,237 @@
+#include "generate/generators.h"
+
+#include "charbase/gbk.h"
+#include "generate/settings.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace corvanta::generate {
+
+using namespace corvanta::literals;
+
+namespace {
+
+constexpr int kPairCount = 500;
+constexpr int kWholeWordDraws = 30;
+constexpr long long kCombinationCap = 1000000;
+
+int clampedBodyLength(MainWindowView& view)
+{
+    return std::clamp(view.bodyLengthIndex() + 2, 2, 4);
+}
+
+// Puts the whole restricted text in place of the two bytes at `offset`; a
+// body shorter than that (a pool smaller than the body) gets it appended.
+void impose(std::string& body, std::size_t offset, const std::string& text)
+{
+    if (text.empty()) return;
+    body.replace(std::min(offset, body.size()), 2, text);
+}
+
+} // namespace
+
+std::string emptyPoolStatus()
+{
+    static const std::string text = "没有可用的取名字库（字库或词库为空），未生成任何名称。"_gbk;
+    return text;
+}
+
+std::string drawDistinct(const std::vector<std::string>& poolList, int k, RandomSource& random)
+{
+    random.reseed();
+    // A partial shuffle of positions: each draw is uniform over the positions
+    // not yet taken, as drawing from a shrinking copy would be.
+    std::vector<std::size_t> positions(poolList.size());
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    std::string body;
+    const std::size_t want = std::min(positions.size(), static_cast<std::size_t>(std::max(k, 0)));
+    for (std::size_t j = 0; j < want; ++j) {
+        const std::size_t r = j + random.index(positions.size() - j);
+        std::swap(positions[j], positions[r]);
+        body += poolList[positions[j]];
+    }
+    return body;
+}
+
+void runAutoMode1(RunContext& run)
+{
+    MainWindowView& view = run.view;
+    run.results.beginRunControls(view, RunKind::Generation);
+    cleanRestrictedChars(view);
+    checkAffixes(view);
+    if (run.stop.stop_requested()) return;
+
+    const std::string prefix = view.boxText(Box::RegionPrefix);
+    const std::string suffix = view.boxText(Box::IndustrySuffix);
+    const int k = clampedBodyLength(view);
+
+    view.processEvents();
+    run.results.beginRunList(view, RunKind::Generation);
+    run.random.reseed();
+    std::array<std::string, 4> restricted;
+    for (int i = 0; i < 4; ++i)
+        restricted[static_cast<std::size_t>(i)] = view.boxText(restrictedBox(i + 1));
+    run.results.setAffixes(prefix, suffix);
+
+    const std::vector<std::string> poolList = splitChars(k == 2 ? run.data.twoCharPool : run.data.longPool);
+    if (poolList.empty()) {
+        run.results.endRun(view, RunKind::Generation, emptyPoolStatus());
+        return;
+    }
+    const int total = run.data.runSize;
+    view.processEvents();
+
+    for (int i = 1; i <= total; ++i) {
+        if (run.stop.stop_requested()) return;
+        ResultList::reportProgress(view, i, total);
+        std::string body = drawDistinct(poolList, k, run.random);
+        impose(body, 0, restricted[0]);
+        impose(body, 2, restricted[1]);
+        if (k >= 3) impose(body, 4, restricted[2]);
+        if (k == 4) impose(body, 6, restricted[3]);
+        run.results.addIfNew(view, body);
+    }
+    run.results.endRun(view, RunKind::Generation);
+}
+
+std::string buildPairText(const std::string& longPool, RandomSource& random, MainWindowView* view)
+{
+    const std::vector<std::string> units = splitChars(longPool);
+    std::string text;
+    if (units.empty()) return text;
+    text.reserve(kPairCount * 4);
+    for (int j = 1; j <= kPairCount; ++j) {
+        if (view) view->setProgress(100 * j / kPairCount);
+        text += units[random.index(units.size())];
+        text += units[random.index(units.size())];
+    }
+    return text;
+}
+
+std::string pickWord(const std::vector<std::string>& cache, RandomSource& random)
+{
+    random.reseed();
+    return cache[random.index(cache.size())];
+}
+
+std::string composeBody(const std::vector<std::string>& cache, int k, RandomSource& random)
+{
+    random.reseed();
+    const std::size_t first = random.index(cache.size());
+    if (k == 3) {
+        static const std::vector<std::string> leads = splitChars(leadCharPool());
+        return leads[random.index(leads.size())] + cache[first];
+    }
+    if (k == 4 && cache.size() > 1) {
+        std::size_t second = random.index(cache.size() - 1);
+        if (second >= first) ++second; // a position other than the first
+        return cache[first] + cache[second];
+    }
+    return cache[first];
+}
+
+void runAutoMode2(RunContext& run)
+{
+    MainWindowView& view = run.view;
+    run.results.beginRunControls(view, RunKind::Generation);
+    checkAffixes(view);
+    if (run.stop.stop_requested()) return;
+
+    const std::string prefix = view.boxText(Box::RegionPrefix);
+    const std::string suffix = view.boxText(Box::IndustrySuffix);
+    const int k = clampedBodyLength(view);
+
+    view.processEvents();
+    run.results.beginRunList(view, RunKind::Generation);
+    run.random.reseed();
+    view.setProgress(0);
+    run.results.setAffixes(prefix, suffix);
+
+    const std::vector<std::string> words = splitWords(run.data.wordList);
+    // Never draw from an empty list: without words (or, for two characters,
+    // without the characters of the random pairs) the run makes no rows.
+    if (words.empty() || (k == 2 && splitChars(run.data.longPool).empty())) {
+        run.results.endRun(view, RunKind::Generation, emptyPoolStatus());
+        return;
+    }
+    std::vector<std::string> source;
+    int total = 0;
+    if (k == 2) {
+        source = splitWords(buildPairText(run.data.longPool, run.random, &view));
+        total = run.data.runSize - 1550;
+    } else {
+        source = words;
+        total = run.data.runSize - 1700;
+    }
+    view.processEvents();
+    view.setProgress(0);
+
+    for (int i = 1; i <= total; ++i) {
+        if (run.stop.stop_requested()) return;
+        ResultList::reportProgress(view, i, total);
+        const std::string body = (k == 2 && i <= kWholeWordDraws) ? pickWord(words, run.random)
+                                                                  : composeBody(source, k, run.random);
+        run.results.addIfNew(view, body);
+    }
+    run.results.endRun(view, RunKind::Generation);
+}
+
+void runCombination(RunContext& run, const std::vector<std::string>& c)
+{
+    MainWindowView& view = run.view;
+    run.results.beginRunControls(view, RunKind::Generation);
+    cleanRestrictedChars(view);
+    checkAffixes(view);
+    if (run.stop.stop_requested()) return;
+
+    const std::string prefix = view.boxText(Box::RegionPrefix);
+    const std::string suffix = view.boxText(Box::IndustrySuffix);
+    const int lengthIndex = view.bodyLengthIndex();
+
+    view.processEvents();
+    run.results.beginRunList(view, RunKind::Generation);
+    run.results.setAffixes(prefix, suffix);
+    view.processEvents();
+
+    // Every ordered choice of different characters, first index outermost.
+    // Returns false when the run is to stop (cap reached or stop requested).
+    const std::size_t n = c.size();
+    long long accepted = 0;
+    std::string body;
+    auto offer = [&](long long total) {
+        ResultList::reportCombinationProgress(view, accepted, total);
+        if (run.results.addIfNew(view, body)) ++accepted;
+        return accepted < kCombinationCap;
+    };
+    auto enumerate = [&]() {
+        const auto nn = static_cast<long long>(n);
+        if (lengthIndex == 0) {
+            for (std::size_t a = 0; a < n; ++a) {
+                if (run.stop.stop_requested()) return false;
+                for (std::size_t b = 0; b < n; ++b) {
+                    if (c[a] == c[b]) continue;
+                    body = c[a] + c[b];
+                    if (!offer(nn * nn)) return true;
+                }
+            }
+        } else if (lengthIndex == 1) {
+            for (std::size_t a = 0; a < n; ++a) {
+                for (std::size_t b = 0; b < n; ++b) {
+                    if (run.stop.stop_requested()) return false;
+                    if (c[a] == c[b]) continue;
+                    for (std::size_t d = 0; d < n; ++d) {
+                        if (c[a] == c[d] || c[b] == c[d]) continue;
+                        body = c[a] + c[b] + c[d];
+                        if (!offer(nn * nn * nn)) return true;
+                    }
+                }
+            }
+        }
+        return true;
+    };
+    if (!enumerate()) return;
+    run.results.endRun(view, RunKind::Generation);
+}
+
+} // namespace corvanta::generate

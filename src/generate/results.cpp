@@ -1,0 +1,194 @@
+#include "generate/results.h"
+
+#include "charbase/gbk.h"
+#include "charbase/lookup.h"
+#include "charbase/luck.h"
+
+namespace corvanta::generate {
+
+using namespace corvanta::literals;
+
+namespace {
+
+const std::string& crlf()
+{
+    static const std::string s = "\r\n";
+    return s;
+}
+
+// Percentage rounded to the nearest whole number, halves up.
+long long roundedPercent(long long step, long long total)
+{
+    if (total <= 0) return 0;
+    return (200 * step + total) / (2 * total);
+}
+
+int truncatedPercent(long long step, long long total)
+{
+    if (total <= 0) return 0;
+    return static_cast<int>(100 * step / total);
+}
+
+} // namespace
+
+std::string endOfRunHint()
+{
+    static const std::string hint = "提示:在表格上点击鼠标右键有操作菜单；直接双击表格一行可以查看评分。"_gbk;
+    return hint;
+}
+
+void ResultList::beginRunControls(MainWindowView& view, RunKind kind)
+{
+    if (kind == RunKind::Generation) view.setHelpVisible(false);
+    view.setGenerateEnabled(false);
+    view.setFollowUpButtonsVisible(false);
+}
+
+void ResultList::beginRunList(MainWindowView& view, RunKind kind)
+{
+    view.clearRows();
+    {
+        std::lock_guard lock(mutex_);
+        bodies_.clear();
+        names_.clear();
+        seen_.clear();
+        counter_ = 0;
+    }
+    view.setProgressVisible(true);
+    if (kind == RunKind::Generation) view.setListEnabled(false);
+}
+
+void ResultList::setAffixes(std::string_view prefix, std::string_view suffix)
+{
+    prefix_ = prefix;
+    suffix_ = suffix;
+    prefixAttrs_ = affixAttributes(prefix);
+    suffixAttrs_ = affixAttributes(suffix);
+}
+
+NameCandidate ResultList::makeCandidateFor(std::string_view body, int number) const
+{
+    NameCandidate row;
+    row.number = number;
+    row.body = body;
+    row.fullName.reserve(prefix_.size() + body.size() + suffix_.size());
+    row.fullName.append(prefix_).append(body).append(suffix_);
+
+    int simplified = 0;
+    int kangxi = 0;
+    std::string traditional;
+    CharAttributes attrs;
+    for (std::size_t i = 0; i + 2 <= body.size(); i += 2) {
+        lookupCharAttributes(body.substr(i, 2),
+                             kFieldSimplified | kFieldKangxi | kFieldTraditional | kFieldElement, attrs);
+        simplified += attrs.simplifiedStrokes;
+        traditional += attrs.traditional;
+        kangxi += attrs.kangxiStrokes;
+        row.fiveElements += attrs.element;
+    }
+    row.simplifiedTotal = prefixAttrs_.simplifiedTotal + simplified + suffixAttrs_.simplifiedTotal;
+    row.traditionalText.reserve(prefixAttrs_.traditionalText.size() + traditional.size() +
+                                suffixAttrs_.traditionalText.size());
+    row.traditionalText.append(prefixAttrs_.traditionalText)
+        .append(traditional)
+        .append(suffixAttrs_.traditionalText);
+    row.kangxiTotal = prefixAttrs_.kangxiTotal + kangxi + suffixAttrs_.kangxiTotal;
+    row.score = luckScore(row.kangxiTotal);
+    return row;
+}
+
+NameCandidate ResultList::makeCandidate(std::string_view body) const
+{
+    int next = 0;
+    {
+        std::lock_guard lock(mutex_);
+        next = counter_ + 1;
+    }
+    return makeCandidateFor(body, next);
+}
+
+void ResultList::append(MainWindowView& view, NameCandidate&& row)
+{
+    {
+        std::lock_guard lock(mutex_);
+        names_.append(row.fullName).append(crlf());
+        bodies_.append(row.body).append(crlf());
+    }
+    view.appendCandidateRow(row);
+}
+
+bool ResultList::addIfNew(MainWindowView& view, std::string_view body)
+{
+    int number = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!seen_.emplace(body).second) return false;
+        number = ++counter_;
+    }
+    append(view, makeCandidateFor(body, number));
+    return true;
+}
+
+void ResultList::add(MainWindowView& view, std::string_view body)
+{
+    int number = 0;
+    {
+        std::lock_guard lock(mutex_);
+        number = ++counter_;
+    }
+    append(view, makeCandidateFor(body, number));
+}
+
+void ResultList::reportProgress(MainWindowView& view, long long step, long long total)
+{
+    view.setProgress(truncatedPercent(step, total));
+    if (step % 10 == 0) view.setGenerateCaption("%" + std::to_string(roundedPercent(step, total)));
+}
+
+void ResultList::reportCombinationProgress(MainWindowView& view, long long accepted, long long total)
+{
+    if (accepted % 10 != 0) return;
+    static const std::string label = "进度："_gbk;
+    view.setGenerateCaption("%" + std::to_string(roundedPercent(accepted, total)));
+    view.setStatusText(label + std::to_string(accepted) + "/" + std::to_string(total));
+    view.setProgress(truncatedPercent(accepted, total));
+}
+
+void ResultList::endRun(MainWindowView& view, RunKind kind, const std::string& statusText)
+{
+    static const std::string caption = "生成"_gbk;
+    view.setProgressVisible(false);
+    view.setGenerateEnabled(true);
+    view.setFollowUpButtonsVisible(true);
+    view.setGenerateCaption(caption);
+    if (kind == RunKind::Generation) {
+        view.setListEnabled(true);
+        view.setStatusText(statusText);
+    }
+}
+
+std::string ResultList::resultBodies() const
+{
+    std::lock_guard lock(mutex_);
+    return bodies_;
+}
+
+std::string ResultList::resultNames() const
+{
+    std::lock_guard lock(mutex_);
+    return names_;
+}
+
+int ResultList::rowCount() const
+{
+    std::lock_guard lock(mutex_);
+    return counter_;
+}
+
+ResultList& sharedResults()
+{
+    static ResultList list;
+    return list;
+}
+
+} // namespace corvanta::generate

@@ -1,0 +1,146 @@
+#include "ui/charbase/attribute_query_window.h"
+
+#include "charbase/gbk.h"
+#include "charbase/lookup.h"
+#include "ui/charbase/gbk_text.h"
+#include "ui/charbase/message_box.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace corvanta::ui {
+
+namespace {
+
+struct PageNames {
+    const char16_t* caption;
+    const char16_t* input;
+    const char16_t* result;
+    const char16_t* query;
+    const char16_t* close;
+};
+
+constexpr std::array<PageNames, 4> kPages{{
+    {u"五行属性查询", u"编辑框1", u"编辑框2", u"按钮2", u"按钮1"},
+    {u"简体笔画查询", u"编辑框3", u"编辑框4", u"按钮3", u"按钮4"},
+    {u"康熙笔画查询", u"编辑框7", u"编辑框8", u"按钮7", u"按钮8"},
+    {u"拼音查询", u"编辑框5", u"编辑框6", u"按钮5", u"按钮6"},
+}};
+
+QString str(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+struct QueryOutcome {
+    std::string refusal; // GBK; empty when the query ran
+    std::string text;    // GBK result text
+};
+
+// A unit is two bytes that are both 0x81 or above, or one ASCII space;
+// everything else is skipped byte by byte.
+QueryOutcome queryAttributes(int tab, std::string_view input)
+{
+    using namespace corvanta::literals;
+    if (input.empty()) return {"请输入至少一个字"_gbk, {}};
+    if (input.size() > 200) return {"输入的文字不能超过100个"_gbk, {}};
+    QueryOutcome out;
+    for (std::size_t i = 0; i < input.size();) {
+        const auto b = static_cast<unsigned char>(input[i]);
+        if (i + 1 < input.size() && b >= 0x81 && static_cast<unsigned char>(input[i + 1]) >= 0x81) {
+            const std::string_view unit = input.substr(i, 2);
+            switch (tab) {
+            case 0:
+                out.text += std::string(unit) + "(" + fiveElementOf(unit) + ")";
+                break;
+            case 1:
+                out.text += std::string(unit) + "(" + std::to_string(simplifiedStrokes(unit)) + ")";
+                break;
+            case 2:
+                out.text += traditionalForm(unit) + "(" + std::to_string(kangxiStrokes(unit)) + ")";
+                break;
+            default:
+                out.text += std::string(unit) + "(" + pinyinOf(unit) + ")";
+                break;
+            }
+            i += 2;
+        } else {
+            if (b == ' ') out.text += ' ';
+            ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+AttributeQueryWindow::AttributeQueryWindow(int requestedTab, QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("汉字属性查询"));
+    setWindowTitle(QStringLiteral("汉字属性查询"));
+    resize(604, 387);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("选择夹1"));
+    for (std::size_t i = 0; i < kPages.size(); ++i) {
+        const PageNames& names = kPages[i];
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(new QLabel(QStringLiteral("请输入要查询的字 (一次输入不能超过100个字)")));
+        Page& p = pages_[i];
+        p.input = new QPlainTextEdit;
+        p.input->setObjectName(str(names.input));
+        layout->addWidget(p.input, 1);
+        layout->addWidget(new QLabel(QStringLiteral("查询结果")));
+        p.result = new QPlainTextEdit;
+        p.result->setObjectName(str(names.result));
+        layout->addWidget(p.result, 1);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        p.query = new QPushButton(QStringLiteral("查询"));
+        p.query->setObjectName(str(names.query));
+        p.close = new QPushButton(QStringLiteral("关闭"));
+        p.close->setObjectName(str(names.close));
+        buttons->addWidget(p.query);
+        buttons->addWidget(p.close);
+        layout->addLayout(buttons);
+        tabs_->addTab(page, str(names.caption));
+
+        const int tab = static_cast<int>(i);
+        connect(p.query, &QPushButton::clicked, this, [this, tab] { runQuery(tab); });
+        connect(p.close, &QPushButton::clicked, this, &QWidget::close);
+    }
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(tabs_);
+
+    tabs_->setCurrentIndex(requestedTab >= 0 && requestedTab < 4 ? requestedTab : 0);
+}
+
+int AttributeQueryWindow::currentTab() const
+{
+    return tabs_->currentIndex();
+}
+
+void AttributeQueryWindow::runQuery(int tab)
+{
+    if (tab < 0 || tab >= static_cast<int>(pages_.size())) return;
+    Page& p = pages_[static_cast<std::size_t>(tab)];
+    const std::string input = toGbkLossy(p.input->toPlainText());
+    const QueryOutcome result = queryAttributes(tab, input);
+    if (!result.refusal.empty()) {
+        showInformation(this, QString(), fromGbk(result.refusal));
+        p.input->setFocus();
+        return;
+    }
+    p.query->setEnabled(false);
+    p.result->clear();
+    p.result->setVisible(true);
+    p.result->setPlainText(fromGbk(result.text));
+    p.query->setEnabled(true);
+}
+
+} // namespace corvanta::ui

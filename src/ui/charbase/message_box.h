@@ -1,0 +1,34 @@
+// Every message box of these windows goes through here, so that tests (and a
+// future non-modal front end) can answer them without a modal loop.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace corvanta::ui {
+
+enum class BoxKind { Information, Question };
+
+struct BoxRequest {
+    BoxKind kind = BoxKind::Information;
+    QString title; // empty: the platform's default title "信息："
+    QString text;
+    QWidget* parent = nullptr;
+};
+
+// Returns true for Yes (questions); the value is ignored for information boxes.
+using MessageBoxHandler = std::function<bool(const BoxRequest&)>;
+
+// Replaces the handler; an empty handler restores the real modal boxes.
+// Returns the previous handler. GUI thread only.
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
+
+// Information box; the usual title is "提示".
+void showInformation(QWidget* parent, const QString& title, const QString& text);
+// Yes/No question box; the usual title is "询问". True for Yes.
+bool askYesNo(QWidget* parent, const QString& title, const QString& text);
+
+} // namespace corvanta::ui

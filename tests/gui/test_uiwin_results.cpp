@@ -1,0 +1,223 @@
+// The result-list model and the worker bridge: rows arrive from a worker in
+// batches and in order; every call reaches the GUI thread in call order; a
+// question blocks only the worker; shutdown stops a job without killing it.
+#include "test_uiwin_support.h"
+
+#include "ui/generate/worker_bridge.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace corvanta;
+using namespace corvanta::literals;
+using corvanta::test::BoxScript;
+using corvanta::test::FakeMainView;
+
+namespace {
+
+// A three-character body for row i, unique per i: three of 50 characters.
+std::string bodyFor(int i)
+{
+    static const std::string chars =
+        "美达威金誉嘉信康思晟华宏昌泰亿旭天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往秋收冬藏闰余成岁律吕调阳云腾致雨露结为"_gbk;
+    const auto unit = [](int k) { return chars.substr(static_cast<std::size_t>(k) * 2, 2); };
+    return unit(i % 50) + unit((i / 50) % 50) + unit((i / 2500) % 50);
+}
+
+} // namespace
+
+class ResultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void modelShowsTheColumnsOfTheList();
+    void modelReceives117600RowsInOrderAndInBatches();
+    void bridgeDeliversCallsInOrderOnTheGuiThread();
+    void bridgeAnswersAQuestionFromTheWorker_data();
+    void bridgeAnswersAQuestionFromTheWorker();
+    void shutdownStopsAJobThatNeverEnds();
+};
+
+void ResultsTest::modelShowsTheColumnsOfTheList()
+{
+    ui::ResultListModel model;
+    const QStringList titles{QStringLiteral("编号"),   QStringLiteral("公司名"),   QStringLiteral("简体笔画"),
+                             QStringLiteral("繁体字"), QStringLiteral("康熙笔画"), QStringLiteral("五行属性"),
+                             QStringLiteral("评分"),   QStringLiteral("主体")};
+    const QList<int> widths{55, 180, 75, 180, 75, 80, 60, 0};
+    QCOMPARE(model.columnCount(), 8);
+    for (int c = 0; c < 8; ++c) {
+        QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), titles[c]);
+        QCOMPARE(ui::ResultListModel::columnWidth(c), widths[c]);
+    }
+
+    QTableView view;
+    view.setObjectName(QStringLiteral("超级列表框1"));
+    view.setModel(&model);
+    ui::ResultListModel::applyColumnLayout(view.horizontalHeader());
+    QVERIFY(view.isColumnHidden(7));
+    QCOMPARE(view.columnWidth(1), 180);
+
+    generate::NameCandidate row{
+        1, "美达"_gbk, "苏州美达软件有限公司"_gbk, 87, "蘇州美達軟件有限公司"_gbk, 102, "水火"_gbk, 99};
+    model.appendCandidate(row);
+    QCOMPARE(model.rowCount(), 0); // buffered until the batch goes in
+    model.flush();
+    QCOMPARE(model.rowCount(), 1);
+    const QStringList cells{QStringLiteral("1"),   QStringLiteral("苏州美达软件有限公司"),
+                            QStringLiteral("87"),  QStringLiteral("蘇州美達軟件有限公司"),
+                            QStringLiteral("102"), QStringLiteral("水火"),
+                            QStringLiteral("99"),  QStringLiteral("美达")};
+    for (int c = 0; c < 8; ++c)
+        QCOMPARE(model.data(model.index(0, c)).toString(), cells[c]);
+    const auto icon = model.data(model.index(0, 0), Qt::DecorationRole).value<QIcon>();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+    QVERIFY(model.data(model.index(0, 1), Qt::DecorationRole).isNull());
+    QCOMPARE(model.fullName(0), "苏州美达软件有限公司"_gbk);
+    QCOMPARE(model.body(0), "美达"_gbk);
+
+    model.appendCandidate(row);
+    model.clear();
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.pendingCount(), 0);
+}
+
+void ResultsTest::modelReceives117600RowsInOrderAndInBatches()
+{
+    constexpr int kRows = 117600;
+    FakeMainView gui;
+    QTableView view;
+    view.setModel(&gui.model);
+    view.resize(600, 400);
+    view.show();
+    QSignalSpy inserted(&gui.model, &QAbstractItemModel::rowsInserted);
+
+    ui::WorkerBridge bridge(gui);
+    QSignalSpy finished(&bridge, &ui::WorkerBridge::finished);
+    QVERIFY(bridge.start([](generate::MainWindowView& v, std::stop_token) {
+        v.clearRows();
+        for (int i = 0; i < kRows; ++i) {
+            generate::NameCandidate c;
+            c.number = i + 1;
+            c.body = bodyFor(i);
+            c.fullName = "苏州"_gbk + c.body;
+            c.score = 98 + i % 3;
+            v.appendCandidateRow(c);
+        }
+        v.setStatusText("完"_gbk);
+    }));
+    QVERIFY(finished.wait(60000) || finished.count() == 1);
+    QVERIFY(!bridge.isRunning());
+    QVERIFY(!gui.offGuiThreadCall);
+    gui.model.flush();
+
+    QCOMPARE(gui.model.rowCount(), kRows);
+    for (int i = 0; i < kRows; ++i) {
+        const generate::NameCandidate& c = gui.model.candidate(i);
+        if (c.number != i + 1 || c.body != bodyFor(i) || c.score != 98 + i % 3)
+            QFAIL(qPrintable(QStringLiteral("row %1 out of order or wrong").arg(i)));
+    }
+    QCOMPARE(gui.model.data(gui.model.index(kRows - 1, 1)).toString(),
+             QStringLiteral("苏州") + ui::fromGbk(bodyFor(kRows - 1)));
+
+    // Batches: contiguous ranges, each appended at the end, far fewer than rows.
+    QVERIFY(inserted.count() > 1);
+    QVERIFY(inserted.count() < kRows / 10);
+    int next = 0;
+    for (const QList<QVariant>& args : inserted) {
+        QCOMPARE(args.at(1).toInt(), next);
+        next = args.at(2).toInt() + 1;
+    }
+    QCOMPARE(next, kRows);
+    QCOMPARE(gui.log.last(), QStringLiteral("status 完"));
+}
+
+void ResultsTest::bridgeDeliversCallsInOrderOnTheGuiThread()
+{
+    FakeMainView gui;
+    gui.boxes[static_cast<int>(generate::Box::RegionPrefix)] = "苏州"_gbk;
+    ui::WorkerBridge bridge(gui);
+    std::string readBack;
+    QVERIFY(bridge.start([&readBack](generate::MainWindowView& v, std::stop_token) {
+        v.setGenerateEnabled(false);
+        v.setFollowUpButtonsVisible(false);
+        for (int step = 1; step <= 300; ++step)
+            v.setProgress(step);
+        v.setBoxText(generate::Box::Restricted1, "美"_gbk);
+        // A read after writes sees them: it waits behind them in the queue.
+        readBack = v.boxText(generate::Box::Restricted1);
+        readBack += v.boxText(generate::Box::RegionPrefix);
+        v.setGenerateCaption("生成"_gbk);
+        v.setGenerateEnabled(true);
+    }));
+    QVERIFY(!bridge.start([](generate::MainWindowView&, std::stop_token) {})); // one job at a time
+    bridge.waitForFinished();
+
+    QStringList expected{QStringLiteral("generate 0"), QStringLiteral("followup 0")};
+    for (int step = 1; step <= 300; ++step)
+        expected << QStringLiteral("progress %1").arg(step);
+    expected << QStringLiteral("box 2=美") << QStringLiteral("read 2") << QStringLiteral("read 0")
+             << QStringLiteral("caption 生成") << QStringLiteral("generate 1");
+    QCOMPARE(gui.log, expected);
+    QVERIFY(!gui.offGuiThreadCall);
+    QCOMPARE(readBack, "美苏州"_gbk);
+}
+
+void ResultsTest::bridgeAnswersAQuestionFromTheWorker_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void ResultsTest::bridgeAnswersAQuestionFromTheWorker()
+{
+    QFETCH(bool, yes);
+    FakeMainView gui;
+    BoxScript boxes(yes);
+    ui::WorkerBridge bridge(gui);
+    QSignalSpy finished(&bridge, &ui::WorkerBridge::finished);
+    std::atomic<int> answer{-1};
+    QVERIFY(bridge.start([&answer](generate::MainWindowView& v, std::stop_token) {
+        v.setStatusText("前"_gbk);
+        const bool a = v.askYesNo("要去掉吗？"_gbk);
+        answer = a ? 1 : 0;
+        v.setStatusText(a ? "是"_gbk : "否"_gbk);
+    }));
+    // The GUI thread keeps running its event loop while the worker waits.
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(answer.load(), yes ? 1 : 0);
+    QCOMPARE(boxes.shown.size(), std::size_t(1));
+    QCOMPARE(boxes.shown[0].kind, ui::BoxKind::Question);
+    QCOMPARE(boxes.shown[0].title, QStringLiteral("询问"));
+    QCOMPARE(boxes.shown[0].text, QStringLiteral("要去掉吗？"));
+    QCOMPARE(gui.log, (QStringList{QStringLiteral("status 前"), QStringLiteral("ask 要去掉吗？"),
+                                   yes ? QStringLiteral("status 是") : QStringLiteral("status 否")}));
+}
+
+void ResultsTest::shutdownStopsAJobThatNeverEnds()
+{
+    FakeMainView gui;
+    BoxScript boxes(true);
+    std::atomic<int> answer{-1};
+    {
+        ui::WorkerBridge bridge(gui);
+        QVERIFY(bridge.start([&answer](generate::MainWindowView& v, std::stop_token stop) {
+            while (!stop.stop_requested())
+                v.setProgress(1);
+            answer = v.askYesNo("还问吗？"_gbk) ? 1 : 0;
+        }));
+        QTRY_VERIFY(!gui.log.isEmpty());
+        bridge.shutdown();
+        QVERIFY(!bridge.isRunning());
+    }
+    QCOMPARE(answer.load(), 0); // a stopping job is answered No
+    QVERIFY(boxes.shown.empty());
+}
+
+QTEST_MAIN(ResultsTest)
+#include "test_uiwin_results.moc"
