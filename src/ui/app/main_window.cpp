@@ -30,6 +30,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -174,6 +175,10 @@ MainWindow::MainWindow(app::AppPaths paths, QWidget* parent)
     buildMenus();
     buildContextMenu();
 
+    // The menu bar and status bar now have their final heights: lay the
+    // window out at its design size so that anchoring measures real distances.
+    resize(app::kDesignWidth, app::kDesignHeight);
+    layout()->activate();
     progress_->move(7, 441);
     fillProvinces();
     attachAnchors();
@@ -473,7 +478,8 @@ void MainWindow::buildToolbar()
     toolbar_->setGeometry(0, 0, 590, 38);
     toolbar_->setMovable(false);
     toolbar_->setIconSize(QSize(16, 16));
-    toolbar_->setStyleSheet(QStringLiteral("QToolBar{spacing:0px;border:0px;} QToolButton{padding:2px 3px;}"));
+    toolbar_->setStyleSheet(
+        QStringLiteral("QToolBar{spacing:0px;border:0px;} QToolButton{padding:2px 3px;}"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const char* captions[] = {"公司取名", "名称测算", "重名查询", "新华字典", "开张吉日", "常用文档", "退出"};
     for (int i = 0; i < 7; ++i) {
