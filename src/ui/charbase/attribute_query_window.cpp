@@ -1,7 +1,6 @@
 #include "ui/charbase/attribute_query_window.h"
 
-#include "charbase/gbk.h"
-#include "charbase/lookup.h"
+#include "charbase/attribute_query.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
 
@@ -34,46 +33,6 @@ constexpr std::array<PageNames, 4> kPages{{
 QString str(const char16_t* s)
 {
     return QString::fromUtf16(s);
-}
-
-struct QueryOutcome {
-    std::string refusal; // GBK; empty when the query ran
-    std::string text;    // GBK result text
-};
-
-// A unit is two bytes that are both 0x81 or above, or one ASCII space;
-// everything else is skipped byte by byte.
-QueryOutcome queryAttributes(int tab, std::string_view input)
-{
-    using namespace corvanta::literals;
-    if (input.empty()) return {"请输入至少一个字"_gbk, {}};
-    if (input.size() > 200) return {"输入的文字不能超过100个"_gbk, {}};
-    QueryOutcome out;
-    for (std::size_t i = 0; i < input.size();) {
-        const auto b = static_cast<unsigned char>(input[i]);
-        if (i + 1 < input.size() && b >= 0x81 && static_cast<unsigned char>(input[i + 1]) >= 0x81) {
-            const std::string_view unit = input.substr(i, 2);
-            switch (tab) {
-            case 0:
-                out.text += std::string(unit) + "(" + fiveElementOf(unit) + ")";
-                break;
-            case 1:
-                out.text += std::string(unit) + "(" + std::to_string(simplifiedStrokes(unit)) + ")";
-                break;
-            case 2:
-                out.text += traditionalForm(unit) + "(" + std::to_string(kangxiStrokes(unit)) + ")";
-                break;
-            default:
-                out.text += std::string(unit) + "(" + pinyinOf(unit) + ")";
-                break;
-            }
-            i += 2;
-        } else {
-            if (b == ' ') out.text += ' ';
-            ++i;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -127,20 +86,42 @@ int AttributeQueryWindow::currentTab() const
 
 void AttributeQueryWindow::runQuery(int tab)
 {
-    if (tab < 0 || tab >= static_cast<int>(pages_.size())) return;
-    Page& p = pages_[static_cast<std::size_t>(tab)];
-    const std::string input = toGbkLossy(p.input->toPlainText());
-    const QueryOutcome result = queryAttributes(tab, input);
-    if (!result.refusal.empty()) {
-        showInformation(this, QString(), fromGbk(result.refusal));
-        p.input->setFocus();
-        return;
-    }
-    p.query->setEnabled(false);
-    p.result->clear();
-    p.result->setVisible(true);
-    p.result->setPlainText(fromGbk(result.text));
-    p.query->setEnabled(true);
+    if (const auto which = attributeTabFromIndex(tab)) onAttributeQueryClicked(*this, *which);
+}
+
+AttributeQueryWindow::Page& AttributeQueryWindow::page(AttributeTab tab)
+{
+    return pages_[static_cast<std::size_t>(tab)];
+}
+
+std::string AttributeQueryWindow::inputText(AttributeTab tab)
+{
+    return toGbkLossy(page(tab).input->toPlainText());
+}
+
+void AttributeQueryWindow::showInformation(std::string_view message)
+{
+    ui::showInformation(this, QString(), fromGbk(message));
+}
+
+void AttributeQueryWindow::focusInput(AttributeTab tab)
+{
+    page(tab).input->setFocus();
+}
+
+void AttributeQueryWindow::setQueryEnabled(AttributeTab tab, bool enabled)
+{
+    page(tab).query->setEnabled(enabled);
+}
+
+void AttributeQueryWindow::setResultText(AttributeTab tab, std::string_view text)
+{
+    page(tab).result->setPlainText(fromGbk(text));
+}
+
+void AttributeQueryWindow::showResult(AttributeTab tab)
+{
+    page(tab).result->setVisible(true);
 }
 
 } // namespace corvanta::ui

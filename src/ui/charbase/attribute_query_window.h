@@ -13,6 +13,8 @@
 // "按钮6" on tab 3). Refusals go through ui::showInformation.
 #pragma once
 
+#include "charbase/attribute_query.h"
+
 #include <QWidget>
 
 #include <array>
@@ -23,7 +25,7 @@ class QTabWidget;
 
 namespace corvanta::ui {
 
-class AttributeQueryWindow : public QWidget {
+class AttributeQueryWindow : public QWidget, private AttributeQueryView {
     Q_OBJECT
 public:
     // `requestedTab` (0..3) is the tab shown on opening; out of range shows tab 0.
@@ -34,12 +36,21 @@ public:
     int currentTab() const;
 
 private:
+    std::string inputText(AttributeTab tab) override;
+    void showInformation(std::string_view message) override;
+    void focusInput(AttributeTab tab) override;
+    void setQueryEnabled(AttributeTab tab, bool enabled) override;
+    void setResultText(AttributeTab tab, std::string_view text) override;
+    void showResult(AttributeTab tab) override;
+
     struct Page {
         QPlainTextEdit* input = nullptr;
         QPlainTextEdit* result = nullptr;
         QPushButton* query = nullptr;
         QPushButton* close = nullptr;
     };
+    Page& page(AttributeTab tab);
+
     std::array<Page, 4> pages_;
     QTabWidget* tabs_ = nullptr;
 };

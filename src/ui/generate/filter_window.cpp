@@ -1,0 +1,344 @@
+#include "ui/generate/filter_window.h"
+
+#include "generate/filter.h"
+#include "ui/charbase/gbk_text.h"
+#include "ui/generate/worker_bridge.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace corvanta::ui {
+
+namespace {
+
+const char16_t* const kPageHint = u"提示:筛选针对的是公司主体,比如『苏州澜鹭软件有限公司』的『澜鹭』";
+
+QString str(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+QString nameOf(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+struct ElementRow {
+    const char16_t* box;
+    const char16_t* caption;
+    int firstElement; // "选择框N" .. "选择框N+4"
+};
+constexpr ElementRow kElementRows[] = {
+    {u"选择框33", u"第一个字五行限定", 34},   {u"选择框4", u"第二个字五行限定", 8},
+    {u"选择框5", u"第三个字五行限定", 13},    {u"选择框39", u"第四个字五行限定", 40},
+    {u"选择框19", u"所有的字必须带五行", 20}, {u"选择框25", u"所有的字不能带五行", 26},
+};
+
+struct StrokeRow {
+    const char16_t* box;
+    const char16_t* caption;
+    const char16_t* from;
+    const char16_t* to;
+    int items;
+};
+constexpr StrokeRow kStrokeRows[] = {
+    {u"选择框51", u"第一个字笔画数范围", u"组合框7", u"组合框8", 30},
+    {u"选择框2", u"第二个字笔画数范围", u"组合框4", u"组合框3", 30},
+    {u"选择框3", u"第三个字笔画数范围", u"组合框6", u"组合框5", 30},
+    {u"选择框52", u"第四个字笔画数范围", u"组合框9", u"组合框10", 30},
+    {u"选择框1", u"名称总笔画数范围", u"组合框2", u"组合框1", 60},
+};
+
+struct PinyinRow {
+    const char16_t* box;
+    const char16_t* caption;
+    const char16_t* edit;
+    const char16_t* hint;
+};
+constexpr PinyinRow kPinyinRows[] = {
+    {u"选择框54", u"第一个字拼音限定", u"编辑框7", u"透明标签19"},
+    {u"选择框6", u"第二个字拼音限定", u"编辑框2", u"透明标签1"},
+    {u"选择框7", u"第三个字拼音限定", u"编辑框3", u"透明标签2"},
+    {u"选择框55", u"第四个字拼音限定", u"编辑框8", u"透明标签20"},
+    {u"选择框18", u"所有的字含拼音", u"编辑框4", u"透明标签21"},
+};
+
+// Enabled as the window is created: the first character's and the whole
+// body's conditions; the creation handler enables the rest by body length.
+bool enabledAtCreation(const char16_t* box)
+{
+    static const QStringList initially{QStringLiteral("选择框33"), QStringLiteral("选择框51"),
+                                       QStringLiteral("选择框54"), QStringLiteral("选择框19"),
+                                       QStringLiteral("选择框25"), QStringLiteral("选择框1"),
+                                       QStringLiteral("选择框18")};
+    return initially.contains(str(box));
+}
+
+QCheckBox* conditionBox(const char16_t* name, const char16_t* caption)
+{
+    auto* box = new QCheckBox(str(caption));
+    box->setObjectName(str(name));
+    box->setEnabled(enabledAtCreation(name));
+    return box;
+}
+
+QLabel* pageHint()
+{
+    auto* hint = new QLabel(str(kPageHint));
+    hint->setWordWrap(true);
+    return hint;
+}
+
+} // namespace
+
+FilterWindow::FilterWindow(int bodyLength, const std::array<std::string, 4>& restrictedTexts,
+                           BodiesSource resultBodies, QWidget* parent)
+    : QWidget(parent, Qt::Window), bodies_(std::move(resultBodies))
+{
+    setObjectName(QStringLiteral("设置筛选条件"));
+    setWindowTitle(QStringLiteral("设置筛选条件"));
+    resize(540, 360);
+
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName(QStringLiteral("选择夹1"));
+    tabs_->addTab(buildElementPage(), QStringLiteral("根据五行筛选"));
+    tabs_->addTab(buildStrokePage(), QStringLiteral("根据笔画数筛选"));
+    tabs_->addTab(buildPinyinPage(), QStringLiteral("根据拼音筛选"));
+    tabs_->addTab(buildTextPage(), QStringLiteral("根据文字筛选"));
+
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("进度条1"));
+    progress_->setRange(0, 100);
+    progress_->setVisible(false);
+    ok_ = new QPushButton(QStringLiteral("确定"));
+    ok_->setObjectName(QStringLiteral("按钮1"));
+    auto* cancel = new QPushButton(QStringLiteral("取消"));
+    cancel->setObjectName(QStringLiteral("按钮2"));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(progress_, 1);
+    bottom->addStretch(0);
+    bottom->addWidget(ok_);
+    bottom->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_, 1);
+    layout->addLayout(bottom);
+
+    connect(ok_, &QPushButton::clicked, this, &FilterWindow::pressOk);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+
+    generate::onFilterWindowCreated(*this, bodyLength, restrictedTexts);
+}
+
+QWidget* FilterWindow::buildElementPage()
+{
+    static const char16_t* const kElements[] = {u"金", u"木", u"水", u"火", u"土"};
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const ElementRow& r : kElementRows) {
+        QCheckBox* box = conditionBox(r.box, r.caption);
+        grid->addWidget(box, row, 0, Qt::AlignLeft);
+        for (int e = 0; e < 5; ++e) {
+            auto* element = new QCheckBox(str(kElements[e]));
+            element->setObjectName(QStringLiteral("选择框") + QString::number(r.firstElement + e));
+            element->setEnabled(false);
+            grid->addWidget(element, row, 1 + e);
+        }
+        const QString name = str(r.box);
+        connect(box, &QCheckBox::clicked, this,
+                [this, name] { generate::onFilterConditionClicked(*this, name.toUtf8().toStdString()); });
+        ++row;
+    }
+    grid->setColumnStretch(grid->columnCount(), 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addWidget(pageHint());
+    return page;
+}
+
+QWidget* FilterWindow::buildStrokePage()
+{
+    auto* page = new QWidget;
+    auto* kinds = new QHBoxLayout;
+    auto* simplified = new QRadioButton(QStringLiteral("简体笔画"));
+    simplified->setObjectName(QStringLiteral("单选框1"));
+    simplified->setChecked(true);
+    auto* kangxi = new QRadioButton(QStringLiteral("康熙笔画"));
+    kangxi->setObjectName(QStringLiteral("单选框2"));
+    kinds->addWidget(simplified);
+    kinds->addWidget(kangxi);
+    kinds->addStretch(1);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const StrokeRow& r : kStrokeRows) {
+        QCheckBox* box = conditionBox(r.box, r.caption);
+        grid->addWidget(box, row, 0, Qt::AlignLeft);
+        auto makeCombo = [&r](const char16_t* name) {
+            auto* combo = new QComboBox;
+            combo->setObjectName(str(name));
+            for (int n = 1; n <= r.items; ++n)
+                combo->addItem(QString::number(n));
+            combo->setEnabled(false);
+            return combo;
+        };
+        grid->addWidget(makeCombo(r.from), row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("到")), row, 2);
+        grid->addWidget(makeCombo(r.to), row, 3);
+        grid->addWidget(new QLabel(QStringLiteral("之间")), row, 4);
+        const QString name = str(r.box);
+        connect(box, &QCheckBox::clicked, this,
+                [this, name] { generate::onFilterConditionClicked(*this, name.toUtf8().toStdString()); });
+        ++row;
+    }
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(kinds);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addWidget(pageHint());
+    return page;
+}
+
+QWidget* FilterWindow::buildPinyinPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const PinyinRow& r : kPinyinRows) {
+        QCheckBox* box = conditionBox(r.box, r.caption);
+        grid->addWidget(box, row, 0, Qt::AlignLeft);
+        auto* edit = new QLineEdit;
+        edit->setObjectName(str(r.edit));
+        edit->setVisible(false);
+        auto* hint = new QLabel(QStringLiteral("请输入拼音"));
+        hint->setObjectName(str(r.hint));
+        hint->setVisible(false);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(hint, row, 2);
+        const QString name = str(r.box);
+        connect(box, &QCheckBox::clicked, this,
+                [this, name] { generate::onFilterConditionClicked(*this, name.toUtf8().toStdString()); });
+        ++row;
+    }
+    grid->setColumnStretch(grid->columnCount(), 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addWidget(pageHint());
+    return page;
+}
+
+QWidget* FilterWindow::buildTextPage()
+{
+    auto* page = new QWidget;
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("名称里必须含某个字")));
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QStringLiteral("编辑框1"));
+    line->addWidget(edit, 1);
+    line->addWidget(new QLabel(QStringLiteral("请输入指定的字")));
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(line);
+    layout->addStretch(1);
+    layout->addWidget(pageHint());
+    return page;
+}
+
+void FilterWindow::pressOk()
+{
+    kept_ = generate::applyFilter(*this, bodies_ ? bodies_() : std::string());
+    if (starter_) starter_(kept_);
+    QCoreApplication::processEvents();
+    close();
+}
+
+QWidget* FilterWindow::control(std::string_view name) const
+{
+    return findChild<QWidget*>(nameOf(name));
+}
+
+int FilterWindow::currentPage()
+{
+    return tabs_->currentIndex();
+}
+
+bool FilterWindow::isChecked(std::string_view name)
+{
+    auto* button = qobject_cast<QAbstractButton*>(control(name));
+    return button && button->isChecked();
+}
+
+int FilterWindow::comboNumber(std::string_view name)
+{
+    auto* combo = qobject_cast<QComboBox*>(control(name));
+    return combo ? combo->currentText().trimmed().toInt() : 0;
+}
+
+void FilterWindow::selectComboEdge(std::string_view name, bool last)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(control(name)))
+        combo->setCurrentIndex(last ? combo->count() - 1 : 0);
+}
+
+std::string FilterWindow::editText(std::string_view name)
+{
+    auto* edit = qobject_cast<QLineEdit*>(control(name));
+    return edit ? toGbkLossy(edit->text()) : std::string();
+}
+
+void FilterWindow::setControlEnabled(std::string_view name, bool enabled)
+{
+    if (QWidget* w = control(name)) w->setEnabled(enabled);
+}
+
+void FilterWindow::setControlVisible(std::string_view name, bool visible)
+{
+    if (QWidget* w = control(name)) w->setVisible(visible);
+}
+
+void FilterWindow::focusControl(std::string_view name)
+{
+    if (QWidget* w = control(name)) w->setFocus();
+}
+
+void FilterWindow::setOkEnabled(bool enabled)
+{
+    ok_->setEnabled(enabled);
+}
+
+void FilterWindow::setProgressVisible(bool visible)
+{
+    progress_->setVisible(visible);
+}
+
+void FilterWindow::setProgress(int position)
+{
+    progress_->setValue(position);
+}
+
+void FilterWindow::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+bool startFilterRebuild(WorkerBridge& bridge, generate::ResultList& results, const std::string& keptBodies)
+{
+    return bridge.start([&results, keptBodies](generate::MainWindowView& view, std::stop_token stop) {
+        generate::rebuildResults(view, results, keptBodies, stop);
+    });
+}
+
+} // namespace corvanta::ui
