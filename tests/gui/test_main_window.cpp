@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -99,6 +100,7 @@ private slots:
     void runInEachAutoModeFillsTheListAndRestoresTheButtons();
     void combinationRunFromTheCombinationWindow();
     void combinationRefusals();
+    void filterRebuildKeepsMatchingRows();
     void ownerNameQuestion();
     void refusesWithoutGenerationData();
     void closingDuringALongRunStopsTheWorker();
@@ -127,6 +129,20 @@ private:
         child<QLineEdit>(w_.get(), "编辑框N2")->setText(u("小明"));
     }
     int rows() const { return w_->resultModel()->rowCount(); }
+    // Once the combination window is open: types the text and presses OK;
+    // a window still open after that (a refusal) is cancelled.
+    void answerCombination(const QString& text, bool* accepted = nullptr)
+    {
+        QTimer::singleShot(0, this, [text, accepted] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            child<QPlainTextEdit>(dialog, "编辑框1")->setPlainText(text);
+            child<QPushButton>(dialog, "按钮1")->click();
+            const bool open = dialog->isVisible();
+            if (accepted) *accepted = !open;
+            if (open) child<QPushButton>(dialog, "按钮2")->click();
+        });
+    }
 };
 
 void MainWindowTest::init()
@@ -235,30 +251,22 @@ void MainWindowTest::runInEachAutoModeFillsTheListAndRestoresTheButtons()
 
 void MainWindowTest::combinationRunFromTheCombinationWindow()
 {
-#if __has_include("ui/generate/combination_window.h")
     w_->show();
     setOwner();
     child<QPushButton>(w_.get(), "图形按钮m3")->click();
     QVERIFY(child<QRadioButton>(w_.get(), "单选框2")->isChecked());
-    bool seen = false;
-    QTimer::singleShot(0, this, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
-        seen = true;
-        // The buttons wait while the window is open.
-        QVERIFY(!child<QPushButton>(w_.get(), "按钮1")->isEnabled());
-        child<QPlainTextEdit>(dialog, "编辑框1")->setPlainText(u("美达易"));
-        child<QPushButton>(dialog, "按钮1")->click();
-    });
+    bool generateWaited = false;
+    QTimer::singleShot(0, this,
+                       [&] { generateWaited = !child<QPushButton>(w_.get(), "按钮1")->isEnabled(); });
+    bool accepted = false;
+    answerCombination(u("美达易"), &accepted);
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(seen);
+    QVERIFY(accepted);
+    QVERIFY(generateWaited); // the buttons wait while the window is open
     QVERIFY(finished.wait(20000));
     QCOMPARE(rows(), 6); // ordered pairs of three characters
     QVERIFY(child<QPushButton>(w_.get(), "按钮1")->isEnabled());
-#else
-    QSKIP("combination window not built");
-#endif
 }
 
 void MainWindowTest::combinationRefusals()
@@ -279,7 +287,6 @@ void MainWindowTest::combinationRefusals()
     QCOMPARE(rows(), 1);
     QVERIFY(child<QPushButton>(w_.get(), "按钮1")->isEnabled());
 
-#if __has_include("ui/generate/combination_window.h")
     // More than 50 characters: the window refuses and stays open; cancelling
     // it gives the buttons back.
     child<QPushButton>(w_.get(), "图形按钮m5")->click(); // 二字
@@ -289,23 +296,47 @@ void MainWindowTest::combinationRefusals()
                            "金生丽水玉出昆冈剑号巨阙珠称夜光");
     for (int i = 0; i < 51; ++i)
         many += pool.at(i);
-    bool stillOpen = false;
-    QTimer::singleShot(0, this, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
-        child<QPlainTextEdit>(dialog, "编辑框1")->setPlainText(many);
-        child<QPushButton>(dialog, "按钮1")->click();
-        stillOpen = dialog->isVisible();
-        child<QPushButton>(dialog, "按钮2")->click();
-    });
+    bool accepted = true;
+    answerCombination(many, &accepted);
     w_->generate();
-    QVERIFY(stillOpen);
+    QVERIFY(!accepted); // refused: the window stayed open until cancelled
     QCOMPARE(boxes_->shown.size(), std::size_t(1));
     QVERIFY(boxes_->shown[0].text.endsWith(u("51")));
     QCOMPARE(rows(), 0); // the click cleared the list before the window opened
     QVERIFY(child<QPushButton>(w_.get(), "按钮1")->isEnabled());
     QVERIFY(child<QPushButton>(w_.get(), "按钮4")->isEnabled());
-#endif
+}
+
+void MainWindowTest::filterRebuildKeepsMatchingRows()
+{
+    w_->show();
+    setOwner();
+    QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
+    w_->generate();
+    QVERIFY(finished.wait(20000));
+    QStringList expected;
+    for (int r = 0; r < rows(); ++r) {
+        const QString body = ui::fromGbk(w_->resultModel()->body(r));
+        if (body.contains(u("美"))) expected << body;
+    }
+    QVERIFY(!expected.isEmpty() && expected.size() < rows());
+
+    child<QPushButton>(w_.get(), "按钮2")->click();
+    QWidget* filter = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == u("设置筛选条件") && top->isVisible()) filter = top;
+    QVERIFY(filter);
+    filter->findChild<QTabWidget*>(u("选择夹1"))->setCurrentIndex(3);
+    child<QLineEdit>(filter, "编辑框1")->setText(u("美"));
+    child<QPushButton>(filter, "按钮1")->click();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(rows(), expected.size());
+    for (int r = 0; r < rows(); ++r) {
+        QCOMPARE(w_->resultModel()->candidate(r).number, r + 1);
+        QCOMPARE(ui::fromGbk(w_->resultModel()->body(r)), expected[r]);
+    }
+    QVERIFY(child<QWidget>(w_.get(), "按钮2")->isVisible());
+    QVERIFY(child<QPushButton>(w_.get(), "按钮1")->isEnabled());
 }
 
 void MainWindowTest::ownerNameQuestion()
@@ -343,19 +374,13 @@ void MainWindowTest::refusesWithoutGenerationData()
 
 void MainWindowTest::closingDuringALongRunStopsTheWorker()
 {
-#if __has_include("ui/generate/combination_window.h")
     w_->show();
     setOwner();
     child<QPushButton>(w_.get(), "图形按钮m3")->click();
     child<QPushButton>(w_.get(), "图形按钮m5")->click(); // 三字
-    QTimer::singleShot(0, this, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
-        child<QPlainTextEdit>(dialog, "编辑框1")
-            ->setPlainText(u("天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往秋收冬藏闰余成岁律吕调阳云腾致雨露结为"
-                             "霜金生丽水玉出昆冈剑号巨阙珠称"));
-        child<QPushButton>(dialog, "按钮1")->click();
-    });
+    // Fifty characters, the most the window accepts.
+    answerCombination(u(
+        "天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往秋收冬藏闰余成岁律吕调阳云腾致雨露结为霜金生丽水玉出昆冈"));
     w_->generate();
     QVERIFY(w_->isRunning());
     QElapsedTimer t;
@@ -364,9 +389,6 @@ void MainWindowTest::closingDuringALongRunStopsTheWorker()
     QVERIFY(!w_->isRunning());
     QVERIFY2(t.elapsed() < 10000, "the worker did not stop");
     w_.reset();
-#else
-    QSKIP("combination window not built");
-#endif
 }
 
 void MainWindowTest::regionPicker()

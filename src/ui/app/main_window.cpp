@@ -12,10 +12,8 @@
 #include "ui/charbase/attribute_query_window.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
-#if __has_include("ui/generate/combination_window.h")
 #include "ui/generate/combination_window.h"
-#define CORVANTA_HAVE_COMBINATION_WINDOW 1
-#endif
+#include "ui/generate/filter_window.h"
 #include "ui/generate/result_list_model.h"
 #include "ui/generate/worker_bridge.h"
 
@@ -808,7 +806,6 @@ void MainWindow::generate()
     case app::GenerationMode::Combination: {
         generateButton_->setEnabled(false);
         helpButton_->setEnabled(false);
-#ifdef CORVANTA_HAVE_COMBINATION_WINDOW
         CombinationWindow window(fsPath(paths_.dataDir), this);
         if (window.exec() == QDialog::Accepted) {
             helpButton_->setEnabled(true);
@@ -818,11 +815,6 @@ void MainWindow::generate()
             generateButton_->setEnabled(true);
             helpButton_->setEnabled(true);
         }
-#else
-        showLater();
-        generateButton_->setEnabled(true);
-        helpButton_->setEnabled(true);
-#endif
         break;
     }
     }
@@ -849,8 +841,19 @@ void MainWindow::stopRun()
 
 void MainWindow::openFilter()
 {
-    // The filter window arrives with the result filter; until then a notice.
-    showLater();
+    filterButton_->setEnabled(false);
+    std::array<std::string, 4> restrictedTexts;
+    for (int i = 0; i < 4; ++i)
+        restrictedTexts[i] = toGbkLossy(restricted_[i]->text());
+    auto* w = new FilterWindow(
+        bodyLength_->currentIndex() + 2, restrictedTexts,
+        [] { return generate::sharedResults().resultBodies(); }, this);
+    w->setRebuildStarter([this](const std::string& kept) {
+        if (startFilterRebuild(*bridge_, generate::sharedResults(), kept)) updatePlaceholder();
+    });
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    filterButton_->setEnabled(true);
 }
 
 void MainWindow::updatePlaceholder()
