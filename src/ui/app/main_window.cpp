@@ -809,8 +809,7 @@ void MainWindow::generate()
         CombinationWindow window(fsPath(paths_.dataDir), this);
         if (window.exec() == QDialog::Accepted) {
             helpButton_->setEnabled(true);
-            const std::vector<std::string> chars = window.characters();
-            startJob(runWith([chars](generate::RunContext& run) { generate::runCombination(run, chars); }));
+            startCombinationRun(window.characters());
         } else {
             generateButton_->setEnabled(true);
             helpButton_->setEnabled(true);
@@ -818,6 +817,19 @@ void MainWindow::generate()
         break;
     }
     }
+}
+
+void MainWindow::startCombinationRun(std::vector<std::string> characters)
+{
+    model_->clear();
+    placeholder_->hide();
+    progress_->raise();
+    const generate::GenerationData* pools = &data_;
+    startJob([pools, chars = std::move(characters)](generate::MainWindowView& view, std::stop_token stop) {
+        generate::RandomSource random;
+        generate::RunContext run{view, *pools, generate::sharedResults(), random, stop};
+        generate::runCombination(run, chars);
+    });
 }
 
 void MainWindow::onRunFinished()

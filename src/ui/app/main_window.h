@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -65,6 +67,9 @@ public:
     bool prepareContextMenu(int row);
     QMenu* contextMenu() const { return contextMenu_; }
     void openFilter(); // "按钮2"
+    // Starts a combination run over the given characters (GBK, one each), as
+    // the combination window's OK does.
+    void startCombinationRun(std::vector<std::string> characters);
     bool isRunning() const;
     // Waits for a running generation and shows its last rows (tests, screenshots).
     void waitForRun();
