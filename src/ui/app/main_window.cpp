@@ -888,7 +888,9 @@ void MainWindow::openRegionPicker()
     const int province = store_.readNumber(app::productSection(), "地区1"_gbk, provinces_->currentRow());
     {
         QSignalBlocker block(provinces_);
-        provinces_->setCurrentRow(province >= 0 && province < provinces_->count() ? province : -1);
+        // Without a saved or current province the picker opens on the first one,
+        // matching the city list's start row, rather than on an empty city row.
+        provinces_->setCurrentRow(province >= 0 && province < provinces_->count() ? province : 0);
     }
     rebuildCities();
     const int city = store_.readNumber(app::productSection(), "地区2"_gbk, cities_->currentRow());

@@ -1,14 +1,16 @@
 #include "ui/app/screenshot_tour.h"
 
 #include "app/paths.h"
+#include "generate/results.h"
 #include "ui/app/main_window.h"
 #include "ui/charbase/attribute_query_window.h"
 #include "ui/charbase/message_box.h"
+#include "ui/generate/combination_window.h"
+#include "ui/generate/filter_window.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLineEdit>
-#include <QTimer>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <cstdio>
@@ -42,14 +44,28 @@ int runScreenshotTour(const QString& dir)
     main.waitForRun();
     ok &= save(&main, dir, QStringLiteral("main-auto1.png"));
 
-    auto* query = new AttributeQueryWindow(0, &main);
-    query->setWindowFlag(Qt::Window, true);
-    query->show();
-    if (auto* input = query->findChild<QLineEdit*>(QStringLiteral("编辑框1")))
-        input->setText(QStringLiteral("苏州澜鹭"));
-    query->runQuery(0);
-    ok &= save(query, dir, QStringLiteral("query.png"));
-    query->close();
+    main.openRegionPicker();
+    ok &= save(&main, dir, QStringLiteral("main-region-picker.png"));
+    main.hideRegionPicker();
+
+    AttributeQueryWindow query(0, &main);
+    query.show();
+    if (auto* input = query.findChild<QPlainTextEdit*>(QStringLiteral("编辑框1")))
+        input->setPlainText(QStringLiteral("苏州澜鹭"));
+    query.runQuery(0);
+    ok &= save(&query, dir, QStringLiteral("query.png"));
+    query.close();
+
+    CombinationWindow combination(std::filesystem::path(app::toFileSystemName(app::dataDir())), &main);
+    combination.show();
+    ok &= save(&combination, dir, QStringLiteral("combination.png"));
+    combination.reject();
+
+    FilterWindow filter(
+        2, {}, [] { return generate::sharedResults().resultBodies(); }, &main);
+    filter.show();
+    ok &= save(&filter, dir, QStringLiteral("filter.png"));
+    filter.close();
 
     main.close();
     return ok ? 0 : 1;
