@@ -1,0 +1,41 @@
+// The birth chart in an interactive window: the first chart of a year solves
+// its twelve sectional terms; later charts of that year reuse them.
+#include "chart/astro.h"
+#include "chart/birth_chart.h"
+#include "chart/calendar.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_SunLongitudeMoment(benchmark::State& state)
+{
+    const double guess = corvanta::astro::julianDate(2008, 2, 4);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(corvanta::astro::sunLongitudeMoment(315.0, guess));
+}
+BENCHMARK(BM_SunLongitudeMoment);
+
+// Each iteration takes a year not solved before (the cache holds every year).
+void BM_ChartOfAnUnseenYear(benchmark::State& state)
+{
+    int year = corvanta::chart::kFirstChartYear;
+    for (auto _ : state) {
+        if (year > corvanta::chart::kLastChartYear) {
+            state.SkipWithError("ran out of unseen years");
+            break;
+        }
+        benchmark::DoNotOptimize(corvanta::chart::buildBirthChart(std::to_string(year++), "9", "10", "15"));
+    }
+}
+BENCHMARK(BM_ChartOfAnUnseenYear)->Iterations(100);
+
+void BM_ChartOfACachedYear(benchmark::State& state)
+{
+    corvanta::chart::sectionalTerms(2008);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(corvanta::chart::buildBirthChart("2008", "9", "10", "15"));
+}
+BENCHMARK(BM_ChartOfACachedYear);
+
+} // namespace

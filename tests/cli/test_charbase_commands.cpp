@@ -1,0 +1,118 @@
+// corvanta-cli lookup, luck and query, run in-process.
+#include "charbase/tables.h"
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun runCli(const std::vector<std::string>& args)
+{
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = corvanta::cli::run(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+bool haveTables()
+{
+    return !corvanta::embeddedTables().kangxiList.empty();
+}
+
+} // namespace
+
+TEST(CliCharbase, LookupPrintsOneRowPerUnit)
+{
+    if (!haveTables()) GTEST_SKIP() << "the character tables are not generated yet";
+    const CliRun r = runCli({"lookup", "苏州澜鹭垚"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "char\tsimplified\tkangxi\tpinyin\telement\ttraditional\n"
+                     "苏\t7\t22\tsu\t木\t蘇\n"
+                     "州\t6\t6\tzhou\t金\t州\n"
+                     "澜\t15\t21\tlan\t水\t瀾\n"
+                     "鹭\t18\t23\tlu\t火\t鷺\n"
+                     "垚\t-1\t9\t\t土\t垚\n");
+}
+
+TEST(CliCharbase, LuckPrintsFoldedClassAndScore)
+{
+    const CliRun r = runCli({"luck", "26", "82", "161", "482", "0", "-3"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "number\tfolded\tclass\tscore\n"
+                     "26\t26\t半吉\t99\n"
+                     "82\t2\t凶\t98\n"
+                     "161\t81\t吉\t100\n"
+                     "482\t82\t\t0\n"
+                     "0\t0\t\t0\n"
+                     "-3\t-3\t\t0\n");
+}
+
+TEST(CliCharbase, QueryPrintsTheResultBox)
+{
+    if (!haveTables()) GTEST_SKIP() << "the character tables are not generated yet";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"query", "--tab", "2", "澜"}, "瀾(21)\n"},
+        {{"query", "--tab", "1", "中 国"}, "中(4) 国(8)\n"},
+        {{"query", "--tab=0", "苏州"}, "苏(木)州(金)\n"},
+        {{"query", "--tab", "3", "中"}, "中(zhong)\n"},
+    };
+    for (const auto& [args, out] : cases) {
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.code, 0) << args.back() << ": " << r.err;
+        EXPECT_EQ(r.out, out) << args.back();
+    }
+}
+
+TEST(CliCharbase, QueryWithoutChineseText)
+{
+    const CliRun r = runCli({"query", "--tab", "1", "ab，\n"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "，(-1)\n");
+}
+
+TEST(CliCharbase, RefusalsAndBadInputExitWithUsageCode)
+{
+    std::string longText;
+    for (int i = 0; i < 101; ++i)
+        longText += "中";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"query", "--tab", "1", ""}, "请输入至少一个字"},
+        {{"query", "--tab", "1", longText}, "输入的文字不能超过100个"},
+        {{"query", "--tab", "4", "中"}, "--tab"},
+        {{"query", "--tab", "x", "中"}, "--tab"},
+        {{"query", "中"}, "--tab"},
+        {{"query", "--tab", "1"}, "TEXT"},
+        {{"query", "--tab", "1", "中", "国"}, "TEXT"},
+        {{"luck", "26", "abc"}, "abc"},
+        {{"luck", "99999999999"}, "99999999999"},
+        {{"luck", "2.5"}, "2.5"},
+        {{"luck"}, "number"},
+        {{"lookup"}, "TEXT"},
+        {{"lookup", "😀"}, "GBK"},
+        {{"query", "--tab", "0", "€😀"}, "GBK"},
+    };
+    for (const auto& [args, needle] : cases) {
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.code, 2) << args.back();
+        EXPECT_TRUE(r.out.empty()) << args.back() << ": " << r.out;
+        EXPECT_NE(r.err.find(needle), std::string::npos) << args.back() << ": " << r.err;
+    }
+}
+
+TEST(CliCharbase, GbkOutputOnRequest)
+{
+    const CliRun r = runCli({"--encoding", "gbk", "query", "--tab", "1", "，"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "\xA3\xAC(-1)\r\n");
+}
