@@ -328,8 +328,10 @@ void MainWindowTest::filterRebuildKeepsMatchingRows()
     QVERIFY(filter);
     filter->findChild<QTabWidget*>(u("选择夹1"))->setCurrentIndex(3);
     child<QLineEdit>(filter, "编辑框1")->setText(u("美"));
+    // The rebuild may end while "确定" still lets events run.
+    finished.clear();
     child<QPushButton>(filter, "按钮1")->click();
-    QVERIFY(finished.wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QCOMPARE(rows(), expected.size());
     for (int r = 0; r < rows(); ++r) {
         QCOMPARE(w_->resultModel()->candidate(r).number, r + 1);
