@@ -97,4 +97,23 @@ void BM_MainWindowCombinationRun(benchmark::State& state)
 }
 BENCHMARK(BM_MainWindowCombinationRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// Start-up to a shown main window: settings read, lists filled, controls
+// anchored, first paint done.
+void BM_MainWindowStartup(benchmark::State& state)
+{
+    application();
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    for (auto _ : state) {
+        const app::AppPaths paths =
+            app::resolveAppPaths({root, root + "/data", root + "/cache", root + "/config"});
+        ui::MainWindow window(paths);
+        window.showAsSaved();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
+        window.close();
+    }
+}
+BENCHMARK(BM_MainWindowStartup)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
 } // namespace
