@@ -4,6 +4,7 @@
 #include "charbase/gbk.h"
 #include "ui/app/control_anchor.h"
 #include "ui/app/main_window.h"
+#include "ui/charbase/attribute_query_window.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
 #include "ui/generate/result_list_model.h"
@@ -18,10 +19,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -458,7 +461,12 @@ void MainWindowTest::settingsSurviveTwoStarts()
     child<QPushButton>(w_.get(), "图形按钮m5")->click(); // 三字
     child<QLineEdit>(w_.get(), "编辑框A1")->setText(u("澜"));
     child<QLineEdit>(w_.get(), "编辑框A3")->setText(u("鹭"));
-    child<QLineEdit>(w_.get(), "编辑框N1")->setText(u("王"));
+    // Leaving an owner box saves the owner row at once.
+    auto* n1 = child<QLineEdit>(w_.get(), "编辑框N1");
+    n1->setFocus();
+    n1->setText(u("王"));
+    QTest::keyClick(n1, Qt::Key_Return);
+    QCOMPARE(w_->settings().readSetting("Corvanta", "老板姓名1"_gbk), "王"_gbk);
     child<QLineEdit>(w_.get(), "编辑框N2")->setText(u("小明"));
     child<QComboBox>(w_.get(), "组合框18")->setCurrentIndex(30);
     child<QComboBox>(w_.get(), "组合框23")->setCurrentIndex(24);
@@ -599,6 +607,11 @@ void MainWindowTest::anchoringUnderResizeAndMaximize()
     QCOMPARE(child<QWidget>(w_.get(), "编辑框1")->geometry(), before[u("编辑框1")]);
     QVERIFY(!child<QWidget>(w_.get(), "图片框3")->isVisible()); // not the design size
 
+    // "透明标签4" switches between maximized and normal.
+    QTest::mouseClick(child<QLabel>(w_.get(), "透明标签4"), Qt::LeftButton);
+    QTRY_VERIFY(w_->isMaximized());
+    QTest::mouseClick(child<QLabel>(w_.get(), "透明标签4"), Qt::LeftButton);
+    QTRY_VERIFY(!w_->isMaximized());
     w_->showMaximized();
     QTRY_VERIFY(w_->isMaximized());
     w_->showNormal();
@@ -646,6 +659,25 @@ void MainWindowTest::laterFeaturesShowANotice()
     toolbar->actions().at(0)->trigger();
     QCOMPARE(boxes_->shown.back().title, u("使用帮助"));
     QCOMPARE(boxes_->shown.back().text.count(u("\r\n")), 30);
+
+    // The attribute query opens on the tab of its menu entry.
+    QAction* kangxi = w_->menuBar()->findChild<QAction*>(u("康熙笔画查询"));
+    QVERIFY(kangxi);
+    kangxi->trigger();
+    auto* query = w_->findChild<ui::AttributeQueryWindow*>();
+    QVERIFY(query && query->isVisible() && query->isWindow());
+    QCOMPARE(query->currentTab(), 2);
+    query->close();
+
+    // Without any desktop calculator installed the entry says so.
+    bool haveCalculator = false;
+    for (const char* c : {"gnome-calculator", "kcalc", "galculator", "xcalc"})
+        haveCalculator |= !QStandardPaths::findExecutable(u(c)).isEmpty();
+    if (!haveCalculator) {
+        boxes_->shown.clear();
+        w_->menuBar()->findChild<QAction*>(u("计算器"))->trigger();
+        QCOMPARE(boxes_->titles(), QStringList{u("提示")});
+    }
 }
 
 QTEST_MAIN(MainWindowTest)

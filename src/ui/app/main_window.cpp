@@ -191,6 +191,9 @@ MainWindow::~MainWindow()
 {
     // The worker may still be calling into the view; it is stopped first.
     bridge_->shutdown();
+    // A window destroyed without a close event (the application quitting)
+    // still keeps its inputs.
+    if (!settingsSaved_) saveAllSettings();
 }
 
 void MainWindow::buildControls()
