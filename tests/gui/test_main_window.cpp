@@ -103,6 +103,8 @@ private slots:
     void runInEachAutoModeFillsTheListAndRestoresTheButtons();
     void combinationRunFromTheCombinationWindow();
     void combinationRefusals();
+    void affixQuestionsFromTheWorker_data();
+    void affixQuestionsFromTheWorker();
     void filterRebuildKeepsMatchingRows();
     void ownerNameQuestion();
     void refusesWithoutGenerationData();
@@ -308,6 +310,35 @@ void MainWindowTest::combinationRefusals()
     QCOMPARE(rows(), 0); // the click cleared the list before the window opened
     QVERIFY(child<QPushButton>(w_.get(), "按钮1")->isEnabled());
     QVERIFY(child<QPushButton>(w_.get(), "按钮4")->isEnabled());
+}
+
+void MainWindowTest::affixQuestionsFromTheWorker_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("regionAfter");
+    QTest::newRow("yes cleans the box") << true << u("苏州");
+    QTest::newRow("no keeps it") << false << u("Su苏州1");
+}
+
+void MainWindowTest::affixQuestionsFromTheWorker()
+{
+    QFETCH(bool, answer);
+    QFETCH(QString, regionAfter);
+    w_->show();
+    setOwner();
+    child<QLineEdit>(w_.get(), "编辑框1")->setText(u("Su苏州1"));
+    boxes_->answer = answer;
+    QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
+    w_->generate();
+    QVERIFY(finished.wait(20000));
+    // Asked while the run was going on, on the GUI thread, as a "询问" box.
+    QCOMPARE(boxes_->shown.size(), std::size_t(1));
+    QCOMPARE(boxes_->shown[0].kind, ui::BoxKind::Question);
+    QCOMPARE(boxes_->shown[0].title, u("询问"));
+    QCOMPARE(boxes_->shown[0].text, u("'地区前缀'内含非中文字符'1su',是否清除?"));
+    QCOMPARE(child<QLineEdit>(w_.get(), "编辑框1")->text(), regionAfter);
+    QVERIFY(rows() > 0);
+    QVERIFY(ui::fromGbk(w_->resultModel()->fullName(0)).startsWith(regionAfter));
 }
 
 void MainWindowTest::filterRebuildKeepsMatchingRows()
