@@ -143,9 +143,9 @@ void runAutoMode2(RunContext& run)
     const int k = clampedBodyLength(view);
 
     view.processEvents();
+    view.setProgress(0); // before the bar shows: it may hold the end of an earlier run
     run.results.beginRunList(view, RunKind::Generation);
     run.random.reseed();
-    view.setProgress(0);
     run.results.setAffixes(prefix, suffix);
 
     const std::vector<std::string> words = splitWords(run.data.wordList);
@@ -197,6 +197,14 @@ void runCombination(RunContext& run, const std::vector<std::string>& c)
     // Every ordered choice of different characters, first index outermost.
     // Returns false when the run is to stop (cap reached or stop requested).
     const std::size_t n = c.size();
+    if (lengthIndex == 0 && n >= 2) run.results.reserve(std::min<std::size_t>(n * (n - 1), kCombinationCap));
+    if (lengthIndex == 1 && n >= 3)
+        run.results.reserve(std::min<std::size_t>(n * (n - 1) * (n - 2), kCombinationCap));
+    // Which characters are equal, worked out once rather than per combination.
+    std::vector<char> same(n * n);
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b)
+            same[a * n + b] = c[a] == c[b];
     long long accepted = 0;
     std::string body;
     auto offer = [&](long long total) {
@@ -210,8 +218,8 @@ void runCombination(RunContext& run, const std::vector<std::string>& c)
             for (std::size_t a = 0; a < n; ++a) {
                 if (run.stop.stop_requested()) return false;
                 for (std::size_t b = 0; b < n; ++b) {
-                    if (c[a] == c[b]) continue;
-                    body = c[a] + c[b];
+                    if (same[a * n + b]) continue;
+                    body.assign(c[a]).append(c[b]);
                     if (!offer(nn * nn)) return true;
                 }
             }
@@ -219,10 +227,10 @@ void runCombination(RunContext& run, const std::vector<std::string>& c)
             for (std::size_t a = 0; a < n; ++a) {
                 for (std::size_t b = 0; b < n; ++b) {
                     if (run.stop.stop_requested()) return false;
-                    if (c[a] == c[b]) continue;
+                    if (same[a * n + b]) continue;
                     for (std::size_t d = 0; d < n; ++d) {
-                        if (c[a] == c[d] || c[b] == c[d]) continue;
-                        body = c[a] + c[b] + c[d];
+                        if (same[a * n + d] || same[b * n + d]) continue;
+                        body.assign(c[a]).append(c[b]).append(c[d]);
                         if (!offer(nn * nn * nn)) return true;
                     }
                 }

@@ -1,5 +1,6 @@
 #include "generate/random.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace corvanta::generate {
@@ -30,7 +31,12 @@ void RandomSource::reseed()
               : static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                std::chrono::system_clock::now().time_since_epoch())
                                                .count());
-    engine_.seed(splitMix(base ^ splitMix(++step_)));
+    // Clock seedings step through one program-wide counter, so even two
+    // sources created in the same millisecond never repeat each other; a
+    // fixed seed keeps its own count and so its whole sequence.
+    static std::atomic<std::uint64_t> clockSteps{0};
+    const std::uint64_t step = seed_ ? ++step_ : ++clockSteps;
+    engine_.seed(splitMix(base ^ splitMix(step)));
 }
 
 std::size_t RandomSource::index(std::size_t n)

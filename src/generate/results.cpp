@@ -93,8 +93,35 @@ NameCandidate ResultList::makeCandidateFor(std::string_view body, int number) co
         .append(traditional)
         .append(suffixAttrs_.traditionalText);
     row.kangxiTotal = prefixAttrs_.kangxiTotal + kangxi + suffixAttrs_.kangxiTotal;
-    row.score = luckScore(row.kangxiTotal);
+    row.score = scoreOf(row.kangxiTotal);
     return row;
+}
+
+ResultList::ResultList()
+{
+    for (auto& s : scores_)
+        s.store(-1, std::memory_order_relaxed);
+}
+
+int ResultList::scoreOf(int kangxiTotal) const
+{
+    if (kangxiTotal < 0 || kangxiTotal >= kCachedScores) return luckScore(kangxiTotal);
+    auto& cached = scores_[static_cast<std::size_t>(kangxiTotal)];
+    int score = cached.load(std::memory_order_relaxed);
+    if (score < 0) {
+        score = luckScore(kangxiTotal);
+        cached.store(score, std::memory_order_relaxed);
+    }
+    return score;
+}
+
+void ResultList::reserve(std::size_t rows)
+{
+    std::lock_guard lock(mutex_);
+    seen_.reserve(rows);
+    const std::size_t bodyBytes = 10;
+    bodies_.reserve(rows * bodyBytes);
+    names_.reserve(rows * (bodyBytes + prefix_.size() + suffix_.size()));
 }
 
 NameCandidate ResultList::makeCandidate(std::string_view body) const
@@ -122,7 +149,7 @@ bool ResultList::addIfNew(MainWindowView& view, std::string_view body)
     int number = 0;
     {
         std::lock_guard lock(mutex_);
-        if (!seen_.emplace(body).second) return false;
+        if (!seen_.insert(body)) return false;
         number = ++counter_;
     }
     append(view, makeCandidateFor(body, number));

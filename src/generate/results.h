@@ -4,12 +4,15 @@
 
 #include "generate/candidate.h"
 #include "generate/main_view.h"
+#include "generate/seen_set.h"
 #include "generate/settings.h"
 
+#include <array>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace corvanta::generate {
 
@@ -22,6 +25,7 @@ std::string endOfRunHint();
 
 class ResultList {
 public:
+    ResultList();
     // beginRun, first half: hide "按钮4" (generation only), disable "按钮1",
     // hide "按钮2" and "按钮3".
     void beginRunControls(MainWindowView& view, RunKind kind);
@@ -33,6 +37,8 @@ public:
     // The prefix and suffix of the rows to come; their attributes are
     // computed once here.
     void setAffixes(std::string_view prefix, std::string_view suffix);
+    // Room for the rows a run expects (a hint; the combination mode knows).
+    void reserve(std::size_t rows);
 
     // The complete row for a body with the next number (state unchanged).
     NameCandidate makeCandidate(std::string_view body) const;
@@ -61,17 +67,22 @@ public:
 
 private:
     NameCandidate makeCandidateFor(std::string_view body, int number) const;
+    int scoreOf(int kangxiTotal) const;
     void append(MainWindowView& view, NameCandidate&& row);
 
     mutable std::mutex mutex_;
     std::string bodies_;
     std::string names_;
     int counter_ = 0;
-    std::unordered_set<std::string> seen_;
+    SeenSet seen_;
     std::string prefix_;
     std::string suffix_;
     AffixAttributes prefixAttrs_;
     AffixAttributes suffixAttrs_;
+    // Luck scores of the Kangxi totals met so far (-1: not yet looked up);
+    // a run meets few distinct totals and many rows.
+    static constexpr int kCachedScores = 1024;
+    mutable std::array<std::atomic<int>, kCachedScores> scores_;
 };
 
 // The program's one result list (the main window's), read by the evaluation,

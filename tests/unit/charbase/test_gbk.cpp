@@ -38,8 +38,8 @@ TEST(CutUnits, TakesFixedUnitsFromFirstByteAndDropsTail)
 
 TEST(AlignedSearch, NeverMatchesOnATrailByte)
 {
-    // "踸" is F57D in GBK: its trail byte is the ASCII code of '}'.
-    const std::string text = G("{16}") + G("踸褫");
+    // "鮹" is F57D in GBK: its trail byte is the ASCII code of '}'.
+    const std::string text = G("{16}") + G("鮹褫");
     EXPECT_EQ(findLastAligned(text, "}"), 3u);
     EXPECT_EQ(findAligned(text, "}", 4), kNotFound);
     // A two-byte needle made of one character's trail byte and the next lead byte.
@@ -78,10 +78,10 @@ TEST(AsciiCaseless, IgnoresLetterCaseOnlyAndKeepsTrailBytes)
     EXPECT_TRUE(containsAsciiCaseless("Su", 's'));
     EXPECT_TRUE(containsAsciiCaseless("su", 'S'));
     EXPECT_EQ(removeAsciiCaseless("S" + G("苏") + "su", 's'), G("苏") + "u");
-    // "踸"'s trail byte is '}' and "丂"'s (8140) is '@': neither is removed.
-    EXPECT_EQ(removeAsciiCaseless(G("踸"), '}'), G("踸"));
+    // "鮹"'s trail byte is '}' and "丂"'s (8140) is '@': neither is removed.
+    EXPECT_EQ(removeAsciiCaseless(G("鮹"), '}'), G("鮹"));
     EXPECT_EQ(removeAsciiCaseless(G("丂") + "@", '@'), G("丂"));
-    EXPECT_FALSE(containsAsciiCaseless(G("踸"), '}'));
+    EXPECT_FALSE(containsAsciiCaseless(G("鮹"), '}'));
 }
 
 TEST(FullWidth, FoldsFullWidthAsciiAndIdeographicSpace)

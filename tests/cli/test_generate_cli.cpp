@@ -1,0 +1,266 @@
+#include "charbase/gbk.h"
+#include "charbase/lookup.h"
+#include "charbase/luck.h"
+#include "cli/cli.h"
+#include "generate/data.h"
+#include "generate/settings.h"
+#include "support/gbk_test.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <sstream>
+
+using namespace corvanta;
+using corvanta::test::G;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result runCli(std::vector<std::string> args, const std::string& input = "")
+{
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = cli::run(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> split(const std::string& text, char sep)
+{
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : text) {
+        if (c == sep) {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
+
+// Data rows of TSV output, split into fields (UTF-8).
+std::vector<std::vector<std::string>> rows(const std::string& out)
+{
+    std::vector<std::vector<std::string>> result;
+    const auto lines = split(out, '\n');
+    EXPECT_FALSE(lines.empty());
+    if (lines.empty()) return result;
+    EXPECT_EQ(lines[0],
+              "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody");
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        result.push_back(split(lines[i], '\t'));
+    return result;
+}
+
+} // namespace
+
+TEST(CliGenerate, CombinationOfThreeCharactersGivesSixRowsWithTheirValues)
+{
+    const auto r = runCli({"generate", "--mode", "combination", "--chars", "美达易", "--length", "2",
+                           "--prefix", "", "--suffix", ""});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto table = rows(r.out);
+    const std::vector<std::string> bodies = {"美达", "美易", "达美", "达易", "易美", "易达"};
+    ASSERT_EQ(table.size(), bodies.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const auto& f = table[i];
+        ASSERT_EQ(f.size(), 8u);
+        const std::string body = G(bodies[i]);
+        const std::string a = body.substr(0, 2), b = body.substr(2);
+        const int kangxi = kangxiStrokes(a) + kangxiStrokes(b);
+        EXPECT_EQ(f[0], std::to_string(i + 1));
+        EXPECT_EQ(f[1], bodies[i]);
+        EXPECT_EQ(f[2], std::to_string(simplifiedStrokes(a) + simplifiedStrokes(b)));
+        EXPECT_EQ(f[3], test::U(traditionalForm(a) + traditionalForm(b)));
+        EXPECT_EQ(f[4], std::to_string(kangxi));
+        EXPECT_EQ(f[5], test::U(fiveElementOf(a) + fiveElementOf(b)));
+        EXPECT_EQ(f[6], std::to_string(luckScore(kangxi)));
+        EXPECT_EQ(f[7], bodies[i]);
+    }
+    EXPECT_EQ(table[3][3], "達易");
+    EXPECT_EQ(table[0][2], "15"); // 美 9 + 达 6
+}
+
+TEST(CliGenerate, AutoMode1WithRestrictedFirstCharacter)
+{
+    const auto r = runCli({"generate", "--mode", "auto1", "--restrict1", "水", "--length", "3"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto table = rows(r.out);
+    ASSERT_FALSE(table.empty());
+    EXPECT_LE(table.size(), 2000u);
+    std::set<std::string> bodies;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i][0], std::to_string(i + 1));
+        EXPECT_EQ(table[i][7].rfind("水", 0), 0u) << table[i][7];
+        EXPECT_EQ(table[i][1], "苏州" + table[i][7] + "软件有限公司"); // the defaults
+        EXPECT_TRUE(bodies.insert(table[i][7]).second);
+    }
+}
+
+TEST(CliGenerate, AutoMode2ThreeCharactersAreLeadPlusWord)
+{
+    const auto r = runCli({"generate", "--mode", "auto2", "--length", "3", "--seed", "5"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto table = rows(r.out);
+    ASSERT_FALSE(table.empty());
+    EXPECT_LE(table.size(), 300u);
+    const auto leads = generate::splitChars(generate::leadCharPool());
+    const auto words = generate::splitWords(generate::embeddedGenerationData().wordList);
+    const std::set<std::string> leadSet(leads.begin(), leads.end()), wordSet(words.begin(), words.end());
+    for (const auto& f : table) {
+        const std::string body = G(f[7]);
+        ASSERT_EQ(body.size(), 6u);
+        EXPECT_TRUE(leadSet.count(body.substr(0, 2))) << f[7];
+        EXPECT_TRUE(wordSet.count(body.substr(2))) << f[7];
+    }
+}
+
+TEST(CliGenerate, SeedRepeatsTheRun)
+{
+    const auto a = runCli({"generate", "--mode", "auto1", "--seed", "42"});
+    const auto b = runCli({"generate", "--mode", "auto1", "--seed", "42"});
+    const auto c = runCli({"generate", "--mode", "auto1", "--seed", "43"});
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, c.out);
+}
+
+TEST(CliGenerate, RefusesMoreThanFiftyCharacters)
+{
+    std::string chars;
+    for (int i = 0; i < 51; ++i)
+        chars += test::U(gb2312Char(i * 5));
+    const auto r = runCli({"generate", "--mode", "combination", "--chars", chars});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err, "为保证正常运行,请不要输入超过50个汉字.当前字数:51\n");
+}
+
+TEST(CliGenerate, UsageErrors)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"generate"},
+        {"generate", "--mode", "auto3"},
+        {"generate", "--mode", "auto1", "--length", "5"},
+        {"generate", "--mode", "auto1", "--clean-affixes", "maybe"},
+        {"generate", "--mode", "auto1", "--format", "xml"},
+        {"generate", "--mode", "auto1", "--seed", "x"},
+        {"generate", "--mode", "combination", "--length", "4"},
+    };
+    for (const auto& args : cases)
+        EXPECT_EQ(runCli(args).code, 2) << args.back();
+    EXPECT_EQ(runCli({"generate", "--mode", "combination", "--length", "4"}).err,
+              "组合模式只支持二字名和三字名！请在<字词限定>选项里修改设置！\n");
+}
+
+TEST(CliGenerate, CleanAffixesAnswersTheQuestions)
+{
+    const auto yes = runCli({"generate", "--mode", "combination", "--chars", "美达", "--prefix", "Su苏州1"});
+    EXPECT_EQ(rows(yes.out)[0][1], "苏州美达软件有限公司");
+    const auto no = runCli({"generate", "--mode", "combination", "--chars", "美达", "--prefix", "Su苏州1",
+                            "--clean-affixes", "no"});
+    EXPECT_EQ(rows(no.out)[0][1], "Su苏州1美达软件有限公司");
+}
+
+TEST(CliGenerate, CsvAndJsonCarryTheSameRows)
+{
+    const std::vector<std::string> base = {"generate", "--mode",          "combination", "--chars",
+                                           "美达",     "--prefix",        "a,\"b",       "--suffix",
+                                           "",         "--clean-affixes", "no"};
+    auto csv = base;
+    csv.insert(csv.end(), {"--format", "csv"});
+    const auto c = runCli(csv);
+    ASSERT_EQ(c.code, 0);
+    EXPECT_EQ(split(c.out, '\n')[0],
+              "number,fullName,simplifiedTotal,traditionalText,kangxiTotal,fiveElements,score,body");
+    EXPECT_EQ(split(c.out, '\n')[1].rfind("1,\"a,\"\"b美达\",", 0), 0u) << split(c.out, '\n')[1];
+
+    auto json = base;
+    json.insert(json.end(), {"--format", "json"});
+    const auto j = runCli(json);
+    ASSERT_EQ(j.code, 0);
+    EXPECT_EQ(j.out.front(), '[');
+    EXPECT_NE(j.out.find("\"number\":2"), std::string::npos);
+    EXPECT_NE(j.out.find("\"fullName\":\"a,\\\"b达美\""), std::string::npos);
+    EXPECT_EQ(j.out.substr(j.out.size() - 4), "}\n]\n");
+}
+
+// ---- filter ----
+
+namespace {
+
+std::string charWith(const std::function<bool(const std::string&)>& pred, int skip = 0)
+{
+    for (int i = 0; i < kGb2312Size; ++i)
+        if (pred(gb2312Char(i)) && skip-- == 0) return test::U(gb2312Char(i));
+    return {};
+}
+
+std::string elementChar(const char* element, int skip = 0)
+{
+    return charWith([&](const std::string& ch) { return fiveElementOf(ch) == G(element); }, skip);
+}
+
+} // namespace
+
+TEST(CliFilter, EdgeCasesOfEachPage)
+{
+    const std::string metal = elementChar("金"), wood = elementChar("木"), water = elementChar("水"),
+                      fire = elementChar("火"), fire2 = elementChar("火", 1);
+    const std::string five = charWith([](const std::string& c) { return simplifiedStrokes(c) == 5; });
+    const std::string six = charWith([](const std::string& c) { return simplifiedStrokes(c) == 6; });
+    ASSERT_FALSE(fire2.empty());
+    ASSERT_FALSE(six.empty());
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--must-have", "金水"},
+         metal + water + "\n" + water + metal + "\n" + metal + wood + "\n",
+         metal + water + "\n" + water + metal + "\n"},
+        {{"--must-not", "火"}, metal + water + "\n" + water + fire + "\n", metal + water + "\n"},
+        {{"--char2-elements", "水"}, metal + water + "\n" + water + metal + "\n", metal + water + "\n"},
+        {{"--char3-elements", "金"}, metal + water + "\n", metal + water + "\n"}, // too short: skipped
+        {{"--char1-strokes", "5-5"}, five + six + "\n" + six + five + "\n", five + six + "\n"},
+        {{"--total-strokes", "11-11"}, five + six + "\n" + six + six + "\n", five + six + "\n"},
+        {{"--total-strokes", "12-11"}, six + six + "\n", ""},
+        {{"--strokes", "kangxi", "--char1-strokes", "20-30"}, "苏州\n美达\n", "苏州\n"},
+        {{"--char1-pinyin", "MEI"}, "美达\n达美\n", "美达\n"},
+        {{"--any-pinyin", "da"}, "美达\n美易\n", "美达\n"},
+        {{"--any-pinyin", ""}, "美达\n", ""},
+        {{"--contains", "美达"}, "美达易\n易美达\n美易达\n", "美达易\n易美达\n"},
+        {{}, "美达\r\n易信\r\n\r\n", "美达\n易信\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"filter"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = runCli(args, c.input);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, c.expected) << (c.args.empty() ? "" : c.args[0]);
+    }
+}
+
+TEST(CliFilter, UsageErrors)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"filter", "--must-have", "金", "--contains", "美"}, // two pages
+        {"filter", "--char1-pinyin", "mei", "--strokes", "kangxi"},
+        {"filter", "--must-have", "金a"},
+        {"filter", "--char1-strokes", "5"},
+        {"filter", "--strokes", "both"},
+        {"filter", "extra"},
+    };
+    for (const auto& args : cases)
+        EXPECT_EQ(runCli(args, "美达\n").code, 2) << args[1];
+}

@@ -1,0 +1,225 @@
+#include "generate/filter.h"
+#include "helpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvanta;
+using namespace corvanta::generate;
+using corvanta::test::charOfElement;
+using corvanta::test::crlfJoined;
+using corvanta::test::G;
+
+namespace {
+
+std::vector<std::string> kept(HeadlessFilterView& view, const std::vector<std::string>& bodies)
+{
+    return splitAligned(applyFilter(view, crlfJoined(bodies)), "\r\n");
+}
+
+// The first GB2312 character with the given simplified stroke count.
+std::string charWithStrokes(int strokes, int skip = 0)
+{
+    for (int i = 0; i < kGb2312Size; ++i)
+        if (simplifiedStrokes(gb2312Char(i)) == strokes && skip-- == 0) return gb2312Char(i);
+    return {};
+}
+
+} // namespace
+
+class FilterElements : public ::testing::Test {
+protected:
+    std::string metal = charOfElement(G("金")), wood = charOfElement(G("木")), water = charOfElement(G("水")),
+                fire = charOfElement(G("火")), fire2 = charOfElement(G("火"), 1);
+    void SetUp() override
+    {
+        ASSERT_FALSE(metal.empty());
+        ASSERT_FALSE(fire2.empty());
+    }
+};
+
+TEST_F(FilterElements, MustHaveNeedsEveryTickedElementInAnyOrder)
+{
+    HeadlessFilterView view;
+    view.tick("选择框19");
+    view.tick("选择框20"); // 金
+    view.tick("选择框22"); // 水
+    EXPECT_EQ(kept(view, {metal + water, water + metal, metal + wood, metal + metal}),
+              (std::vector<std::string>{metal + water, water + metal}));
+}
+
+TEST_F(FilterElements, MustNotRemovesBodiesWithTheElement)
+{
+    HeadlessFilterView view;
+    view.tick("选择框25");
+    view.tick("选择框29"); // 火
+    EXPECT_EQ(kept(view, {metal + water, water + fire, fire + fire2}),
+              (std::vector<std::string>{metal + water}));
+}
+
+TEST_F(FilterElements, CharacterTestsOnlyApplyWhenTickedWithElementsAndWithinTheBody)
+{
+    HeadlessFilterView view;
+    view.tick("选择框4");  // second character ...
+    view.tick("选择框10"); // ... 水
+    view.tick("选择框5");  // third character, no element ticked: no test
+    view.tick("选择框39"); // fourth character 金: skipped for shorter bodies
+    view.tick("选择框40");
+    EXPECT_EQ(kept(view, {metal + water, water + metal, wood + water + fire, "ab" + water}),
+              (std::vector<std::string>{metal + water, wood + water + fire, "ab" + water}));
+    // A character of no class fails any character test.
+    EXPECT_TRUE(kept(view, {metal + "ab"}).empty());
+}
+
+TEST_F(FilterElements, OnlyThePageShowingApplies)
+{
+    HeadlessFilterView view;
+    view.tick("选择框25");
+    view.tick("选择框29"); // no 火 ... on page 0
+    view.page = 1;         // ... but the strokes page is showing, with nothing ticked
+    EXPECT_EQ(kept(view, {fire + fire2}).size(), 1u);
+}
+
+TEST(FilterStrokes, RangesAreInclusiveAndTheTotalCountsTheBodyOnly)
+{
+    const std::string five = charWithStrokes(5), six = charWithStrokes(6), five2 = charWithStrokes(5, 1);
+    ASSERT_FALSE(six.empty());
+    HeadlessFilterView view;
+    view.page = 1;
+    view.tick("选择框51");
+    view.combos["组合框7"] = 5;
+    view.combos["组合框8"] = 5;
+    EXPECT_EQ(kept(view, {five + six, six + five, five2 + five}),
+              (std::vector<std::string>{five + six, five2 + five}));
+
+    HeadlessFilterView total;
+    total.page = 1;
+    total.tick("选择框1");
+    total.combos["组合框2"] = 10;
+    total.combos["组合框1"] = 11;
+    EXPECT_EQ(kept(total, {five + five2, five + six, six + six}),
+              (std::vector<std::string>{five + five2, five + six}));
+
+    // From above to: every body fails.
+    total.combos["组合框2"] = 12;
+    total.combos["组合框1"] = 11;
+    EXPECT_TRUE(kept(total, {five + five2, six + six}).empty());
+}
+
+TEST(FilterStrokes, KangxiCountsWhenSelected)
+{
+    // 苏 has 7 simplified and 22 Kangxi strokes.
+    HeadlessFilterView view;
+    view.page = 1;
+    view.tick("选择框51");
+    view.combos["组合框7"] = 20;
+    view.combos["组合框8"] = 30;
+    EXPECT_TRUE(kept(view, {G("苏州")}).empty());
+    view.tick("单选框1", false);
+    view.tick("单选框2");
+    EXPECT_EQ(kept(view, {G("苏州")}).size(), 1u);
+}
+
+TEST(FilterPinyin, MatchesReadingsExactlyIgnoringCase)
+{
+    HeadlessFilterView view;
+    view.page = 2;
+    view.tick("选择框54");
+    view.edits["编辑框7"] = "MEI";
+    EXPECT_EQ(kept(view, {G("美达"), G("达美"), G("梅花")}),
+              (std::vector<std::string>{G("美达"), G("梅花")}));
+
+    HeadlessFilterView any;
+    any.page = 2;
+    any.tick("选择框18");
+    any.edits["编辑框4"] = "Da";
+    EXPECT_EQ(kept(any, {G("美达"), G("美易"), G("大美")}), (std::vector<std::string>{G("美达"), G("大美")}));
+    // An empty input needs a character without a reading.
+    any.edits["编辑框4"] = "";
+    EXPECT_EQ(kept(any, {G("美达"), G("美") + "ab"}), (std::vector<std::string>{G("美") + "ab"}));
+}
+
+TEST(FilterText, NeedsTheInputAsOneRun)
+{
+    HeadlessFilterView view;
+    view.page = 3;
+    view.edits["编辑框1"] = G("美达");
+    EXPECT_EQ(kept(view, {G("美达易"), G("易美达"), G("达美易"), G("美易达")}),
+              (std::vector<std::string>{G("美达易"), G("易美达")}));
+    view.edits["编辑框1"] = "";
+    EXPECT_EQ(kept(view, {G("美达"), G("易")}).size(), 2u);
+}
+
+TEST(FilterWindow, CreationFollowsBodyLengthAndRestrictedBoxes)
+{
+    // The created state: boxes of characters 2-4 disabled.
+    const std::vector<std::string> later = {"选择框4", "选择框2",  "选择框6",  "选择框5", "选择框3",
+                                            "选择框7", "选择框39", "选择框52", "选择框55"};
+    struct Case {
+        int length;
+        std::array<std::string, 4> restricted;
+        std::vector<std::string> disabledAfter;
+    };
+    const Case cases[] = {
+        {2, {}, {"选择框5", "选择框3", "选择框7", "选择框39", "选择框52", "选择框55"}},
+        {4, {}, {}},
+        {3, {G("水"), "", "", ""}, {"选择框33", "选择框51", "选择框54", "选择框39", "选择框52", "选择框55"}},
+    };
+    for (const auto& c : cases) {
+        HeadlessFilterView view;
+        for (const auto& name : later)
+            view.setControlEnabled(name, false);
+        onFilterWindowCreated(view, c.length, c.restricted);
+        EXPECT_EQ(std::vector<std::string>(view.disabled.begin(), view.disabled.end()), [&] {
+            auto v = c.disabledAfter;
+            std::sort(v.begin(), v.end());
+            return v;
+        }()) << c.length;
+        EXPECT_EQ(view.focused, "选择框33");
+        EXPECT_EQ(view.comboNumber("组合框7"), 1);
+        EXPECT_EQ(view.comboNumber("组合框1"), 60);
+        EXPECT_EQ(view.comboNumber("组合框10"), 30);
+    }
+}
+
+TEST(FilterWindow, ConditionBoxesEnableOrShowTheirControls)
+{
+    HeadlessFilterView view;
+    view.tick("选择框4");
+    onFilterConditionClicked(view, "选择框4");
+    view.tick("选择框1");
+    onFilterConditionClicked(view, "选择框1");
+    view.tick("选择框18", false);
+    onFilterConditionClicked(view, "选择框18");
+    for (const char* name : {"选择框8", "选择框12", "组合框2", "组合框1"})
+        EXPECT_FALSE(view.disabled.count(name));
+    EXPECT_TRUE(view.hidden.count("编辑框4"));
+    EXPECT_TRUE(view.hidden.count("透明标签21"));
+
+    view.tick("选择框4", false);
+    onFilterConditionClicked(view, "选择框4");
+    EXPECT_TRUE(view.disabled.count("选择框8"));
+    EXPECT_TRUE(view.disabled.count("选择框12"));
+}
+
+TEST(RebuildResults, NumbersFromOneWithTheCurrentAffixes)
+{
+    HeadlessMainView view;
+    view.boxes[Box::RegionPrefix] = G("杭州");
+    view.boxes[Box::IndustrySuffix] = G("科技");
+    view.listEnabled = true;
+    ResultList results;
+    rebuildResults(view, results, G("美达") + "\r\n" + G("易信") + "\r\n");
+    ASSERT_EQ(view.rows.size(), 2u);
+    EXPECT_EQ(view.rows[1].number, 2);
+    EXPECT_GBK_EQ(view.rows[1].fullName, "杭州易信科技");
+    EXPECT_EQ(results.resultNames(), G("杭州美达科技") + "\r\n" + G("杭州易信科技") + "\r\n");
+    EXPECT_TRUE(view.generateEnabled);
+    EXPECT_TRUE(view.followUpVisible);
+    EXPECT_TRUE(view.statusTexts.empty());
+
+    rebuildResults(view, results, "");
+    EXPECT_TRUE(view.rows.empty());
+    EXPECT_TRUE(results.resultBodies().empty());
+    EXPECT_TRUE(view.generateEnabled);
+    EXPECT_TRUE(view.followUpVisible);
+}

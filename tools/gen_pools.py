@@ -1,0 +1,161 @@
+#!/usr/bin/python3
+"""Builds the generation pools in data/generate/ (GBK, one entry a line):
+
+  two_char_pool.txt  characters for two-character bodies
+  long_pool.txt      characters for three- and four-character bodies and the
+                     random pairs of the word-based mode
+  word_list.txt      two-character words, most frequent first
+
+The characters are a hand-picked list of characters with good meanings that
+Chinese companies use, minus characters with bad meanings or bad homophones,
+minus characters too rare to be read at a glance (word frequencies of the
+jieba dictionary). The words are the jieba dictionary's two-character words
+made only of pool characters, with a part-of-speech tag fit for a name
+(nouns, adjectives, nominal verbs; no person, place or time words).
+
+Usage: /usr/bin/python3 tools/gen_pools.py [--dict PATH] [--out DIR]
+"""
+import argparse
+import collections
+import os
+import sys
+
+# Characters for two-character bodies: short, bright, easy to read.
+CORE = (
+    "美达易信康思晟华宏昌泰亿旭嘉誉金威科创新智联通远航盛兴隆鑫源恒利丰宝瑞祥和安顺"
+    "正中天海云山川龙凤明光星辰博汇优佳卓越润泽德诚立鼎辉耀腾飞跃捷迅锐敏慧睿哲杰俊"
+    "英豪雄峰岳林森荣茂春秋晨曦阳朗清澜浩瀚洋江河湖波涛溪泉融聚合众力全诺领先锋骏鹏"
+    "鸿雁翔翼羽灵秀雅韵尚品精致彩虹霞锦绣丽欣悦乐怡馨芳兰菲蓝青绿紫铭铂钰琪琦瑜璟珑"
+    "珍珠玉晶莹亮灿炜焕烁煜熙然禾谷硕果元初启开拓展建商行舟帆桥港湾岸洲原野田园家居"
+    "宜健益生活能动讯息策略谋维纬经典范标志向意心想梦圆方格度衡平均谐协同共赢胜凯冠"
+    "首魁高极至尊贵富贤仁义礼忠恩惠福禄寿喜吉庆贺祯祺禧征景图视界观象颖迪蒙学文章书"
+    "墨艺术匠坊好良善真朴素简约风韶奥邦酷东圣千欧亚百世迈凡银爱振贝双速时缘铁斯特普"
+    "尔格伦宁静乾坤昊宇宙洪涵琳瑶璐瑾骐骥麒麟翰轩宸逸凌霄晓晖晴昕映照烨炫"
+)
+# Further characters for longer bodies: nature, virtue, growth.
+EXTRA = (
+    "夏神州九万百象地程五洲八方翠竹松柏梅菊荷莲桂樱枫桐杉楠檀柯岭峻崇巍屹峦岚壮阔大"
+    "广深厚沃实本长久常永固坚强毅勇奋进取攀登升起伟旺繁裕盈增稳享选巧守睦齐礼月日曜"
+    "煌朝露雨潮汐滋沛汉唐华夏承传承载耕耘织锦绘绎妙巧"
+)
+# Bad meanings, bad homophones, and words that read badly in a company name.
+BAD = set(
+    "死病丧亡凶穷贫衰哀悲苦伤痛灾祸败废残破亏损毒恶鬼魔杀暴乱疾哭泣坟墓葬棺尸丑贱奴"
+    "弃欠负错罪罚刑狱骗盗贼偷抢劫失落跌倒塌崩溃灭绝终末尽危险难困忧愁烦闷怨恨怒妒忌"
+    "懒惰愚蠢笨呆傻疯狂四殇孤寡独零散缺减降退输逃避断裂碎漏滞阻障碍病患症瘟疫霉腐烂"
+    "臭脏污垢浊黑暗阴冥幽灵魂煞邪妖怪虚假伪诈贪婪欺压迫害侵犯毁坏枯萎凋谢衰竭竭贬低"
+    "下卑劣差次赔偿债讨债逼催罢停闭关倒霉晦沉没淹溺坠堕陷灰暗烂桃李"
+)
+# Characters that are fine alone but belong to industries, not to bodies, or
+# that make ambiguous words; kept out of the pools.
+NOT_FOR_BODIES = set("司有限公集团控股进出口医药器械酒店餐饮典当拍卖担保证券租赁军子告教政院")
+# Part-of-speech tags of words fit for a name.
+GOOD_TAGS = {"n", "nz", "a", "an", "ad", "vn", "b", "l", "z"}
+# Last characters that make a word name a person, a post or an assembly
+# (学生, 院长, 作家, 协会), which no company wants as its name.
+ROLE_ENDINGS = set("生长家会员们者部局所处官士师手夫女男人众")
+# Words tagged well that still read badly or oddly as a company word.
+BAD_WORDS = set(
+    "中共 原告 同居 传教 信教 美色 神气 生气 正好 起码 心服 天子 墨子 桥本 基隆 春义 时会 道特 正桥 发信 "
+    "中常 石首 政体 大清 尚书 外长 特务 观音 发作 全然 好象 行李 投机 风流 眼色 大户 全州 多长 湖广 东经 "
+    "圣经 新教 神学 明教 道教 天堂 意外 美军 英军 联军 清军 大片 风波 百度 微软 思科 朗讯 同志 神经 高声 "
+    "良久 外地 心想 意思 全体 具体 平常 平生 天大 特地 满地 大方 理会 领教 动静 余地 鞋子 帽子 影子 镜子 "
+    "莲子 果子 谷子 车子 路子 石子 园子 院子 银子 岭子 原子 中子 电荷 精壮 深表 富户 行礼 中途 行经 道长 "
+    "大喜 世道 长航 海大 和文 林家 建文 军地 信石 业大 印子 圣子 百子 加数 天方 学文 海瑞 全邦 中星 大礼 "
+    "道光 发源 投向 流经 外表 外界 外电 外力 外文 外科 外商 外资 外汇 外贸 生理 生育 精子 水深 体长 "
+    "同大 大印 大字 天字 多余 余力 开远 清远 建平 竹溪 龙泉 风水 神道 神色 眼神 眼珠 天色 全长 汽水 "
+    "配方 本原 心神 八品 铁心 理气 管制 管路 字数 神农 新政 包机 服软 野合 发福 外道 外务 建外 顺气 息影 "
+    "本片 件数 运八 铁帽 心电 生油 印数 数行 数路 多义 生色 正字 福字 计息 表音 繁体 音标 心爱 波音 学联 "
+    "作文 食堂 油桐 桃仁 家务 流体 地表 体表 理科 文科 常数 基数 静电 电极 固体 作物 色素 元素 测验 力学 "
+    "声学 方程 邮件 文件 工资 利息 欧元 中学 大学 同学 学业 地道 义气 野心 图谋 心思 生平 大体 平生 天真 "
+    "风化 工地 农户 业户 原地 联邦 时辰 首领 领地 东征 远征 长征 大堂 礼堂 学界 月经 大寿 好汉 河神 日元 "
+    "腾讯 中银 清华 银川 地铁 汉书 经文 义学 地学 东风 神龙 载荷 特大 合同 和约 合约 生源 平息 天神 日方 "
+    "双方 银元 高铁 程度 意义 普通 迅速 地方 活动 高兴 天然 山地 英文 中文 正文 全文 原文 文本 全书 "
+    "书本 标本 极大 新华 大明 建华 建安 永和 大唐 汉文 动向 意图 力图 大雨 风雨 生息 极力 金星 圣地 露富".split()
+)
+
+# Least jieba frequency of a character (summed over the words holding it) for
+# it to count as common enough; together with GB2312 membership this drops
+# characters few readers know while keeping name favourites such as 晟 and 鑫.
+MIN_CHAR_FREQ = 200
+WORD_LIMIT = 3000
+MIN_WORD_FREQ = 3
+
+
+def gb2312_hanzi(ch):
+    """A character of the GB2312 Chinese block (common characters only)."""
+    try:
+        b = ch.encode("gbk")
+    except UnicodeEncodeError:
+        return False
+    return len(b) == 2 and 0xB0 <= b[0] <= 0xF7 and 0xA1 <= b[1] <= 0xFE
+
+
+def read_dict(path):
+    words = []
+    char_freq = collections.Counter()
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) != 3:
+                continue
+            w, freq, tag = parts[0], int(parts[1]), parts[2]
+            words.append((w, freq, tag))
+            for ch in set(w):
+                char_freq[ch] += freq
+    return words, char_freq
+
+
+def pool(text, char_freq, exclude=()):
+    seen = set(exclude)
+    out = []
+    for ch in text:
+        if ch in seen or ch in BAD or ch in NOT_FOR_BODIES:
+            continue
+        seen.add(ch)
+        if gb2312_hanzi(ch) and char_freq[ch] >= MIN_CHAR_FREQ:
+            out.append(ch)
+    return out
+
+
+def write_lines(path, lines):
+    with open(path, "wb") as f:
+        for line in lines:
+            f.write(line.encode("gbk") + b"\n")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--dict", default="/usr/lib/python3/dist-packages/jieba/dict.txt")
+    ap.add_argument("--out", default=os.path.join(here, "..", "data", "generate"))
+    args = ap.parse_args()
+
+    words, char_freq = read_dict(args.dict)
+    core = pool(CORE, char_freq)
+    extra = pool(EXTRA, char_freq, exclude=core)
+    long_pool = core + extra
+    allowed = set(long_pool)
+
+    best = {}
+    for w, freq, tag in words:
+        if len(w) != 2 or w[0] == w[1] or tag not in GOOD_TAGS or freq < MIN_WORD_FREQ:
+            continue
+        if w in BAD_WORDS or w[1] in ROLE_ENDINGS or not all(ch in allowed for ch in w):
+            continue
+        best[w] = max(best.get(w, 0), freq)
+    word_list = sorted(best, key=lambda w: (-best[w], w))[:WORD_LIMIT]
+
+    os.makedirs(args.out, exist_ok=True)
+    write_lines(os.path.join(args.out, "two_char_pool.txt"), ["".join(core[i:i + 40]) for i in range(0, len(core), 40)])
+    write_lines(os.path.join(args.out, "long_pool.txt"),
+                ["".join(long_pool[i:i + 40]) for i in range(0, len(long_pool), 40)])
+    write_lines(os.path.join(args.out, "word_list.txt"), word_list)
+    print(f"two_char_pool {len(core)}, long_pool {len(long_pool)}, word_list {len(word_list)}", file=sys.stderr)
+    dropped = [ch for ch in dict.fromkeys(CORE + EXTRA) if ch not in allowed and ch not in BAD and ch not in NOT_FOR_BODIES]
+    if dropped:
+        print("too rare or outside GB2312: " + "".join(dropped), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
