@@ -1,12 +1,23 @@
+#include "app/paths.h"
+#include "ui/app/main_window.h"
+#include "ui/app/screenshot_tour.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Corvanta v8.0"));
-    window.resize(800, 600);
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("Corvanta"));
+
+    corvanta::app::setAppPaths(corvanta::app::resolveAppPaths(corvanta::app::PathEnvironment::fromProcess()));
+
+    // Hidden: "--screenshot DIR" writes pictures of the windows and exits.
+    const QStringList args = QApplication::arguments();
+    const qsizetype shot = args.indexOf(QStringLiteral("--screenshot"));
+    if (shot > 0 && shot + 1 < args.size()) return corvanta::ui::runScreenshotTour(args.at(shot + 1));
+
+    corvanta::ui::MainWindow window(corvanta::app::appPaths());
+    window.showAsSaved();
     return QApplication::exec();
 }

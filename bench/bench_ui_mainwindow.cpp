@@ -1,0 +1,119 @@
+// The largest combination run (50 characters, three-character bodies,
+// 117,600 rows) through the real main window, shown offscreen: the time from
+// the start of the run until its last row is in the list, and the longest
+// gap between ticks of a 5 ms timer on the GUI thread meanwhile (how long the
+// window could not respond): worst_stall_ms in wall time, worst_busy_ms in
+// the GUI thread's own CPU time, which leaves out time other processes held
+// the cores.
+#include "app/paths.h"
+#include "charbase/gbk.h"
+#include "ui/app/main_window.h"
+#include "ui/charbase/message_box.h"
+#include "ui/generate/result_list_model.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+
+using namespace corvanta;
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_ui_mainwindow";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+void BM_MainWindowCombinationRun(benchmark::State& state)
+{
+    application();
+    ui::setMessageBoxHandler([](const ui::BoxRequest&) { return true; });
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    const app::AppPaths paths =
+        app::resolveAppPaths({root, root + "/data", root + "/cache", root + "/config"});
+    std::vector<std::string> characters;
+    for (int i = 0; i < 50; ++i)
+        characters.push_back(gb2312Char(i * 7));
+    double worstStallMs = 0;
+    double lastRowMs = 0;
+    double worstBusyMs = 0;
+
+    for (auto _ : state) {
+        ui::MainWindow window(paths);
+        window.findChild<QComboBox*>(QStringLiteral("组合框1"))->setCurrentIndex(1); // 三字
+        window.show();
+        QCoreApplication::processEvents();
+
+        QElapsedTimer sinceTick;
+        QTimer tick;
+        tick.setInterval(5);
+        double cpuAtTick = threadCpuMs();
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            worstStallMs = std::max(worstStallMs, static_cast<double>(sinceTick.restart()));
+            const double cpu = threadCpuMs();
+            worstBusyMs = std::max(worstBusyMs, cpu - cpuAtTick);
+            cpuAtTick = cpu;
+        });
+        QEventLoop loop;
+        QObject::connect(&window, &ui::MainWindow::runFinished, &loop, &QEventLoop::quit);
+        QElapsedTimer run;
+        sinceTick.start();
+        cpuAtTick = threadCpuMs();
+        tick.start();
+        run.start();
+        window.startCombinationRun(characters);
+        loop.exec();
+        lastRowMs = std::max(lastRowMs, static_cast<double>(run.elapsed()));
+        tick.stop();
+        if (window.resultModel()->rowCount() != 117600)
+            state.SkipWithError("the list does not hold 117,600 rows");
+        window.close();
+    }
+    state.counters["rows"] = 117600;
+    state.counters["last_row_ms"] = lastRowMs;
+    state.counters["worst_stall_ms"] = worstStallMs;
+    state.counters["worst_busy_ms"] = worstBusyMs;
+}
+BENCHMARK(BM_MainWindowCombinationRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Start-up to a shown main window: settings read, lists filled, controls
+// anchored, first paint done.
+void BM_MainWindowStartup(benchmark::State& state)
+{
+    application();
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    for (auto _ : state) {
+        const app::AppPaths paths =
+            app::resolveAppPaths({root, root + "/data", root + "/cache", root + "/config"});
+        ui::MainWindow window(paths);
+        window.showAsSaved();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
+        window.close();
+    }
+}
+BENCHMARK(BM_MainWindowStartup)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+} // namespace

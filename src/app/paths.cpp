@@ -1,0 +1,150 @@
+#include "app/paths.h"
+
+#include "charbase/gbk.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+
+namespace corvanta::app {
+
+using namespace corvanta::literals;
+
+std::string appVersion()
+{
+    return std::string(kAppVersion);
+}
+
+std::string windowCaption()
+{
+    return std::string(kProductName) + " v" + appVersion();
+}
+
+const std::string& noticeText()
+{
+    static const std::string text =
+        "本目录为数据保存目录,用户请勿手动修改或删除本目录下任何文件,以免相应的软件运行出错\r\n"_gbk;
+    return text;
+}
+
+std::string toFileSystemName(std::string_view gbkPath)
+{
+    return toUtf8(gbkPath);
+}
+
+std::string fromFileSystemName(std::string_view fsPath)
+{
+    // A name GBK cannot hold stays as bytes rather than being lost.
+    return toGbk(fsPath).value_or(std::string(fsPath));
+}
+
+bool writeFileBytes(std::string_view gbkPath, std::string_view bytes)
+{
+    std::ofstream out(toFileSystemName(gbkPath), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::string readFileBytes(std::string_view gbkPath)
+{
+    std::ifstream in(toFileSystemName(gbkPath), std::ios::binary);
+    if (!in) return {};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void createDirectories(std::string_view gbkPath)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(toFileSystemName(gbkPath), ec);
+}
+
+namespace {
+
+std::string envValue(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+// An XDG variable counts only when it holds an absolute path.
+std::string baseDir(const std::string& value, const std::string& home, const char* fallbackUnderHome)
+{
+    std::string dir = (!value.empty() && value.front() == '/') ? value : home + fallbackUnderHome;
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return fromFileSystemName(dir);
+}
+
+bool writeNotice(const std::string& root)
+{
+    createDirectories(root);
+    return writeFileBytes(root + "用户注意.txt"_gbk, noticeText());
+}
+
+std::optional<AppPaths>& current()
+{
+    static std::optional<AppPaths> paths;
+    return paths;
+}
+
+std::mutex& currentMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+} // namespace
+
+PathEnvironment PathEnvironment::fromProcess()
+{
+    return {envValue("HOME"), envValue("XDG_DATA_HOME"), envValue("XDG_CACHE_HOME"),
+            envValue("XDG_CONFIG_HOME")};
+}
+
+AppPaths resolveAppPaths(const PathEnvironment& env)
+{
+    const std::string home = env.home.empty() ? std::string("/tmp") : env.home;
+    const std::string preferred = baseDir(env.dataHome, home, "/.local/share") + "Velmara/";
+    AppPaths paths;
+    if (writeNotice(preferred)) {
+        paths.dataRoot = preferred;
+        paths.settingsFile = preferred + "Velmarasoft.p";
+    } else {
+        paths.dataRoot = baseDir(env.cacheHome, home, "/.cache") + "Velmara/";
+        createDirectories(paths.dataRoot);
+        const std::string config = baseDir(env.configHome, home, "/.config");
+        createDirectories(config);
+        paths.settingsFile = config + "Quillon.txt";
+    }
+    paths.dataDir = paths.dataRoot + std::string(kProductName) + "/";
+    createDirectories(paths.dataDir);
+    return paths;
+}
+
+const AppPaths& appPaths()
+{
+    std::lock_guard lock(currentMutex());
+    if (!current()) current() = resolveAppPaths(PathEnvironment::fromProcess());
+    return *current();
+}
+
+void setAppPaths(AppPaths paths)
+{
+    std::lock_guard lock(currentMutex());
+    current() = std::move(paths);
+}
+
+std::string dataRoot()
+{
+    return appPaths().dataRoot;
+}
+std::string dataDir()
+{
+    return appPaths().dataDir;
+}
+
+} // namespace corvanta::app

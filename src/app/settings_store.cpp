@@ -1,0 +1,117 @@
+#include "app/settings_store.h"
+
+#include "app/paths.h"
+#include "charbase/gbk.h"
+
+// The Debian header keeps the template bodies behind this switch; this is the
+// one file that instantiates them.
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+
+namespace corvanta::app {
+
+using namespace corvanta::literals;
+
+const std::string& productSection()
+{
+    static const std::string section = "Corvanta";
+    return section;
+}
+
+namespace {
+
+enum class LoadResult { Loaded, Missing, Failed };
+
+LoadResult load(CSimpleIniCaseA& ini, const std::string& path)
+{
+    ini.SetSpaces(false);
+    ini.SetMultiKey(false);
+    const std::string onDisk = toFileSystemName(path);
+    std::error_code ec;
+    if (!std::filesystem::exists(onDisk, ec)) return LoadResult::Missing;
+    return ini.LoadFile(onDisk.c_str()) < 0 ? LoadResult::Failed : LoadResult::Loaded;
+}
+
+void save(CSimpleIniCaseA& ini, const std::string& path)
+{
+    // Written next to the file and renamed over it, so a crash or a full disk
+    // never leaves a half-written settings file behind.
+    const std::string onDisk = toFileSystemName(path);
+    const std::string temp = onDisk + ".tmp";
+    if (ini.SaveFile(temp.c_str(), false) < 0) {
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, onDisk, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+}
+
+} // namespace
+
+std::string SettingsStore::readSetting(std::string_view section, std::string_view key,
+                                       std::string_view defaultValue) const
+{
+    if (path_.empty()) return std::string(defaultValue);
+    CSimpleIniCaseA ini;
+    if (load(ini, path_) != LoadResult::Loaded) return std::string(defaultValue);
+    const std::string s(section), k(key);
+    const char* value = ini.GetValue(s.c_str(), k.c_str(), nullptr);
+    return value ? std::string(value) : std::string(defaultValue);
+}
+
+void SettingsStore::writeSetting(std::string_view section, std::string_view key, std::string_view value) const
+{
+    if (path_.empty()) return;
+    CSimpleIniCaseA ini;
+    // A file that exists but cannot be read is left alone rather than replaced
+    // by one holding a single key.
+    if (load(ini, path_) == LoadResult::Failed) return;
+    const std::string s(section), k(key), v(value);
+    ini.SetValue(s.c_str(), k.c_str(), v.c_str());
+    save(ini, path_);
+}
+
+void SettingsStore::removeSetting(std::string_view section, std::string_view key) const
+{
+    if (path_.empty()) return;
+    CSimpleIniCaseA ini;
+    if (load(ini, path_) != LoadResult::Loaded) return;
+    const std::string s(section), k(key);
+    if (ini.Delete(s.c_str(), k.c_str())) save(ini, path_);
+}
+
+int parseSettingNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX) return 0;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+int SettingsStore::readNumber(std::string_view section, std::string_view key, int defaultValue) const
+{
+    static const std::string absent = "\x01";
+    const std::string text = readSetting(section, key, absent);
+    if (text == absent) return defaultValue;
+    return parseSettingNumber(text);
+}
+
+void SettingsStore::writeNumber(std::string_view section, std::string_view key, int value) const
+{
+    writeSetting(section, key, std::to_string(value));
+}
+
+} // namespace corvanta::app

@@ -1,0 +1,39 @@
+// The settings file: an INI text in GBK, opened and closed by every operation
+// so that a value written is seen at once by the next read, from any window.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corvanta::app {
+
+// The section of every key unless a caller names another.
+const std::string& productSection();
+
+class SettingsStore {
+public:
+    SettingsStore() = default;
+    // filePath is GBK; it is turned into the file system's UTF-8 name here.
+    explicit SettingsStore(std::string filePath) : path_(std::move(filePath)) {}
+
+    const std::string& filePath() const { return path_; }
+
+    // A missing key, an unreadable or damaged file all read as the default.
+    std::string readSetting(std::string_view section, std::string_view key,
+                            std::string_view defaultValue = {}) const;
+    void writeSetting(std::string_view section, std::string_view key, std::string_view value) const;
+    void removeSetting(std::string_view section, std::string_view key) const;
+
+    // Numbers are decimal text; text that is not a number reads as 0 (leading
+    // digits count, as profile readers do), a missing key as the default.
+    int readNumber(std::string_view section, std::string_view key, int defaultValue) const;
+    void writeNumber(std::string_view section, std::string_view key, int value) const;
+
+private:
+    std::string path_;
+};
+
+// Leading optional sign and digits; anything else reads as 0.
+int parseSettingNumber(std::string_view text);
+
+} // namespace corvanta::app

@@ -1,0 +1,74 @@
+#include "ui/app/screenshot_tour.h"
+
+#include "app/paths.h"
+#include "generate/results.h"
+#include "ui/app/main_window.h"
+#include "ui/charbase/attribute_query_window.h"
+#include "ui/charbase/message_box.h"
+#include "ui/generate/combination_window.h"
+#include "ui/generate/filter_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace corvanta::ui {
+
+namespace {
+
+bool save(QWidget* w, const QString& dir, const QString& name)
+{
+    QApplication::processEvents();
+    const QString file = QDir(dir).filePath(name);
+    const bool ok = w->grab().save(file, "PNG");
+    std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "FAILED", file.toUtf8().constData());
+    return ok;
+}
+
+} // namespace
+
+int runScreenshotTour(const QString& dir)
+{
+    QDir().mkpath(dir);
+    // Questions are answered Yes and boxes are not shown: nobody is watching.
+    setMessageBoxHandler([](const BoxRequest&) { return true; });
+    bool ok = true;
+
+    MainWindow main(app::appPaths());
+    main.show();
+    ok &= save(&main, dir, QStringLiteral("main-empty.png"));
+    main.generate();
+    main.waitForRun();
+    ok &= save(&main, dir, QStringLiteral("main-auto1.png"));
+
+    main.openRegionPicker();
+    ok &= save(&main, dir, QStringLiteral("main-region-picker.png"));
+    main.hideRegionPicker();
+
+    AttributeQueryWindow query(0, &main);
+    query.show();
+    if (auto* input = query.findChild<QPlainTextEdit*>(QStringLiteral("编辑框1")))
+        input->setPlainText(QStringLiteral("苏州澜鹭"));
+    query.runQuery(0);
+    ok &= save(&query, dir, QStringLiteral("query.png"));
+    query.close();
+
+    CombinationWindow combination(std::filesystem::path(app::toFileSystemName(app::dataDir())), &main);
+    combination.show();
+    ok &= save(&combination, dir, QStringLiteral("combination.png"));
+    combination.reject();
+
+    FilterWindow filter(
+        2, {}, [] { return generate::sharedResults().resultBodies(); }, &main);
+    filter.show();
+    ok &= save(&filter, dir, QStringLiteral("filter.png"));
+    filter.close();
+
+    main.close();
+    return ok ? 0 : 1;
+}
+
+} // namespace corvanta::ui

@@ -1,0 +1,200 @@
+#include "app/main_logic.h"
+#include "app/paths.h"
+#include "app/settings_store.h"
+#include "support/gbk_test.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace corvanta;
+using namespace corvanta::app;
+using corvanta::test::G;
+
+namespace {
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/corvanta-app-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    std::string slurp(const std::string& utf8Path)
+    {
+        std::ifstream in(utf8Path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string root;
+};
+
+using SettingsStoreTest = TempDir;
+using AppPathsTest = TempDir;
+
+} // namespace
+
+TEST_F(SettingsStoreTest, WritesReadsAndRemovesGbkKeysAndValues)
+{
+    const SettingsStore store(G(root + "/设置.p"));
+    const std::string sec = productSection();
+    EXPECT_GBK_EQ(store.readSetting(sec, G("地区名"), G("苏州")), "苏州"); // missing file: default
+    store.writeSetting(sec, G("地区名"), G("无锡"));
+    store.writeSetting(sec, G("类别名"), G("软件有限公司"));
+    store.writeSetting(G("最佳速度的站点"), G("站点地址"), "http://a/");
+    EXPECT_GBK_EQ(store.readSetting(sec, G("地区名")), "无锡");
+    EXPECT_EQ(store.readSetting(G("最佳速度的站点"), G("站点地址")), "http://a/");
+
+    // The file on disk has a UTF-8 name and GBK contents, no blanks around "=".
+    const std::string text = slurp(root + "/设置.p");
+    EXPECT_NE(text.find("[Corvanta]"), std::string::npos);
+    EXPECT_NE(text.find(G("地区名=无锡")), std::string::npos);
+
+    store.removeSetting(sec, G("地区名"));
+    EXPECT_EQ(store.readSetting(sec, G("地区名"), "x"), "x");
+    EXPECT_GBK_EQ(store.readSetting(sec, G("类别名")), "软件有限公司");
+}
+
+TEST_F(SettingsStoreTest, KeysDifferingOnlyInGbkTrailBytesStayApart)
+{
+    // "选项sx" and "选项SX" are different keys; so are GBK characters whose
+    // trail bytes differ only in ASCII letter case.
+    const SettingsStore store(root + "/s.p");
+    store.writeSetting("Corvanta", G("选项sx"), "1");
+    store.writeSetting("Corvanta", G("选项SX"), "2");
+    store.writeSetting("Corvanta", G("礎"), "a"); // trail byte 'A' (0xB5 0x41)
+    store.writeSetting("Corvanta", G("礱"), "b"); // trail byte 'a'
+    EXPECT_EQ(store.readSetting("Corvanta", G("选项sx")), "1");
+    EXPECT_EQ(store.readSetting("Corvanta", G("选项SX")), "2");
+    EXPECT_EQ(store.readSetting("Corvanta", G("礎")), "a");
+    EXPECT_EQ(store.readSetting("Corvanta", G("礱")), "b");
+}
+
+TEST_F(SettingsStoreTest, NumbersParseLikeProfileReaders)
+{
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {{"2", 2}, {"-1", -1}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"99999999999", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(parseSettingNumber(c.text), c.value) << c.text;
+
+    const SettingsStore store(root + "/n.p");
+    EXPECT_EQ(store.readNumber("Corvanta", "k", 7), 7); // missing key: default
+    store.writeSetting("Corvanta", "k", "garbage");
+    EXPECT_EQ(store.readNumber("Corvanta", "k", 7), 0); // damaged value: 0
+}
+
+TEST_F(SettingsStoreTest, DamagedOrUnreadableFileGivesDefaultsAndIsNotClobbered)
+{
+    const std::string path = root + "/bad.p";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string("\xff\xfe\x00[[[=\n\x01\x02garbage", 18);
+    }
+    const SettingsStore store(path);
+    EXPECT_EQ(store.readSetting("Corvanta", "A1", "d"), "d");
+    store.writeSetting("Corvanta", "A1", "x");
+    EXPECT_EQ(store.readSetting("Corvanta", "A1", "d"), "x");
+
+    if (geteuid() != 0) { // root reads everything
+        chmod(path.c_str(), 0);
+        EXPECT_EQ(store.readSetting("Corvanta", "A1", "d"), "d");
+        store.writeSetting("Corvanta", "A1", "y"); // must not replace the unreadable file
+        chmod(path.c_str(), 0600);
+        EXPECT_EQ(store.readSetting("Corvanta", "A1", "d"), "x");
+    }
+    // A settings file in a directory that does not exist: defaults, no crash.
+    const SettingsStore nowhere(root + "/missing/dir/s.p");
+    nowhere.writeSetting("Corvanta", "A1", "x");
+    EXPECT_EQ(nowhere.readSetting("Corvanta", "A1", "d"), "d");
+}
+
+TEST_F(SettingsStoreTest, MainSettingsRoundTripAndDefaultsForMissingKeys)
+{
+    const SettingsStore store(root + "/m.p");
+    MainSettings current;
+    current.region = G("苏州");
+    current.suffix = G("软件有限公司");
+    current.genderRow = 0;
+    const BirthDefaults today = birthDefaultsFor(2026, 12, 13);
+
+    const MainSettings first = readMainSettings(store, current, today);
+    EXPECT_GBK_EQ(first.region, "苏州");
+    EXPECT_EQ(first.yearRow, 2026 - 1949);
+    EXPECT_EQ(first.monthRow, 11);
+    EXPECT_EQ(first.dayRow, 12);
+    EXPECT_EQ(first.hourRow, 0);
+    EXPECT_EQ(first.windowState, 0);
+
+    MainSettings changed = first;
+    changed.bodyLengthRow = 2;
+    changed.region = G("无锡");
+    changed.suffix = G("贸易有限公司");
+    changed.restricted = {G("澜"), G("鹭"), "", "", G("五")};
+    changed.windowState = 3;
+    changed.yearRow = 30;
+    changed.hourRow = 24;
+    changed.genderRow = 1;
+    changed.surname = G("王");
+    changed.givenName = G("小明");
+    writeMainSettings(store, changed);
+    saveOwnerSettings(store, changed);
+
+    const MainSettings back = readMainSettings(store, current, today);
+    EXPECT_EQ(back.bodyLengthRow, 2);
+    EXPECT_GBK_EQ(back.region, "无锡");
+    EXPECT_GBK_EQ(back.suffix, "贸易有限公司");
+    EXPECT_EQ(back.restricted, changed.restricted);
+    EXPECT_EQ(back.windowState, 3);
+    EXPECT_EQ(back.yearRow, 30);
+    EXPECT_EQ(back.hourRow, 24);
+    EXPECT_EQ(back.genderRow, 1);
+    EXPECT_GBK_EQ(back.surname, "王");
+    EXPECT_GBK_EQ(back.givenName, "小明");
+    // The keys are the ones other windows read.
+    EXPECT_EQ(store.readSetting("Corvanta", G("选项23")), "24");
+    EXPECT_GBK_EQ(store.readSetting("Corvanta", G("老板姓名2")), "小明");
+}
+
+TEST_F(AppPathsTest, DataRootGetsNoticeAndDataDirectory)
+{
+    PathEnvironment env{root + "/home", root + "/数据", root + "/cache", root + "/config"};
+    const AppPaths p = resolveAppPaths(env);
+    EXPECT_EQ(p.dataRoot, G(root + "/数据/Velmara/"));
+    EXPECT_EQ(p.dataDir, G(root + "/数据/Velmara/Corvanta/"));
+    EXPECT_EQ(p.settingsFile, G(root + "/数据/Velmara/Velmarasoft.p"));
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/数据/Velmara/Corvanta"));
+    EXPECT_EQ(slurp(root + "/数据/Velmara/用户注意.txt"), noticeText());
+    EXPECT_EQ(noticeText().substr(noticeText().size() - 2), "\r\n");
+
+    // Relative or missing XDG variables fall back under HOME.
+    const AppPaths d = resolveAppPaths({root + "/home", "relative/x", "", ""});
+    EXPECT_EQ(d.dataRoot, root + "/home/.local/share/Velmara/");
+}
+
+TEST_F(AppPathsTest, UnwritableDataHomeFallsBackToCacheAndConfig)
+{
+    // A plain file where the data home should be makes the notice unwritable,
+    // also for root.
+    {
+        std::ofstream(root + "/blocked") << "x";
+    }
+    const AppPaths p =
+        resolveAppPaths({root + "/home", root + "/blocked", root + "/cache", root + "/config"});
+    EXPECT_EQ(p.dataRoot, root + "/cache/Velmara/");
+    EXPECT_EQ(p.dataDir, root + "/cache/Velmara/Corvanta/");
+    EXPECT_EQ(p.settingsFile, root + "/config/Quillon.txt");
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/cache/Velmara/Corvanta"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/cache/Velmara/用户注意.txt"));
+}
+
+TEST(AppVersion, CaptionAndVersion)
+{
+    EXPECT_EQ(appVersion(), "8.0");
+    EXPECT_EQ(windowCaption(), "Corvanta v8.0");
+}
