@@ -1,12 +1,15 @@
 #include "ui/app/main_window.h"
 
 #include "app/region.h"
+#include "assess/export.h"
+#include "assess/shortlist_session.h"
 #include "charbase/gbk.h"
 #include "generate/filter.h"
 #include "generate/generators.h"
 #include "generate/random.h"
 #include "generate/results.h"
 #include "ui/app/control_anchor.h"
+#include "ui/app/file_opener.h"
 #include "ui/app/menu_tables.h"
 #include "ui/app/pictures.h"
 #include "ui/charbase/attribute_query_window.h"
@@ -23,7 +26,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
@@ -43,7 +45,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
 namespace corvanta::ui {
 
@@ -582,9 +583,9 @@ void MainWindow::buildContextMenu()
     }
     contextMenu_->addSeparator();
     shortlistAction_ = add("将E加入自选列表");
-    connect(shortlistAction_, &QAction::triggered, this, &MainWindow::showLater);
+    connect(shortlistAction_, &QAction::triggered, this, &MainWindow::addRowToShortlist);
     exportAction_ = add("导出所有公司名");
-    connect(exportAction_, &QAction::triggered, this, &MainWindow::showLater);
+    connect(exportAction_, &QAction::triggered, this, &MainWindow::exportAllNames);
 }
 
 void MainWindow::fillProvinces()
@@ -963,6 +964,21 @@ void MainWindow::setRestrictedFromMenu(int index)
     if (menuState_) restricted_[index]->setText(fromGbk(menuState_->restrictChars[index]));
 }
 
+void MainWindow::addRowToShortlist()
+{
+    if (!menuState_) return;
+    // The boxes are read now, not when the menu opened: the file follows the
+    // prefix and suffix that the user sees at the moment of the click.
+    const std::string status = assess::addRowBodyToShortlist(
+        fsPath(paths_.dataDir), toGbkLossy(suffix_->text()), toGbkLossy(region_->text()), menuState_->body);
+    if (!status.empty()) statusText_->setText(fromGbk(status));
+}
+
+void MainWindow::exportAllNames()
+{
+    assess::exportAllNames(fsPath(paths_.dataDir), generate::sharedResults().resultNames(), &openFileForUser);
+}
+
 void MainWindow::onResultDoubleClicked(int row)
 {
     if (row < 0 || row >= model_->rowCount() || model_->fullName(row).empty()) return;
@@ -988,7 +1004,7 @@ void MainWindow::openTextEditor()
     const std::string path = paths_.dataDir + "记事本.txt"_gbk;
     const QString file = QString::fromStdString(app::toFileSystemName(path));
     if (!QFile::exists(file)) app::writeFileBytes(path, {});
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    openFileForUser(fsPath(path));
 }
 
 void MainWindow::openAttributeQuery(int tab)

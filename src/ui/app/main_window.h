@@ -119,6 +119,8 @@ private:
     void onResultDoubleClicked(int row);
     void copyFullName();
     void setRestrictedFromMenu(int index);
+    void addRowToShortlist();
+    void exportAllNames();
     QAction* laterAction(QMenu* menu, const QString& caption);
 
     app::AppPaths paths_;

@@ -1,0 +1,234 @@
+// The result list's right-click entries that hand the batch to the assessment
+// core: adding a row's body to the shortlist file of the boxes' suffix and
+// prefix, and exporting every full name to a text file opened for the user.
+#include "app/paths.h"
+#include "charbase/gbk.h"
+#include "ui/app/file_opener.h"
+#include "ui/app/main_window.h"
+#include "ui/charbase/gbk_text.h"
+#include "ui/charbase/message_box.h"
+#include "ui/generate/result_list_model.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+using namespace corvanta;
+using namespace corvanta::literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+std::string readBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+generate::GenerationData testData()
+{
+    generate::GenerationData d;
+    d.twoCharPool = "美达易通华信康思晟宏昌泰旭天宇洪日月辰张来暑秋冬云腾雨露结为金"_gbk;
+    d.longPool = d.twoCharPool;
+    d.wordList = "美达华信康思宏昌天宇日月云腾"_gbk;
+    return d;
+}
+
+} // namespace
+
+class MainMenuShortlistTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void addEntryAppendsTheRowBodyToTheShortlistOfTheBoxes();
+    void shortlistFileFollowsTheBoxesAtTheMomentOfTheClick();
+    void exportWritesEveryFullNameAndOpensTheFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::vector<ui::BoxRequest> boxes_;
+    ui::MessageBoxHandler previousBoxes_;
+    std::vector<fs::path> opened_;
+    ui::FileOpenHandler previousOpener_;
+    std::unique_ptr<ui::MainWindow> w_;
+
+    fs::path dataDir() const { return fs::path(app::toFileSystemName(w_->paths().dataDir)); }
+    QAction* entry(const char* name) const { return w_->contextMenu()->findChild<QAction*>(u(name)); }
+    QLineEdit* box(const char* name) const { return w_->findChild<QLineEdit*>(u(name)); }
+    QString statusText() const
+    {
+        return w_->findChild<QStatusBar*>(u("状态条1"))->findChild<QLabel*>()->text();
+    }
+    int rows() const { return w_->resultModel()->rowCount(); }
+    // Right-clicks the row and chooses the entry, as the menu would.
+    void choose(int row, const char* name)
+    {
+        QVERIFY(w_->prepareContextMenu(row));
+        entry(name)->trigger();
+    }
+    void generateBatch()
+    {
+        QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
+        w_->generate();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(rows() >= 2);
+    }
+    // The filter window's text page, as the user fills it; waits for the rebuild.
+    void filterByText(const char* text)
+    {
+        QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
+        w_->findChild<QPushButton*>(u("按钮2"))->click();
+        QWidget* filter = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u("设置筛选条件") && top->isVisible()) filter = top;
+        QVERIFY(filter);
+        filter->findChild<QTabWidget*>(u("选择夹1"))->setCurrentIndex(3);
+        filter->findChild<QLineEdit*>(u("编辑框1"))->setText(u(text));
+        filter->findChild<QPushButton*>(u("按钮1"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    }
+};
+
+void MainMenuShortlistTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QByteArray root = dir_->path().toUtf8();
+    qputenv("HOME", root + "/home");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    previousBoxes_ = ui::setMessageBoxHandler([this](const ui::BoxRequest& r) {
+        boxes_.push_back(r);
+        return true;
+    });
+    previousOpener_ = ui::setFileOpenHandler([this](const fs::path& file) { opened_.push_back(file); });
+
+    w_ = std::make_unique<ui::MainWindow>(app::resolveAppPaths(app::PathEnvironment::fromProcess()));
+    w_->setGenerationData(testData());
+    w_->show();
+    box("编辑框N1")->setText(u("王"));
+    box("编辑框N2")->setText(u("小明"));
+    box("编辑框1")->setText(u("苏州"));
+    box("编辑框2")->setText(u("软件有限公司"));
+    QVERIFY(QString::fromStdString(dataDir().string()).startsWith(dir_->path() + u("/data/")));
+}
+
+void MainMenuShortlistTest::cleanup()
+{
+    w_.reset();
+    ui::setFileOpenHandler(std::move(previousOpener_));
+    ui::setMessageBoxHandler(std::move(previousBoxes_));
+    opened_.clear();
+    boxes_.clear();
+    dir_.reset();
+}
+
+void MainMenuShortlistTest::addEntryAppendsTheRowBodyToTheShortlistOfTheBoxes()
+{
+    generateBatch();
+    const std::string first = w_->resultModel()->body(0);
+    const std::string second = w_->resultModel()->body(1);
+    // The entry creates the data directory when it has gone.
+    fs::remove_all(dataDir());
+
+    choose(0, "将E加入自选列表");
+    const fs::path file = dataDir() / "软件有限公司_苏州__Name.txt";
+    QCOMPARE(readBytes(file), first + "\r\n");
+    QCOMPARE(statusText(), ui::fromGbk(first) + u("-加入自选列表成功"));
+
+    choose(1, "将E加入自选列表");
+    QCOMPARE(readBytes(file), first + "\r\n" + second + "\r\n");
+    QCOMPARE(statusText(), ui::fromGbk(second) + u("-加入自选列表成功"));
+
+    // A body already listed changes neither the file nor the status bar.
+    choose(0, "将E加入自选列表");
+    QCOMPARE(readBytes(file), first + "\r\n" + second + "\r\n");
+    QCOMPARE(statusText(), ui::fromGbk(second) + u("-加入自选列表成功"));
+
+    QVERIFY(boxes_.empty());
+    QVERIFY(opened_.empty());
+}
+
+void MainMenuShortlistTest::shortlistFileFollowsTheBoxesAtTheMomentOfTheClick()
+{
+    generateBatch();
+    const std::string body = w_->resultModel()->body(0);
+    struct Case {
+        const char* suffix;
+        const char* prefix;
+        const char* file;
+    } cases[] = {
+        {"软件有限公司", "苏州", "软件有限公司_苏州__Name.txt"},
+        {"科技有限公司", "苏州", "科技有限公司_苏州__Name.txt"},
+        {"软件有限公司", "", "软件有限公司___Name.txt"},
+    };
+    for (const Case& c : cases) {
+        // The menu opens first; the boxes change while it is open.
+        QVERIFY(w_->prepareContextMenu(0));
+        box("编辑框2")->setText(u(c.suffix));
+        box("编辑框1")->setText(u(c.prefix));
+        entry("将E加入自选列表")->trigger();
+        QCOMPARE(readBytes(dataDir() / c.file), body + "\r\n");
+    }
+    int shortlists = 0;
+    for (const auto& e : fs::directory_iterator(dataDir()))
+        shortlists += e.path().filename().string().ends_with("__Name.txt");
+    QCOMPARE(shortlists, 3);
+}
+
+void MainMenuShortlistTest::exportWritesEveryFullNameAndOpensTheFile()
+{
+    generateBatch();
+    const fs::path file = dataDir() / "本次生成的所有公司名.txt";
+    const auto expectedNames = [this] {
+        std::string all;
+        for (int r = 0; r < rows(); ++r)
+            all += w_->resultModel()->fullName(r) + "\r\n";
+        return all;
+    };
+
+    choose(rows() - 1, "导出所有公司名");
+    const std::string all = readBytes(file);
+    QCOMPARE(all, expectedNames());
+    QVERIFY(all.starts_with("苏州"_gbk));
+    QCOMPARE(opened_, std::vector<fs::path>{file});
+
+    // After a filter only the kept names are exported, over the earlier file.
+    filterByText("美");
+    QVERIFY(rows() > 0);
+    choose(0, "导出所有公司名");
+    QCOMPARE(readBytes(file), expectedNames());
+    QVERIFY(readBytes(file).size() < all.size());
+
+    // A filter that keeps nothing leaves no row to click; the entry itself
+    // still writes an empty file and opens it.
+    filterByText("龙");
+    QCOMPARE(rows(), 0);
+    entry("导出所有公司名")->trigger();
+    QVERIFY(fs::exists(file));
+    QCOMPARE(fs::file_size(file), std::uintmax_t{0});
+    QCOMPARE(opened_, (std::vector<fs::path>{file, file, file}));
+    QVERIFY(boxes_.empty());
+}
+
+QTEST_MAIN(MainMenuShortlistTest)
+#include "test_main_menu_shortlist.moc"
