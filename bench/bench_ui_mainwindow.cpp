@@ -11,17 +11,17 @@
 #include "ui/charbase/message_box.h"
 #include "ui/generate/result_list_model.h"
 
+#include "stall_meter.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 
 using namespace corvanta;
 
@@ -29,19 +29,7 @@ namespace {
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_ui_mainwindow";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+    return bench::application("bench_ui_mainwindow");
 }
 
 void BM_MainWindowCombinationRun(benchmark::State& state)
@@ -55,9 +43,8 @@ void BM_MainWindowCombinationRun(benchmark::State& state)
     std::vector<std::string> characters;
     for (int i = 0; i < 50; ++i)
         characters.push_back(gb2312Char(i * 7));
-    double worstStallMs = 0;
     double lastRowMs = 0;
-    double worstBusyMs = 0;
+    bench::StallMeter meter;
 
     for (auto _ : state) {
         ui::MainWindow window(paths);
@@ -65,35 +52,23 @@ void BM_MainWindowCombinationRun(benchmark::State& state)
         window.show();
         QCoreApplication::processEvents();
 
-        QElapsedTimer sinceTick;
-        QTimer tick;
-        tick.setInterval(5);
-        double cpuAtTick = threadCpuMs();
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            worstStallMs = std::max(worstStallMs, static_cast<double>(sinceTick.restart()));
-            const double cpu = threadCpuMs();
-            worstBusyMs = std::max(worstBusyMs, cpu - cpuAtTick);
-            cpuAtTick = cpu;
-        });
         QEventLoop loop;
         QObject::connect(&window, &ui::MainWindow::runFinished, &loop, &QEventLoop::quit);
         QElapsedTimer run;
-        sinceTick.start();
-        cpuAtTick = threadCpuMs();
-        tick.start();
+        meter.start();
         run.start();
         window.startCombinationRun(characters);
         loop.exec();
         lastRowMs = std::max(lastRowMs, static_cast<double>(run.elapsed()));
-        tick.stop();
+        meter.stop();
         if (window.resultModel()->rowCount() != 117600)
             state.SkipWithError("the list does not hold 117,600 rows");
         window.close();
     }
     state.counters["rows"] = 117600;
     state.counters["last_row_ms"] = lastRowMs;
-    state.counters["worst_stall_ms"] = worstStallMs;
-    state.counters["worst_busy_ms"] = worstBusyMs;
+    state.counters["worst_stall_ms"] = meter.worstStallMs();
+    state.counters["worst_busy_ms"] = meter.worstBusyMs();
 }
 BENCHMARK(BM_MainWindowCombinationRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -11,17 +11,14 @@
 
 #include "charbase/gbk.h"
 
+#include "stall_meter.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QTableView>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <ctime>
 
 using namespace corvanta;
 
@@ -29,19 +26,7 @@ namespace {
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_ui_result_list";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+    return bench::application("bench_ui_result_list");
 }
 
 // Only the list matters here; every other control is a no-op.
@@ -63,8 +48,7 @@ void BM_CombinationRunIntoShownList(benchmark::State& state)
     for (int i = 0; i < 50; ++i)
         characters.push_back(gb2312Char(i * 7));
     const generate::GenerationData data;
-    double worstStallMs = 0;
-    double worstBusyMs = 0;
+    bench::StallMeter meter;
 
     for (auto _ : state) {
         ui::ResultListModel model;
@@ -77,37 +61,25 @@ void BM_CombinationRunIntoShownList(benchmark::State& state)
         generate::ResultList results;
         ui::WorkerBridge bridge(view);
 
-        QElapsedTimer sinceTick;
-        double cpuAtTick = threadCpuMs();
-        QTimer tick;
-        tick.setInterval(5);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            worstStallMs = std::max(worstStallMs, static_cast<double>(sinceTick.restart()));
-            const double cpu = threadCpuMs();
-            worstBusyMs = std::max(worstBusyMs, cpu - cpuAtTick);
-            cpuAtTick = cpu;
-        });
         QEventLoop loop;
         QObject::connect(&bridge, &ui::WorkerBridge::finished, &loop, [&] {
             model.flush();
             loop.quit();
         });
         QCoreApplication::processEvents(); // show and lay out the table first
-        sinceTick.start();
-        cpuAtTick = threadCpuMs();
-        tick.start();
+        meter.start();
         bridge.start([&](generate::MainWindowView& v, std::stop_token stop) {
             generate::RandomSource random;
             generate::RunContext run{v, data, results, random, stop};
             generate::runCombination(run, characters);
         });
         loop.exec();
-        tick.stop();
+        meter.stop();
         if (model.rowCount() != 117600) state.SkipWithError("the list does not hold 117,600 rows");
     }
     state.counters["rows"] = 117600;
-    state.counters["worst_stall_ms"] = worstStallMs;
-    state.counters["worst_busy_ms"] = worstBusyMs;
+    state.counters["worst_stall_ms"] = meter.worstStallMs();
+    state.counters["worst_busy_ms"] = meter.worstBusyMs();
 }
 BENCHMARK(BM_CombinationRunIntoShownList)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -15,3 +15,22 @@ function(corvanta_embed target symbol file)
     VERBATIM)
   target_sources(${target} PRIVATE "${out}")
 endfunction()
+
+# corvanta_embed_all(<target> <symbol> <file> [<symbol> <file> ...])
+# Creates the OBJECT library <target> in the calling directory, embeds every
+# <file> in it as corvanta::embedded::<symbol>() and links its objects into
+# corvanta_core.
+function(corvanta_embed_all target)
+  set(pairs ${ARGN})
+  list(LENGTH pairs count)
+  math(EXPR odd "${count} % 2")
+  if(count EQUAL 0 OR odd)
+    message(FATAL_ERROR "corvanta_embed_all(${target}): expects <symbol> <file> pairs")
+  endif()
+  add_library(${target} OBJECT)
+  while(pairs)
+    list(POP_FRONT pairs symbol file)
+    corvanta_embed(${target} ${symbol} ${file})
+  endwhile()
+  target_sources(corvanta_core PRIVATE $<TARGET_OBJECTS:${target}>)
+endfunction()

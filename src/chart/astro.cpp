@@ -51,6 +51,20 @@ double eclipticLongitudeOfDate(double rm[3][3], double p[3])
     return std::atan2(e[1], e[0]) * kDegPerRad;
 }
 
+// A UT moment as TT, with the rotation into the mean ecliptic of that date.
+struct EclipticFrame {
+    explicit EclipticFrame(double jdUt)
+    {
+        ttOf(jdUt, tt1, tt2);
+        eraEcm06(tt1, tt2, rm);
+    }
+    double longitudeOf(double p[3]) { return eclipticLongitudeOfDate(rm, p); }
+
+    double tt1 = 0;
+    double tt2 = 0;
+    double rm[3][3]{};
+};
+
 double nutationInLongitudeDeg(double tt1, double tt2)
 {
     double dpsi = 0;
@@ -158,29 +172,21 @@ double julianDate(int year, int month, int day)
 
 double sunApparentLongitude(double jdUt)
 {
-    double tt1 = 0;
-    double tt2 = 0;
-    ttOf(jdUt, tt1, tt2);
-    double rm[3][3];
-    eraEcm06(tt1, tt2, rm);
+    EclipticFrame frame(jdUt);
     double sun[3];
-    apparentSunDirection(tt1, tt2, sun);
-    return wrap360(eclipticLongitudeOfDate(rm, sun) + nutationInLongitudeDeg(tt1, tt2));
+    apparentSunDirection(frame.tt1, frame.tt2, sun);
+    return wrap360(frame.longitudeOf(sun) + nutationInLongitudeDeg(frame.tt1, frame.tt2));
 }
 
 double moonSunElongation(double jdUt)
 {
-    double tt1 = 0;
-    double tt2 = 0;
-    ttOf(jdUt, tt1, tt2);
-    double rm[3][3];
-    eraEcm06(tt1, tt2, rm);
+    EclipticFrame frame(jdUt);
     double sun[3];
     double moon[3];
-    apparentSunDirection(tt1, tt2, sun);
-    apparentMoonDirection(tt1, tt2, moon);
+    apparentSunDirection(frame.tt1, frame.tt2, sun);
+    apparentMoonDirection(frame.tt1, frame.tt2, moon);
     // Nutation moves both longitudes alike and cancels.
-    return wrap360(eclipticLongitudeOfDate(rm, moon) - eclipticLongitudeOfDate(rm, sun));
+    return wrap360(frame.longitudeOf(moon) - frame.longitudeOf(sun));
 }
 
 double sunLongitudeMoment(double targetDegrees, double jdGuess)

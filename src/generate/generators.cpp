@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace corvanta::generate {
 
@@ -27,6 +28,24 @@ void impose(std::string& body, std::size_t offset, const std::string& text)
 {
     if (text.empty()) return;
     body.replace(std::min(offset, body.size()), 2, text);
+}
+
+struct RunAffixes {
+    std::string prefix;
+    std::string suffix;
+};
+
+// The opening every generation run shares: controls locked for the run, the
+// restricted characters cleaned where the mode uses them, the affix boxes
+// checked, then the affixes read. Nothing when a stop came meanwhile.
+std::optional<RunAffixes> openGenerationRun(RunContext& run, bool cleanRestricted)
+{
+    MainWindowView& view = run.view;
+    run.results.beginRunControls(view, RunKind::Generation);
+    if (cleanRestricted) cleanRestrictedChars(view);
+    checkAffixes(view);
+    if (run.stop.stop_requested()) return std::nullopt;
+    return RunAffixes{view.boxText(Box::RegionPrefix), view.boxText(Box::IndustrySuffix)};
 }
 
 } // namespace
@@ -57,13 +76,8 @@ std::string drawDistinct(const std::vector<std::string>& poolList, int k, Random
 void runAutoMode1(RunContext& run)
 {
     MainWindowView& view = run.view;
-    run.results.beginRunControls(view, RunKind::Generation);
-    cleanRestrictedChars(view);
-    checkAffixes(view);
-    if (run.stop.stop_requested()) return;
-
-    const std::string prefix = view.boxText(Box::RegionPrefix);
-    const std::string suffix = view.boxText(Box::IndustrySuffix);
+    const std::optional<RunAffixes> affixes = openGenerationRun(run, /*cleanRestricted=*/true);
+    if (!affixes) return;
     const int k = clampedBodyLength(view);
 
     view.processEvents();
@@ -72,7 +86,7 @@ void runAutoMode1(RunContext& run)
     std::array<std::string, 4> restricted;
     for (int i = 0; i < 4; ++i)
         restricted[static_cast<std::size_t>(i)] = view.boxText(restrictedBox(i + 1));
-    run.results.setAffixes(prefix, suffix);
+    run.results.setAffixes(affixes->prefix, affixes->suffix);
 
     const std::vector<std::string> poolList = splitChars(k == 2 ? run.data.twoCharPool : run.data.longPool);
     if (poolList.empty()) {
@@ -134,19 +148,15 @@ std::string composeBody(const std::vector<std::string>& cache, int k, RandomSour
 void runAutoMode2(RunContext& run)
 {
     MainWindowView& view = run.view;
-    run.results.beginRunControls(view, RunKind::Generation);
-    checkAffixes(view);
-    if (run.stop.stop_requested()) return;
-
-    const std::string prefix = view.boxText(Box::RegionPrefix);
-    const std::string suffix = view.boxText(Box::IndustrySuffix);
+    const std::optional<RunAffixes> affixes = openGenerationRun(run, /*cleanRestricted=*/false);
+    if (!affixes) return;
     const int k = clampedBodyLength(view);
 
     view.processEvents();
     view.setProgress(0); // before the bar shows: it may hold the end of an earlier run
     run.results.beginRunList(view, RunKind::Generation);
     run.random.reseed();
-    run.results.setAffixes(prefix, suffix);
+    run.results.setAffixes(affixes->prefix, affixes->suffix);
 
     const std::vector<std::string> words = splitWords(run.data.wordList);
     // Never draw from an empty list: without words (or, for two characters,
@@ -180,18 +190,13 @@ void runAutoMode2(RunContext& run)
 void runCombination(RunContext& run, const std::vector<std::string>& c)
 {
     MainWindowView& view = run.view;
-    run.results.beginRunControls(view, RunKind::Generation);
-    cleanRestrictedChars(view);
-    checkAffixes(view);
-    if (run.stop.stop_requested()) return;
-
-    const std::string prefix = view.boxText(Box::RegionPrefix);
-    const std::string suffix = view.boxText(Box::IndustrySuffix);
+    const std::optional<RunAffixes> affixes = openGenerationRun(run, /*cleanRestricted=*/true);
+    if (!affixes) return;
     const int lengthIndex = view.bodyLengthIndex();
 
     view.processEvents();
     run.results.beginRunList(view, RunKind::Generation);
-    run.results.setAffixes(prefix, suffix);
+    run.results.setAffixes(affixes->prefix, affixes->suffix);
     view.processEvents();
 
     // Every ordered choice of different characters, first index outermost.

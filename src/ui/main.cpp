@@ -1,5 +1,6 @@
 #include "app/paths.h"
 #include "ui/app/main_window.h"
+#include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     if (shot > 0 && shot + 1 < args.size()) return corvanta::ui::runScreenshotTour(args.at(shot + 1));
 
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
+    corvanta::ui::closeOnTerminationSignals(&window);
     window.showAsSaved();
     return QApplication::exec();
 }

@@ -2,29 +2,16 @@
 #include "charbase/lookup.h"
 #include "charbase/luck.h"
 #include "cli/cli.h"
+#include "support/cli_runner.h"
 #include "support/gbk_test.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+using corvanta::test::CliResult;
 using corvanta::test::G;
+using corvanta::test::runCli;
 
 namespace {
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(const std::vector<std::string>& args)
-{
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int code = corvanta::cli::run(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
 
 const std::string kShortlist = CORVANTA_FIXTURES_DIR "/assess/shortlist_lanlu.txt";
 
@@ -41,7 +28,7 @@ int kangxi(const char* utf8)
 // Needs the character tables.
 TEST(AssessCli, EvaluateSummaryGivesBodyAndWholeSums)
 {
-    const Result r =
+    const CliResult r =
         runCli({"evaluate", "--prefix", "苏州", "--body", "澜鹭", "--suffix", "软件有限公司", "--summary"});
     ASSERT_EQ(r.code, 0) << r.err;
     const int whole = 22 + 6 + 21 + 23 + kangxi("软件有限公司");
@@ -58,27 +45,27 @@ TEST(AssessCli, EvaluateSummaryGivesBodyAndWholeSums)
 
 TEST(AssessCli, EvaluatePrintsTheReportPage)
 {
-    const Result general = runCli({"evaluate", "--general", "--body", "ABC123"});
+    const CliResult general = runCli({"evaluate", "--general", "--body", "ABC123"});
     EXPECT_EQ(general.code, 0);
     EXPECT_EQ(general.out, "");
-    const Result summary = runCli({"evaluate", "--general", "--body", "ABC123", "--summary"});
+    const CliResult summary = runCli({"evaluate", "--general", "--body", "ABC123", "--summary"});
     EXPECT_EQ(summary.out, "part\tsum\tfolded\tscore\n");
 
-    const Result page =
+    const CliResult page =
         runCli({"evaluate", "--prefix", "苏州", "--body", "澜鹭", "--suffix", "软件有限公司"});
     EXPECT_EQ(page.code, 0);
     EXPECT_TRUE(page.out.starts_with("<html>\n\n<head>\n"));
     EXPECT_NE(page.out.find("整体名称："), std::string::npos);
     EXPECT_NE(page.out.find(">苏州澜鹭软件有限公司</font>"), std::string::npos);
 
-    const Result gbk = runCli({"--encoding", "gbk", "evaluate", "--general", "--body", "澜鹭"});
+    const CliResult gbk = runCli({"--encoding", "gbk", "evaluate", "--general", "--body", "澜鹭"});
     EXPECT_TRUE(gbk.out.starts_with("<html>\r\n"));
     EXPECT_NE(gbk.out.find(G(">澜鹭</font>")), std::string::npos);
 }
 
 TEST(AssessCli, AttributesListOneRowPerName)
 {
-    const Result r = runCli({"attributes", "澜鹭", "ab"});
+    const CliResult r = runCli({"attributes", "澜鹭", "ab"});
     ASSERT_EQ(r.code, 0);
     const auto lines = corvanta::splitAligned(r.out, "\n");
     ASSERT_EQ(lines.size(), 3u);
@@ -89,7 +76,7 @@ TEST(AssessCli, AttributesListOneRowPerName)
 // Needs the character tables.
 TEST(AssessCli, AttributesOfLanLu)
 {
-    const Result r = runCli({"attributes", "澜鹭"});
+    const CliResult r = runCli({"attributes", "澜鹭"});
     const std::string elements =
         corvanta::toUtf8(corvanta::traditionalForm(G("澜")) + "(" + corvanta::fiveElementOf(G("澜")) + ")" +
                          corvanta::traditionalForm(G("鹭")) + "(" + corvanta::fiveElementOf(G("鹭")) + ")");
@@ -100,11 +87,11 @@ TEST(AssessCli, AttributesOfLanLu)
 
 TEST(AssessCli, ExportShortlistPrintsTheExportText)
 {
-    const Result bare = runCli({"export-shortlist", kShortlist});
+    const CliResult bare = runCli({"export-shortlist", kShortlist});
     ASSERT_EQ(bare.code, 0) << bare.err;
     EXPECT_EQ(bare.out, "澜鹭\n金天诺\n苏州澜鹭\n");
 
-    const Result gbk = runCli({"--encoding", "gbk", "export-shortlist", kShortlist, "--attributes"});
+    const CliResult gbk = runCli({"--encoding", "gbk", "export-shortlist", kShortlist, "--attributes"});
     ASSERT_EQ(gbk.code, 0);
     const auto lines = corvanta::splitAligned(gbk.out, "\r\n");
     ASSERT_EQ(lines.size(), 3u);
@@ -127,12 +114,12 @@ TEST(AssessCli, BadInvocationsAreUsageErrors)
         {"export-shortlist", kShortlist, "--widths", "3"},
     };
     for (const auto& args : cases) {
-        const Result r = runCli(args);
+        const CliResult r = runCli(args);
         EXPECT_EQ(r.code, corvanta::cli::kExitUsage) << args.size();
         EXPECT_FALSE(r.err.empty());
         EXPECT_EQ(r.out, "");
     }
-    const Result missing = runCli({"export-shortlist", "/nonexistent/list.txt"});
+    const CliResult missing = runCli({"export-shortlist", "/nonexistent/list.txt"});
     EXPECT_EQ(missing.code, corvanta::cli::kExitFailure);
     EXPECT_NE(missing.err.find("/nonexistent/list.txt"), std::string::npos);
 }

@@ -1,34 +1,17 @@
 // corvanta-cli lookup, luck and query, run in-process.
-#include "cli/cli.h"
+#include "support/cli_runner.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun runCli(const std::vector<std::string>& args)
-{
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = corvanta::cli::run(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
-
-} // namespace
+using corvanta::test::CliResult;
+using corvanta::test::runCli;
 
 TEST(CliCharbase, LookupPrintsOneRowPerUnit)
 {
-    const CliRun r = runCli({"lookup", "苏州澜鹭垚"});
+    const CliResult r = runCli({"lookup", "苏州澜鹭垚"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "char\tsimplified\tkangxi\tpinyin\telement\ttraditional\n"
                      "苏\t7\t22\tsu\t木\t蘇\n"
@@ -40,7 +23,7 @@ TEST(CliCharbase, LookupPrintsOneRowPerUnit)
 
 TEST(CliCharbase, LuckPrintsFoldedClassAndScore)
 {
-    const CliRun r = runCli({"luck", "26", "82", "161", "482", "0", "-3"});
+    const CliResult r = runCli({"luck", "26", "82", "161", "482", "0", "-3"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "number\tfolded\tclass\tscore\n"
                      "26\t26\t半吉\t99\n"
@@ -60,7 +43,7 @@ TEST(CliCharbase, QueryPrintsTheResultBox)
         {{"query", "--tab", "3", "中"}, "中(zhong)\n"},
     };
     for (const auto& [args, out] : cases) {
-        const CliRun r = runCli(args);
+        const CliResult r = runCli(args);
         EXPECT_EQ(r.code, 0) << args.back() << ": " << r.err;
         EXPECT_EQ(r.out, out) << args.back();
     }
@@ -68,7 +51,7 @@ TEST(CliCharbase, QueryPrintsTheResultBox)
 
 TEST(CliCharbase, QueryWithoutChineseText)
 {
-    const CliRun r = runCli({"query", "--tab", "1", "ab，\n"});
+    const CliResult r = runCli({"query", "--tab", "1", "ab，\n"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "，(-1)\n");
 }
@@ -95,7 +78,7 @@ TEST(CliCharbase, RefusalsAndBadInputExitWithUsageCode)
         {{"query", "--tab", "0", "€😀"}, "GBK"},
     };
     for (const auto& [args, needle] : cases) {
-        const CliRun r = runCli(args);
+        const CliResult r = runCli(args);
         EXPECT_EQ(r.code, 2) << args.back();
         EXPECT_TRUE(r.out.empty()) << args.back() << ": " << r.out;
         EXPECT_NE(r.err.find(needle), std::string::npos) << args.back() << ": " << r.err;
@@ -104,7 +87,7 @@ TEST(CliCharbase, RefusalsAndBadInputExitWithUsageCode)
 
 TEST(CliCharbase, GbkOutputOnRequest)
 {
-    const CliRun r = runCli({"--encoding", "gbk", "query", "--tab", "1", "，"});
+    const CliResult r = runCli({"--encoding", "gbk", "query", "--tab", "1", "，"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "\xA3\xAC(-1)\r\n");
 }

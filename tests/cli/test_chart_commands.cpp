@@ -1,31 +1,13 @@
-#include "cli/cli.h"
+#include "support/cli_runner.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-namespace {
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(const std::vector<std::string>& args)
-{
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = corvanta::cli::run(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
-
-} // namespace
+using corvanta::test::CliResult;
+using corvanta::test::runCli;
 
 TEST(ChartCommand, PrintsTheExampleBlock)
 {
-    const Result r = runCli({"chart", "2008", "9", "10", "15"});
+    const CliResult r = runCli({"chart", "2008", "9", "10", "15"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "公历：2008年9月10日15时(星期三)\n"
                      "农历：戊子年八月十一日申时\n"
@@ -42,7 +24,7 @@ TEST(ChartCommand, LichunBoundaryOf2008)
     const std::pair<const char*, const char*> cases[] = {{"19", "八字：丁亥  癸丑  甲戌  甲戌"},
                                                          {"20", "八字：戊子  甲寅  甲戌  甲戌"}};
     for (const auto& [hour, line] : cases) {
-        const Result r = runCli({"chart", "2008", "2", "4", hour});
+        const CliResult r = runCli({"chart", "2008", "2", "4", hour});
         EXPECT_EQ(r.code, 0);
         EXPECT_NE(r.out.find(std::string(line) + "\n"), std::string::npos) << r.out;
     }
@@ -50,7 +32,7 @@ TEST(ChartCommand, LichunBoundaryOf2008)
 
 TEST(ChartCommand, DateThatDoesNotExist)
 {
-    const Result r = runCli({"chart", "2007", "2", "29", "0"});
+    const CliResult r = runCli({"chart", "2007", "2", "29", "0"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "所选时间不存在\n");
 }
@@ -71,7 +53,7 @@ TEST(ChartCommand, UsageErrors)
          "maybe"},
     };
     for (const auto& args : cases) {
-        const Result r = runCli(args);
+        const CliResult r = runCli(args);
         EXPECT_EQ(r.code, 2) << args[1] << " " << args.size();
         EXPECT_TRUE(r.out.empty());
         EXPECT_FALSE(r.err.empty());
@@ -80,7 +62,7 @@ TEST(ChartCommand, UsageErrors)
 
 TEST(BalanceCommand, ExampleReading)
 {
-    const Result r = runCli({"balance", "--surname", "张", "--given", "三", "--birth", "2008-9-10-15"});
+    const CliResult r = runCli({"balance", "--surname", "张", "--given", "三", "--birth", "2008-9-10-15"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "公司老板姓名:张三  (zhang  san)\n"
                      "简体笔画:10  康熙字:張三  康熙笔画:14  五行属性:火金\n"
@@ -112,7 +94,7 @@ TEST(BalanceCommand, RefusalsOfTheWindow)
         {{"balance", "--surname", "张", "--given", "三", "--birth", "2007-2-29-0"}, "所选时间不存在\n"},
     };
     for (const auto& c : cases) {
-        const Result r = runCli(c.args);
+        const CliResult r = runCli(c.args);
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.out, c.out);
     }
@@ -120,10 +102,10 @@ TEST(BalanceCommand, RefusalsOfTheWindow)
 
 TEST(BalanceCommand, SurnameCleaningFollowsTheOption)
 {
-    const Result cleaned =
+    const CliResult cleaned =
         runCli({"balance", "--surname", "张a", "--given", "三", "--birth", "2008-9-10-15"});
     EXPECT_EQ(cleaned.out.rfind("公司老板姓名:张三  (", 0), 0u) << cleaned.out;
-    const Result kept = runCli(
+    const CliResult kept = runCli(
         {"balance", "--surname", "张a", "--given", "三", "--birth", "2008-9-10-15", "--clean-surname", "no"});
     EXPECT_EQ(kept.out.rfind("公司老板姓名:张a三  (", 0), 0u) << kept.out;
 }

@@ -1,35 +1,21 @@
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
 #include "charbase/luck.h"
-#include "cli/cli.h"
 #include "generate/data.h"
 #include "generate/settings.h"
+#include "support/cli_runner.h"
 #include "support/gbk_test.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
-#include <sstream>
 
 using namespace corvanta;
 using corvanta::test::G;
+using corvanta::test::runCli;
 
 namespace {
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(std::vector<std::string> args, const std::string& input = "")
-{
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int code = cli::run(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
 
 std::vector<std::string> split(const std::string& text, char sep)
 {

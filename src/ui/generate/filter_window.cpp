@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace corvanta::ui {
 
 namespace {
@@ -86,19 +88,23 @@ bool enabledAtCreation(const char16_t* box)
     return initially.contains(str(box));
 }
 
-QCheckBox* conditionBox(const char16_t* name, const char16_t* caption)
-{
-    auto* box = new QCheckBox(str(caption));
-    box->setObjectName(str(name));
-    box->setEnabled(enabledAtCreation(name));
-    return box;
-}
-
 QLabel* pageHint()
 {
     auto* hint = new QLabel(str(kPageHint));
     hint->setWordWrap(true);
     return hint;
+}
+
+// A condition page: the given layouts top to bottom, the hint at the foot.
+QWidget* conditionPage(std::initializer_list<QLayout*> parts)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    for (QLayout* part : parts)
+        layout->addLayout(part);
+    layout->addStretch(1);
+    layout->addWidget(pageHint());
+    return page;
 }
 
 } // namespace
@@ -142,37 +148,39 @@ FilterWindow::FilterWindow(int bodyLength, const std::array<std::string, 4>& res
     generate::onFilterWindowCreated(*this, bodyLength, restrictedTexts);
 }
 
+// The check box that switches one condition row on and off, in column 0.
+void FilterWindow::addConditionBox(QGridLayout* grid, int row, const char16_t* name, const char16_t* caption)
+{
+    auto* box = new QCheckBox(str(caption));
+    box->setObjectName(str(name));
+    box->setEnabled(enabledAtCreation(name));
+    grid->addWidget(box, row, 0, Qt::AlignLeft);
+    const QString boxName = str(name);
+    connect(box, &QCheckBox::clicked, this,
+            [this, boxName] { generate::onFilterConditionClicked(*this, boxName.toUtf8().toStdString()); });
+}
+
 QWidget* FilterWindow::buildElementPage()
 {
     static const char16_t* const kElements[] = {u"金", u"木", u"水", u"火", u"土"};
-    auto* page = new QWidget;
     auto* grid = new QGridLayout;
     int row = 0;
     for (const ElementRow& r : kElementRows) {
-        QCheckBox* box = conditionBox(r.box, r.caption);
-        grid->addWidget(box, row, 0, Qt::AlignLeft);
+        addConditionBox(grid, row, r.box, r.caption);
         for (int e = 0; e < 5; ++e) {
             auto* element = new QCheckBox(str(kElements[e]));
             element->setObjectName(QStringLiteral("选择框") + QString::number(r.firstElement + e));
             element->setEnabled(false);
             grid->addWidget(element, row, 1 + e);
         }
-        const QString name = str(r.box);
-        connect(box, &QCheckBox::clicked, this,
-                [this, name] { generate::onFilterConditionClicked(*this, name.toUtf8().toStdString()); });
         ++row;
     }
     grid->setColumnStretch(grid->columnCount(), 1);
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(grid);
-    layout->addStretch(1);
-    layout->addWidget(pageHint());
-    return page;
+    return conditionPage({grid});
 }
 
 QWidget* FilterWindow::buildStrokePage()
 {
-    auto* page = new QWidget;
     auto* kinds = new QHBoxLayout;
     auto* simplified = new QRadioButton(QStringLiteral("简体笔画"));
     simplified->setObjectName(QStringLiteral("单选框1"));
@@ -186,8 +194,7 @@ QWidget* FilterWindow::buildStrokePage()
     auto* grid = new QGridLayout;
     int row = 0;
     for (const StrokeRow& r : kStrokeRows) {
-        QCheckBox* box = conditionBox(r.box, r.caption);
-        grid->addWidget(box, row, 0, Qt::AlignLeft);
+        addConditionBox(grid, row, r.box, r.caption);
         auto makeCombo = [&r](const char16_t* name) {
             auto* combo = new QComboBox;
             combo->setObjectName(str(name));
@@ -200,27 +207,17 @@ QWidget* FilterWindow::buildStrokePage()
         grid->addWidget(new QLabel(QStringLiteral("到")), row, 2);
         grid->addWidget(makeCombo(r.to), row, 3);
         grid->addWidget(new QLabel(QStringLiteral("之间")), row, 4);
-        const QString name = str(r.box);
-        connect(box, &QCheckBox::clicked, this,
-                [this, name] { generate::onFilterConditionClicked(*this, name.toUtf8().toStdString()); });
         ++row;
     }
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(kinds);
-    layout->addLayout(grid);
-    layout->addStretch(1);
-    layout->addWidget(pageHint());
-    return page;
+    return conditionPage({kinds, grid});
 }
 
 QWidget* FilterWindow::buildPinyinPage()
 {
-    auto* page = new QWidget;
     auto* grid = new QGridLayout;
     int row = 0;
     for (const PinyinRow& r : kPinyinRows) {
-        QCheckBox* box = conditionBox(r.box, r.caption);
-        grid->addWidget(box, row, 0, Qt::AlignLeft);
+        addConditionBox(grid, row, r.box, r.caption);
         auto* edit = new QLineEdit;
         edit->setObjectName(str(r.edit));
         edit->setVisible(false);
@@ -229,33 +226,21 @@ QWidget* FilterWindow::buildPinyinPage()
         hint->setVisible(false);
         grid->addWidget(edit, row, 1);
         grid->addWidget(hint, row, 2);
-        const QString name = str(r.box);
-        connect(box, &QCheckBox::clicked, this,
-                [this, name] { generate::onFilterConditionClicked(*this, name.toUtf8().toStdString()); });
         ++row;
     }
     grid->setColumnStretch(grid->columnCount(), 1);
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(grid);
-    layout->addStretch(1);
-    layout->addWidget(pageHint());
-    return page;
+    return conditionPage({grid});
 }
 
 QWidget* FilterWindow::buildTextPage()
 {
-    auto* page = new QWidget;
     auto* line = new QHBoxLayout;
     line->addWidget(new QLabel(QStringLiteral("名称里必须含某个字")));
     auto* edit = new QLineEdit;
     edit->setObjectName(QStringLiteral("编辑框1"));
     line->addWidget(edit, 1);
     line->addWidget(new QLabel(QStringLiteral("请输入指定的字")));
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(line);
-    layout->addStretch(1);
-    layout->addWidget(pageHint());
-    return page;
+    return conditionPage({line});
 }
 
 void FilterWindow::pressOk()

@@ -30,6 +30,7 @@
 #include <string>
 #include <type_traits>
 
+class QGridLayout;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -82,6 +83,7 @@ private:
     void processEvents() override;
 
     QWidget* control(std::string_view name) const;
+    void addConditionBox(QGridLayout* grid, int row, const char16_t* name, const char16_t* caption);
     QWidget* buildElementPage();
     QWidget* buildStrokePage();
     QWidget* buildPinyinPage();

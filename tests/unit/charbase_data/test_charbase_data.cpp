@@ -45,6 +45,21 @@ bool inGb2312(std::string_view ch)
     return ch.size() == 2 && isGb2312Hanzi(ch);
 }
 
+// The smallest and largest stroke figure of a list, and how many of its
+// characters lie outside GB2312.
+struct FigureSpread {
+    int outside = 0;
+    int lo = 99;
+    int hi = 0;
+
+    void add(std::string_view ch, int n)
+    {
+        lo = std::min(lo, n);
+        hi = std::max(hi, n);
+        if (!inGb2312(ch)) ++outside;
+    }
+};
+
 bool isDigits(std::string_view s)
 {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -182,22 +197,20 @@ TEST(KangxiStrokeList, LayoutAndFigures)
     ASSERT_EQ(entries.size(), 1812u);
 
     std::set<std::string> keys;
-    int outside = 0, lo = 99, hi = 0;
+    FigureSpread spread;
     for (const auto& e : entries) {
         const std::string& ch = e[0];
         ASSERT_EQ(ch.size(), 2u) << U(ch);
         EXPECT_TRUE(keys.insert(ch).second) << "twice: " << U(ch);
         ASSERT_TRUE(isDigits(e[1])) << U(ch);
         const int n = std::stoi(e[1]);
-        lo = std::min(lo, n);
-        hi = std::max(hi, n);
-        if (!inGb2312(ch)) ++outside;
+        spread.add(ch, n);
         EXPECT_EQ(traditionalForm(ch), ch) << "not its own Kangxi form: " << U(ch);
         EXPECT_EQ(kangxiStrokes(ch), n) << U(ch);
     }
-    EXPECT_EQ(outside, 2);
-    EXPECT_EQ(lo, 1);
-    EXPECT_EQ(hi, 24);
+    EXPECT_EQ(spread.outside, 2);
+    EXPECT_EQ(spread.lo, 1);
+    EXPECT_EQ(spread.hi, 24);
 }
 
 TEST(KangxiTraditionalList, LayoutAndFigures)
@@ -209,7 +222,7 @@ TEST(KangxiTraditionalList, LayoutAndFigures)
     ASSERT_EQ(entries.size(), 915u);
 
     std::set<std::string> keys;
-    int outside = 0, lo = 99, hi = 0;
+    FigureSpread spread;
     for (const auto& e : entries) {
         const std::string& ch = e[0];
         ASSERT_EQ(ch.size(), 2u) << U(ch);
@@ -221,14 +234,12 @@ TEST(KangxiTraditionalList, LayoutAndFigures)
         EXPECT_EQ(traditionalForm(ch), e[1]) << U(ch);
         ASSERT_TRUE(isDigits(e[2])) << U(ch);
         const int n = std::stoi(e[2]);
-        lo = std::min(lo, n);
-        hi = std::max(hi, n);
-        if (!inGb2312(ch)) ++outside;
+        spread.add(ch, n);
         EXPECT_EQ(kangxiStrokes(ch), n) << U(ch);
     }
-    EXPECT_EQ(outside, 1);
-    EXPECT_EQ(lo, 4);
-    EXPECT_EQ(hi, 28);
+    EXPECT_EQ(spread.outside, 1);
+    EXPECT_EQ(spread.lo, 4);
+    EXPECT_EQ(spread.hi, 28);
     EXPECT_FALSE(keys.contains(G("澤")));
 }
 
