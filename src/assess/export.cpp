@@ -41,7 +41,7 @@ std::filesystem::path exportShortlist(const std::filesystem::path& dataDir,
                                       const FileOpener& open)
 {
     const std::filesystem::path file = diskPath(dataDir, "导出列表.txt"_gbk);
-    writeFileAtomic(file, shortlistExportText(readShortlist(shortlistFile), withAttributes));
+    if (!writeFileAtomic(file, shortlistExportText(readShortlist(shortlistFile), withAttributes))) return {};
     if (open) open(file);
     return file;
 }
@@ -50,7 +50,7 @@ std::filesystem::path exportAllNames(const std::filesystem::path& dataDir, std::
                                      const FileOpener& open)
 {
     const std::filesystem::path file = diskPath(dataDir, "本次生成的所有公司名.txt"_gbk);
-    writeFileAtomic(file, resultNames);
+    if (!writeFileAtomic(file, resultNames)) return {};
     if (open) open(file);
     return file;
 }

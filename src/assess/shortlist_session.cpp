@@ -176,8 +176,15 @@ std::string addRowBodyToShortlist(const std::filesystem::path& dataDir, std::str
 {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (addToShortlist(shortlistPath(dataDir, suffix, prefix), body) != AddOutcome::Added) return {};
-    return std::string(body) + "-加入自选列表成功"_gbk;
+    switch (addToShortlist(shortlistPath(dataDir, suffix, prefix), body)) {
+    case AddOutcome::Added:
+        return std::string(body) + "-加入自选列表成功"_gbk;
+    case AddOutcome::WriteFailed:
+        return std::string(body) + addOutcomeText(AddOutcome::WriteFailed);
+    case AddOutcome::AlreadyListed:
+        break;
+    }
+    return {};
 }
 
 } // namespace corvanta::assess

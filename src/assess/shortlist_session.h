@@ -113,8 +113,8 @@ namespace corvanta::assess {
 
 // The result list's context-menu item "将[body]加入自选列表": adds the body to
 // the shortlist of the main window's current suffix and prefix. Returns the
-// status-bar text, or empty when nothing was added (already listed, or the
-// file could not be written).
+// status-bar text: the success text, the failure notice when the file could
+// not be written, or empty when the body was already listed.
 std::string addRowBodyToShortlist(const std::filesystem::path& dataDir, std::string_view suffix,
                                   std::string_view prefix, std::string_view body);
 

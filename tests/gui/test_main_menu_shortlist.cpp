@@ -62,6 +62,7 @@ private slots:
     void addEntryAppendsTheRowBodyToTheShortlistOfTheBoxes();
     void shortlistFileFollowsTheBoxesAtTheMomentOfTheClick();
     void exportWritesEveryFullNameAndOpensTheFile();
+    void exportThatCannotBeWrittenIsReportedAndNotOpened();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -228,6 +229,22 @@ void MainMenuShortlistTest::exportWritesEveryFullNameAndOpensTheFile()
     QCOMPARE(fs::file_size(file), std::uintmax_t{0});
     QCOMPARE(opened_, (std::vector<fs::path>{file, file, file}));
     QVERIFY(boxes_.empty());
+}
+
+void MainMenuShortlistTest::exportThatCannotBeWrittenIsReportedAndNotOpened()
+{
+    generateBatch();
+    // An older export stays on disk elsewhere; a data directory that has become
+    // a plain file cannot take the new one.
+    const fs::path asFile = dataDir().has_filename() ? dataDir() : dataDir().parent_path();
+    fs::remove_all(asFile);
+    std::ofstream(asFile, std::ios::binary) << "x";
+    QVERIFY(fs::is_regular_file(asFile));
+    choose(0, "导出所有公司名");
+    QVERIFY(opened_.empty());
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QCOMPARE(boxes_.front().title, u("提示"));
+    QVERIFY(boxes_.front().text.contains(u("本次生成的所有公司名.txt")));
 }
 
 QTEST_MAIN(MainMenuShortlistTest)

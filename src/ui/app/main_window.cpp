@@ -976,7 +976,11 @@ void MainWindow::addRowToShortlist()
 
 void MainWindow::exportAllNames()
 {
-    assess::exportAllNames(fsPath(paths_.dataDir), generate::sharedResults().resultNames(), &openFileForUser);
+    const auto file = assess::exportAllNames(fsPath(paths_.dataDir), generate::sharedResults().resultNames(),
+                                             &openFileForUser);
+    if (file.empty())
+        ui::showInformation(this, tr8("提示"),
+                            tr8("未能写入文件“本次生成的所有公司名.txt”，请检查数据目录是否可写。"));
 }
 
 void MainWindow::onResultDoubleClicked(int row)

@@ -114,3 +114,20 @@ TEST(Export, AllNamesAreWrittenAsTheyStand)
     exportAllNames(dir.path(), "", {});
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
 }
+
+TEST(Export, AFailedWriteOpensNothing)
+{
+    // A data "directory" that is a plain file cannot take the export; an older
+    // export must not be shown as if it were this one.
+    test::ScratchDir dir;
+    std::filesystem::create_directories(dir.path());
+    const auto notADir = dir.path() / "plain-file";
+    std::ofstream(notADir, std::ios::binary) << "x";
+    int opened = 0;
+    const auto opener = [&](const std::filesystem::path&) { ++opened; };
+    EXPECT_TRUE(exportAllNames(notADir, G("苏州澜鹭软件有限公司\r\n"), opener).empty());
+    const auto list = dir.path() / "list.txt";
+    std::ofstream(list, std::ios::binary) << G("澜鹭\r\n");
+    EXPECT_TRUE(exportShortlist(notADir, list, false, opener).empty());
+    EXPECT_EQ(opened, 0);
+}

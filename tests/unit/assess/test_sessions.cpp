@@ -268,7 +268,7 @@ TEST(ShortlistSessionTest, RemoveLinkClearAndExport)
                                                         "是否清空自选列表？", "是否清空自选列表？"}));
 }
 
-TEST(ShortlistSessionTest, ContextMenuAddReportsOnlyRealAdditions)
+TEST(ShortlistSessionTest, ContextMenuAddReportsAdditionsAndFailuresButNotRepeats)
 {
     test::ScratchDir dir;
     EXPECT_GBK_EQ(addRowBodyToShortlist(dir.path(), G("软件有限公司"), G("苏州"), G("澜鹭")),
@@ -276,6 +276,12 @@ TEST(ShortlistSessionTest, ContextMenuAddReportsOnlyRealAdditions)
     EXPECT_EQ(addRowBodyToShortlist(dir.path(), G("软件有限公司"), G("苏州"), G("澜鹭")), "");
     EXPECT_EQ(readShortlist(shortlistPath(dir.path(), G("软件有限公司"), G("苏州"))),
               std::vector<std::string>{G("澜鹭")});
+
+    // A data directory that cannot hold the file: the user is told, not left guessing.
+    const auto notADir = dir.path() / "plain-file";
+    std::ofstream(notADir, std::ios::binary) << "x";
+    EXPECT_GBK_EQ(addRowBodyToShortlist(notADir, G("软件有限公司"), G("苏州"), G("澜鹭")),
+                  "澜鹭 未能写入自选列表！");
 }
 
 TEST(AttributePagesSession, ARequestDuringABuildIsShownAfterIt)
