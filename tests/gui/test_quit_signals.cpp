@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,8 +37,18 @@ private slots:
         ::raise(SIGTERM);
         QTRY_COMPARE(window.closeEvents, 1);
         QVERIFY(!window.isVisible());
-        // A second signal while shutting down does not close twice.
-        ::raise(SIGINT);
+        // A second signal while shutting down does not close twice: it ends
+        // the process (shown in a child, which inherits the dispositions).
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::raise(SIGINT);
+            ::_exit(0); // still alive: the handler was left in place
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), SIGINT);
         QTest::qWait(50);
         QCOMPARE(window.closeEvents, 1);
     }

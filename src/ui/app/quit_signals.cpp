@@ -12,10 +12,18 @@ namespace corvanta::ui {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 extern "C" void onTerminationSignal(int)
 {
-    // Only async-signal-safe work here: wake the event loop.
+    // Only async-signal-safe work here. A second signal takes the default
+    // way out, so a shutdown that hangs can still be ended with Ctrl+C.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    for (int sig : kTerminationSignals)
+        sigaction(sig, &fallback, nullptr);
+    // Wake the event loop.
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(signalPipe[0], &byte, 1);
 }
@@ -36,7 +44,7 @@ void closeOnTerminationSignals(QWidget* window)
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+    for (int sig : kTerminationSignals)
         sigaction(sig, &action, nullptr);
 }
 

@@ -1,19 +1,38 @@
 #include "ui/charbase/message_box.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QThread>
+
+#include <vector>
 
 namespace corvanta::ui {
 
 namespace {
 
+// The real boxes now in their modal loops, innermost last (GUI thread only).
+std::vector<QPointer<QMessageBox>>& openBoxes()
+{
+    static std::vector<QPointer<QMessageBox>> boxes;
+    return boxes;
+}
+
 bool realBox(const BoxRequest& req)
 {
     const QString title = req.title.isEmpty() ? QStringLiteral("信息：") : req.title;
-    if (req.kind == BoxKind::Question)
-        return QMessageBox::question(req.parent, title, req.text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::Yes) == QMessageBox::Yes;
-    QMessageBox::information(req.parent, title, req.text);
-    return true;
+    const bool question = req.kind == BoxKind::Question;
+    const QMessageBox::Icon icon =
+        req.kind == BoxKind::Information ? QMessageBox::Information : QMessageBox::Question;
+    QMessageBox box(icon, title, req.text, question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    req.parent);
+    box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    openBoxes().emplace_back(&box);
+    box.exec();
+    std::erase_if(openBoxes(), [&box](const QPointer<QMessageBox>& b) { return !b || b == &box; });
+    if (!question) return true;
+    QAbstractButton* clicked = box.clickedButton();
+    return clicked && box.standardButton(clicked) == QMessageBox::Yes;
 }
 
 MessageBoxHandler& handlerSlot()
@@ -42,9 +61,29 @@ void showInformation(QWidget* parent, const QString& title, const QString& text)
     dispatch(BoxRequest{BoxKind::Information, title, text, parent});
 }
 
+void showInformationWithQuestionIcon(QWidget* parent, const QString& title, const QString& text)
+{
+    dispatch(BoxRequest{BoxKind::InformationWithQuestionIcon, title, text, parent});
+}
+
 bool askYesNo(QWidget* parent, const QString& title, const QString& text)
 {
     return dispatch(BoxRequest{BoxKind::Question, title, text, parent});
+}
+
+void closeOpenBoxes()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    if (QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [] { closeOpenBoxes(); }, Qt::QueuedConnection);
+        return;
+    }
+    // Copied: a closed box leaves the list when its loop returns.
+    const std::vector<QPointer<QMessageBox>> boxes = openBoxes();
+    for (const QPointer<QMessageBox>& box : boxes)
+        if (box) box->reject();
 }
 
 } // namespace corvanta::ui

@@ -10,7 +10,12 @@ class QWidget;
 
 namespace corvanta::ui {
 
-enum class BoxKind { Information, Question };
+enum class BoxKind {
+    Information,
+    Question,
+    // An information box (OK only) that shows the question icon, as help does.
+    InformationWithQuestionIcon,
+};
 
 struct BoxRequest {
     BoxKind kind = BoxKind::Information;
@@ -28,7 +33,14 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
 // Information box; the usual title is "提示".
 void showInformation(QWidget* parent, const QString& title, const QString& text);
+// Information box with the question icon.
+void showInformationWithQuestionIcon(QWidget* parent, const QString& title, const QString& text);
 // Yes/No question box; the usual title is "询问". True for Yes.
 bool askYesNo(QWidget* parent, const QString& title, const QString& text);
+
+// Closes every real box now on screen, as if cancelled (a question answers
+// No): for a shutdown that cannot wait for the user. Boxes answered by a
+// handler are the handler's own business. Any thread.
+void closeOpenBoxes();
 
 } // namespace corvanta::ui

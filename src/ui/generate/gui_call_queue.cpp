@@ -20,9 +20,32 @@ bool GuiCallQueue::onGuiThread() const
 
 void GuiCallQueue::post(std::function<void()> fn)
 {
+    enqueue(std::move(fn), false);
+}
+
+void GuiCallQueue::postWrite(std::function<void()> fn)
+{
+    enqueue(std::move(fn), true);
+}
+
+void GuiCallQueue::enqueue(std::function<void()> fn, bool droppable)
+{
     std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(fn));
+    calls_.push_back(Entry{std::move(fn), droppable});
     scheduleLocked();
+}
+
+void GuiCallQueue::dropPendingWrites()
+{
+    std::deque<Entry> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        std::deque<Entry> kept;
+        for (Entry& e : calls_)
+            (e.droppable ? dropped : kept).push_back(std::move(e));
+        calls_.swap(kept);
+    }
+    // `dropped` is freed here, outside the lock.
 }
 
 void GuiCallQueue::scheduleLocked()
@@ -40,7 +63,7 @@ bool GuiCallQueue::runOne()
     {
         std::lock_guard lock(mutex_);
         if (calls_.empty()) return false;
-        fn = std::move(calls_.front());
+        fn = std::move(calls_.front().fn);
         calls_.pop_front();
     }
     fn();

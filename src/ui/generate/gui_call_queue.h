@@ -6,10 +6,13 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <stop_token>
 #include <type_traits>
 
 namespace corvanta::ui {
@@ -27,25 +30,41 @@ public:
     // Worker thread: queue `fn` and wait for its result (a round trip that
     // blocks the caller, never the GUI thread). On the GUI thread itself the
     // earlier calls are run first and then `fn`, directly.
-    template <class F> auto call(F&& fn) -> std::invoke_result_t<F&>
+    //
+    // The wait ends early with `fallback` once `stop` is requested: a GUI
+    // thread that is shutting down may never come back to this call (it can
+    // be inside a modal box's loop). A call that throws on the GUI thread
+    // rethrows here. `fn` is copied and may run after the caller has left,
+    // so it must not refer to the caller's locals.
+    template <class F, class R = std::invoke_result_t<F&>>
+    R call(F fn, std::stop_token stop = {}, R fallback = R{})
     {
-        using R = std::invoke_result_t<F&>;
         if (onGuiThread()) {
             drainAll();
             return fn();
         }
-        std::promise<R> promise;
-        std::future<R> result = promise.get_future();
-        post([&promise, &fn] {
-            if constexpr (std::is_void_v<R>) {
-                fn();
-                promise.set_value();
-            } else {
-                promise.set_value(fn());
+        if (stop.stop_requested()) return fallback;
+        auto reply = std::make_shared<Reply<R>>();
+        std::future<R> result = reply->promise.get_future();
+        post([reply, fn = std::move(fn)]() mutable {
+            if (reply->answered.load()) return; // nobody waits for it any more
+            try {
+                R value = fn();
+                if (reply->claim()) reply->promise.set_value(std::move(value));
+            } catch (...) {
+                if (reply->claim()) reply->promise.set_exception(std::current_exception());
             }
+        });
+        std::stop_callback cancel(stop, [reply, &fallback] {
+            if (reply->claim()) reply->promise.set_value(fallback);
         });
         return result.get();
     }
+
+    // Any thread: queue a call that may be dropped by dropPendingWrites().
+    void postWrite(std::function<void()> fn);
+    // Removes every queued write that has not run yet; other calls stay.
+    void dropPendingWrites();
 
     // GUI thread: run every queued call now (shutdown, end of a run, tests).
     void drainAll();
@@ -57,9 +76,21 @@ private:
     void scheduleLocked();
     void runSlice();
     bool runOne();
+    void enqueue(std::function<void()> fn, bool droppable);
+
+    template <class R> struct Reply {
+        std::promise<R> promise;
+        std::atomic<bool> answered{false};
+        // True for the one side (GUI answer or cancellation) that may answer.
+        bool claim() { return !answered.exchange(true); }
+    };
+    struct Entry {
+        std::function<void()> fn;
+        bool droppable = false;
+    };
 
     std::mutex mutex_;
-    std::deque<std::function<void()>> calls_;
+    std::deque<Entry> calls_;
     bool scheduled_ = false;
     bool running_ = false;
     int sliceMs_ = 15;

@@ -1,5 +1,7 @@
 #include "ui/generate/worker_bridge.h"
 
+#include "ui/charbase/message_box.h"
+
 #include <QThread>
 
 #include <sys/resource.h>
@@ -17,82 +19,108 @@ MarshallingMainView::MarshallingMainView(GuiCallQueue& queue, generate::MainWind
 {
 }
 
-// Queued writes capture the GUI-side view, never this object: the job may
-// end (and this view go away) before the GUI thread has run them.
+// Queued calls capture the GUI-side view and copies, never this object or
+// the caller's locals: the job may end (and this view go away) before the
+// GUI thread has run them.
+template <class R, class F> R MarshallingMainView::roundTrip(F fn, R fallback)
+{
+    try {
+        return queue_.call(std::move(fn), stop_, fallback);
+    } catch (...) {
+        // The GUI side failed to answer: the job carries on as if it had
+        // got nothing, rather than waiting for ever.
+        return fallback;
+    }
+}
+
+template <class F> void MarshallingMainView::write(F fn)
+{
+    // Once stopping, nobody will look at what the job still writes.
+    if (stop_.stop_requested()) return;
+    queue_.postWrite(std::move(fn));
+}
+
 std::string MarshallingMainView::boxText(Box box)
 {
-    return queue_.call([this, box] { return target_.boxText(box); });
+    return roundTrip([&t = target_, box] { return t.boxText(box); }, std::string());
 }
 
 void MarshallingMainView::setBoxText(Box box, const std::string& text)
 {
-    queue_.post([&t = target_, box, text] { t.setBoxText(box, text); });
+    write([&t = target_, box, text] { t.setBoxText(box, text); });
 }
 
 int MarshallingMainView::bodyLengthIndex()
 {
-    return queue_.call([this] { return target_.bodyLengthIndex(); });
+    return roundTrip([&t = target_] { return t.bodyLengthIndex(); }, 0);
 }
 
 void MarshallingMainView::focusBox(Box box)
 {
-    queue_.post([&t = target_, box] { t.focusBox(box); });
+    write([&t = target_, box] { t.focusBox(box); });
 }
 
 bool MarshallingMainView::askYesNo(const std::string& text)
 {
-    if (stop_.stop_requested()) return false;
-    return queue_.call([this, &text] { return !stop_.stop_requested() && target_.askYesNo(text); });
+    return roundTrip(
+        [&t = target_, stop = stop_, text] {
+            if (stop.stop_requested()) return false;
+            // A stop while the box waits for the user (the window closing)
+            // takes the box down; the job has been answered No already.
+            std::stop_callback closeBox(stop, [] { closeOpenBoxes(); });
+            return t.askYesNo(text);
+        },
+        false);
 }
 
 void MarshallingMainView::clearRows()
 {
-    queue_.post([&t = target_] { t.clearRows(); });
+    write([&t = target_] { t.clearRows(); });
 }
 
 void MarshallingMainView::appendCandidateRow(const NameCandidate& candidate)
 {
-    queue_.post([&t = target_, candidate] { t.appendCandidateRow(candidate); });
+    write([&t = target_, candidate] { t.appendCandidateRow(candidate); });
 }
 
 void MarshallingMainView::setListEnabled(bool enabled)
 {
-    queue_.post([&t = target_, enabled] { t.setListEnabled(enabled); });
+    write([&t = target_, enabled] { t.setListEnabled(enabled); });
 }
 
 void MarshallingMainView::setGenerateEnabled(bool enabled)
 {
-    queue_.post([&t = target_, enabled] { t.setGenerateEnabled(enabled); });
+    write([&t = target_, enabled] { t.setGenerateEnabled(enabled); });
 }
 
 void MarshallingMainView::setGenerateCaption(const std::string& caption)
 {
-    queue_.post([&t = target_, caption] { t.setGenerateCaption(caption); });
+    write([&t = target_, caption] { t.setGenerateCaption(caption); });
 }
 
 void MarshallingMainView::setHelpVisible(bool visible)
 {
-    queue_.post([&t = target_, visible] { t.setHelpVisible(visible); });
+    write([&t = target_, visible] { t.setHelpVisible(visible); });
 }
 
 void MarshallingMainView::setFollowUpButtonsVisible(bool visible)
 {
-    queue_.post([&t = target_, visible] { t.setFollowUpButtonsVisible(visible); });
+    write([&t = target_, visible] { t.setFollowUpButtonsVisible(visible); });
 }
 
 void MarshallingMainView::setProgressVisible(bool visible)
 {
-    queue_.post([&t = target_, visible] { t.setProgressVisible(visible); });
+    write([&t = target_, visible] { t.setProgressVisible(visible); });
 }
 
 void MarshallingMainView::setProgress(int position)
 {
-    queue_.post([&t = target_, position] { t.setProgress(position); });
+    write([&t = target_, position] { t.setProgress(position); });
 }
 
 void MarshallingMainView::setStatusText(const std::string& text)
 {
-    queue_.post([&t = target_, text] { t.setStatusText(text); });
+    write([&t = target_, text] { t.setStatusText(text); });
 }
 
 WorkerBridge::WorkerBridge(generate::MainWindowView& guiView, QObject* parent)
@@ -136,7 +164,8 @@ bool WorkerBridge::start(Job job)
 void WorkerBridge::serveUntilDone()
 {
     // The worker may be waiting for an answer from this thread: keep serving
-    // its calls until it has left the job.
+    // its calls until it has left the job. (Inside a call already running,
+    // drainAll does nothing; only a stopped job can be waited for there.)
     while (!done_.load()) {
         queue_.drainAll();
         QThread::msleep(2);
@@ -148,8 +177,15 @@ void WorkerBridge::serveUntilDone()
 void WorkerBridge::shutdown()
 {
     if (!thread_.joinable()) return;
+    // Releases a job waiting for an answer at once, even when this thread is
+    // inside the very box that was to give it (a close from its modal loop):
+    // the job no longer needs this thread to reach its end.
     thread_.request_stop();
+    // The rows and progress still queued would only be thrown away with the
+    // window; the round trips and the final `finished` stay.
+    queue_.dropPendingWrites();
     serveUntilDone();
+    queue_.dropPendingWrites();
 }
 
 void WorkerBridge::waitForFinished()

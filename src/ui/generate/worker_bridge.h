@@ -13,10 +13,11 @@
 //     });
 //     connect(&bridge, &WorkerBridge::finished, ...);   // after its last call ran
 //
-// shutdown() (also run by the destructor) asks the job to stop, keeps
-// serving its calls so that it can reach its end, and joins it. Nothing is
-// killed. Once a stop has been requested, questions are answered No without a
-// box.
+// shutdown() (also run by the destructor) asks the job to stop, drops the
+// writes still queued, keeps serving its calls so that it can reach its end,
+// and joins it. Nothing is killed. Once a stop has been requested, questions
+// are answered No without a box (an open one is closed), reads give empty
+// values and writes are dropped.
 #pragma once
 
 #include "generate/main_view.h"
@@ -56,6 +57,9 @@ public:
     void setStatusText(const std::string& text) override;
 
 private:
+    template <class R, class F> R roundTrip(F fn, R fallback);
+    template <class F> void write(F fn);
+
     GuiCallQueue& queue_;
     generate::MainWindowView& target_;
     std::stop_token stop_;
