@@ -2,12 +2,14 @@
 // settings across two starts, the right-click menu and anchoring on resize.
 #include "app/paths.h"
 #include "charbase/gbk.h"
+#include "generate/results.h"
 #include "ui/app/control_anchor.h"
 #include "ui/app/main_window.h"
 #include "ui/charbase/attribute_query_window.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
 #include "ui/generate/result_list_model.h"
+#include "watchdog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -109,6 +112,11 @@ private slots:
     void ownerNameQuestion();
     void refusesWithoutGenerationData();
     void closingDuringALongRunStopsTheWorker();
+    void closingWhileTheWorkerAsksEndsTheRun_data();
+    void closingWhileTheWorkerAsksEndsTheRun();
+    void filterRefusedWhileASecondRunIsGoingOn();
+    void stoppedRunLeavesTheWindowIdle();
+    void helpBoxShowsTheQuestionIcon();
     void regionPicker();
     void settingsSurviveTwoStarts();
     void bodyLengthCyclingAndRestrictedBoxes();
@@ -269,6 +277,8 @@ void MainWindowTest::combinationRunFromTheCombinationWindow()
     w_->generate();
     QVERIFY(accepted);
     QVERIFY(generateWaited); // the buttons wait while the window is open
+    // OK leaves the buttons to the run: nothing gives help back meanwhile.
+    QVERIFY(!child<QPushButton>(w_.get(), "按钮4")->isEnabled());
     QVERIFY(finished.wait(20000));
     QCOMPARE(rows(), 6); // ordered pairs of three characters
     QVERIFY(child<QPushButton>(w_.get(), "按钮1")->isEnabled());
@@ -410,21 +420,183 @@ void MainWindowTest::refusesWithoutGenerationData()
 
 void MainWindowTest::closingDuringALongRunStopsTheWorker()
 {
+    test::Watchdog watch("closing during a long run");
     w_->show();
     setOwner();
     child<QPushButton>(w_.get(), "图形按钮m3")->click();
     child<QPushButton>(w_.get(), "图形按钮m5")->click(); // 三字
-    // Fifty characters, the most the window accepts.
+    // Fifty characters, the most the window accepts: 117,600 rows in full.
     answerCombination(u(
         "天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往秋收冬藏闰余成岁律吕调阳云腾致雨露结为霜金生丽水玉出昆冈"));
     w_->generate();
     QVERIFY(w_->isRunning());
-    QElapsedTimer t;
-    t.start();
+    // Closed once the run is in its loop: its first rows have arrived.
+    while (w_->resultModel()->rowCount() + w_->resultModel()->pendingCount() == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     w_->close();
     QVERIFY(!w_->isRunning());
-    QVERIFY2(t.elapsed() < 10000, "the worker did not stop");
+    const int made = generate::sharedResults().rowCount();
+    QVERIFY(made > 0);
+    QVERIFY2(made < 117600, "the run went on to its end after the close");
+    QTest::qWait(20);
+    QCOMPARE(generate::sharedResults().rowCount(), made); // nothing runs on
     w_.reset();
+}
+
+void MainWindowTest::closingWhileTheWorkerAsksEndsTheRun_data()
+{
+    QTest::addColumn<bool>("realBox");
+    QTest::newRow("box answered by a handler with its own loop") << false;
+    QTest::newRow("real box") << true;
+}
+
+void MainWindowTest::closingWhileTheWorkerAsksEndsTheRun()
+{
+    QFETCH(bool, realBox);
+    test::Watchdog watch("closing while the worker's question is open");
+    w_->show();
+    setOwner();
+    child<QLineEdit>(w_.get(), "编辑框1")->setText(u("苏州1su"));
+    bool closeReturned = false;
+    int questions = 0;
+    QPointer<QMessageBox> openBox;
+    QTimer poll;
+    ui::MessageBoxHandler previous;
+    if (realBox) {
+        previous = ui::setMessageBoxHandler({});
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || questions > 0) return;
+            ++questions;
+            openBox = box;
+            w_->close(); // e.g. a termination signal arriving now
+            closeReturned = true;
+        });
+        poll.start(10);
+    } else {
+        previous = ui::setMessageBoxHandler([&](const ui::BoxRequest& r) {
+            if (r.kind != ui::BoxKind::Question) return true;
+            ++questions;
+            QEventLoop loop; // the box's modal loop
+            QTimer::singleShot(0, &loop, [&] {
+                w_->close();
+                closeReturned = true;
+                loop.quit();
+            });
+            loop.exec();
+            return true;
+        });
+    }
+    QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
+    w_->generate();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    poll.stop();
+    ui::setMessageBoxHandler(std::move(previous));
+    QVERIFY(closeReturned);
+    QCOMPARE(questions, 1);
+    QVERIFY(!openBox); // the real box was taken down
+    QVERIFY(!w_->isVisible());
+    QVERIFY(!w_->isRunning());
+    // The stop answered No: the region stays as typed and no rows came.
+    QCOMPARE(child<QLineEdit>(w_.get(), "编辑框1")->text(), u("苏州1su"));
+    QCOMPARE(rows(), 0);
+}
+
+void MainWindowTest::filterRefusedWhileASecondRunIsGoingOn()
+{
+    test::Watchdog watch("filter during a run");
+    w_->show();
+    setOwner();
+    QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
+    w_->generate();
+    QVERIFY(finished.wait(20000));
+
+    child<QPushButton>(w_.get(), "按钮2")->click();
+    QWidget* filter = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == u("设置筛选条件") && top->isVisible()) filter = top;
+    QVERIFY(filter);
+    QPointer<QWidget> alive(filter);
+    filter->findChild<QTabWidget*>(u("选择夹1"))->setCurrentIndex(3);
+    child<QLineEdit>(filter, "编辑框1")->setText(u("美"));
+
+    // The second run waits at its question about the region while "确定"
+    // is pressed: it is surely still going on.
+    child<QLineEdit>(w_.get(), "编辑框1")->setText(u("苏州1su"));
+    std::vector<ui::BoxRequest> shown;
+    bool stayedOpen = false;
+    auto previous = ui::setMessageBoxHandler([&](const ui::BoxRequest& r) {
+        shown.push_back(r);
+        if (r.kind == ui::BoxKind::Question && alive) {
+            child<QPushButton>(alive.data(), "按钮1")->click();
+            stayedOpen = alive && alive->isVisible();
+        }
+        return true;
+    });
+    finished.clear();
+    w_->generate();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    ui::setMessageBoxHandler(std::move(previous));
+
+    QCOMPARE(shown.size(), std::size_t(2));
+    QCOMPARE(shown[1].kind, ui::BoxKind::Information);
+    QCOMPARE(shown[1].title, u("提示"));
+    QCOMPARE(shown[1].text, u("正在生成名字，请等生成结束后再筛选。"));
+    QVERIFY(stayedOpen);
+    QVERIFY(alive && alive->isVisible());
+    alive->close();
+}
+
+void MainWindowTest::stoppedRunLeavesTheWindowIdle()
+{
+    test::Watchdog watch("stopping a run");
+    w_->show();
+    setOwner();
+    child<QLineEdit>(w_.get(), "编辑框1")->setText(u("苏州1su"));
+    // Stopped while the run waits at its question: its start has locked the
+    // buttons, its end never comes.
+    bool lockedWhenStopped = false;
+    auto previous = ui::setMessageBoxHandler([&](const ui::BoxRequest&) {
+        lockedWhenStopped = !child<QPushButton>(w_.get(), "按钮1")->isEnabled();
+        w_->stopRun();
+        return true;
+    });
+    QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
+    w_->generate();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    ui::setMessageBoxHandler(std::move(previous));
+    QVERIFY(lockedWhenStopped);
+    QVERIFY(!w_->isRunning());
+    auto* generateButton = child<QPushButton>(w_.get(), "按钮1");
+    QVERIFY(generateButton->isEnabled());
+    QCOMPARE(generateButton->text(), u("生成"));
+    QVERIFY(!child<QProgressBar>(w_.get(), "进度条4")->isVisible());
+    QVERIFY(child<QWidget>(w_.get(), "按钮2")->isVisible());
+    QVERIFY(child<QWidget>(w_.get(), "按钮3")->isVisible());
+    QVERIFY(child<QTableView>(w_.get(), "超级列表框1")->isEnabled());
+}
+
+void MainWindowTest::helpBoxShowsTheQuestionIcon()
+{
+    test::Watchdog watch("the help box");
+    w_->show();
+    auto previous = ui::setMessageBoxHandler({});
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        icon = box->icon();
+        title = box->windowTitle();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::Ok)->click();
+    });
+    child<QPushButton>(w_.get(), "按钮4")->click();
+    ui::setMessageBoxHandler(std::move(previous));
+    QCOMPARE(icon, QMessageBox::Question);
+    QCOMPARE(title, u("使用帮助"));
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 void MainWindowTest::regionPicker()
@@ -689,6 +861,7 @@ void MainWindowTest::laterFeaturesShowANotice()
     QCOMPARE(boxes_->titles(), QStringList{u("提示")});
     toolbar->actions().at(0)->trigger();
     QCOMPARE(boxes_->shown.back().title, u("使用帮助"));
+    QCOMPARE(boxes_->shown.back().kind, ui::BoxKind::InformationWithQuestionIcon);
     QCOMPARE(boxes_->shown.back().text.count(u("\r\n")), 30);
 
     // The attribute query opens on the tab of its menu entry.

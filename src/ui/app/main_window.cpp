@@ -739,7 +739,7 @@ app::GenerationMode MainWindow::mode() const
 
 void MainWindow::showHelpText()
 {
-    ui::showInformation(this, tr8("使用帮助"), fromGbk(app::texts::helpText()));
+    ui::showInformationWithQuestionIcon(this, tr8("使用帮助"), fromGbk(app::texts::helpText()));
 }
 
 void MainWindow::showLater()
@@ -812,7 +812,7 @@ void MainWindow::generate()
         helpButton_->setEnabled(false);
         CombinationWindow window(fsPath(paths_.dataDir), this);
         if (window.exec() == QDialog::Accepted) {
-            helpButton_->setEnabled(true);
+            // The buttons now belong to the run, which gives "按钮1" back at its end.
             startCombinationRun(window.characters());
         } else {
             generateButton_->setEnabled(true);
@@ -852,7 +852,15 @@ void MainWindow::waitForRun()
 
 void MainWindow::stopRun()
 {
+    const bool wasRunning = bridge_->isRunning();
     bridge_->shutdown();
+    // A stopped job leaves before its own end of run: the window would stay
+    // locked mid-run (progress shown, "按钮1" disabled) if it stays open.
+    if (wasRunning) {
+        generate::sharedResults().endRun(*view_, generate::RunKind::Generation);
+        model_->flush();
+        updatePlaceholder();
+    }
 }
 
 void MainWindow::openFilter()
@@ -864,8 +872,11 @@ void MainWindow::openFilter()
     auto* w = new FilterWindow(
         bodyLength_->currentIndex() + 2, restrictedTexts,
         [] { return generate::sharedResults().resultBodies(); }, this);
+    // Refused while a run is going on: the filter window then says so.
     w->setRebuildStarter([this](const std::string& kept) {
-        if (startFilterRebuild(*bridge_, generate::sharedResults(), kept)) updatePlaceholder();
+        const bool started = startFilterRebuild(*bridge_, generate::sharedResults(), kept);
+        if (started) updatePlaceholder();
+        return started;
     });
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
