@@ -11,12 +11,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvanta"));
 
-    corvanta::app::setAppPaths(corvanta::app::resolveAppPaths(corvanta::app::PathEnvironment::fromProcess()));
-
     // Hidden: "--screenshot DIR" writes pictures of the windows and exits.
+    // Decided before the paths: the tour keeps to a data root of its own.
     const QStringList args = QApplication::arguments();
     const qsizetype shot = args.indexOf(QStringLiteral("--screenshot"));
     if (shot > 0 && shot + 1 < args.size()) return corvanta::ui::runScreenshotTour(args.at(shot + 1));
+
+    corvanta::app::setAppPaths(corvanta::app::resolveAppPaths(corvanta::app::PathEnvironment::fromProcess()));
 
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);

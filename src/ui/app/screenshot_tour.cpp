@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
@@ -33,6 +34,18 @@ bool save(QWidget* w, const QString& dir, const QString& name)
 int runScreenshotTour(const QString& dir)
 {
     QDir().mkpath(dir);
+    // A data root of its own: the tour cleans boxes and saves window state,
+    // none of which may reach the user's real settings and files.
+    QTemporaryDir root;
+    if (!root.isValid()) {
+        std::fprintf(stderr, "FAILED no temporary directory\n");
+        return 1;
+    }
+    // Every window finds its files through these paths; the process ends
+    // after the tour.
+    const std::string base = root.path().toStdString();
+    app::setAppPaths(
+        app::resolveAppPaths({base + "/home", base + "/data", base + "/cache", base + "/config"}));
     // Questions are answered Yes and boxes are not shown: nobody is watching.
     setMessageBoxHandler([](const BoxRequest&) { return true; });
     bool ok = true;
@@ -56,7 +69,7 @@ int runScreenshotTour(const QString& dir)
     ok &= save(&query, dir, QStringLiteral("query.png"));
     query.close();
 
-    CombinationWindow combination(std::filesystem::path(app::toFileSystemName(app::dataDir())), &main);
+    CombinationWindow combination(std::filesystem::path(app::toFileSystemName(main.paths().dataDir)), &main);
     combination.show();
     ok &= save(&combination, dir, QStringLiteral("combination.png"));
     combination.reject();

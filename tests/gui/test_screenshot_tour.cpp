@@ -1,0 +1,59 @@
+// The hidden screenshot mode runs the windows for real (a generation, cleaned
+// boxes, window state saved on close) and must leave the user's files alone.
+#include "app/paths.h"
+#include "ui/app/screenshot_tour.h"
+#include "watchdog.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace corvanta;
+
+namespace {
+
+// Every file under `root` with its contents.
+QMap<QString, QByteArray> snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) files.insert(path, f.readAll());
+    }
+    return files;
+}
+
+} // namespace
+
+class ScreenshotTourTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tourLeavesTheUsersFilesAlone()
+    {
+        test::Watchdog watch("the screenshot tour");
+        QTemporaryDir user;
+        QTemporaryDir pictures;
+        const std::string root = user.path().toStdString();
+        const app::AppPaths paths =
+            app::resolveAppPaths({root + "/home", root + "/data", root + "/cache", root + "/config"});
+        app::setAppPaths(paths);
+        // Settings of the user's own, which the tour must neither read into
+        // its windows' saving nor overwrite.
+        QVERIFY(app::writeFileBytes(paths.settingsFile, "[main]\r\nkeep=1\r\n"));
+        const QMap<QString, QByteArray> before = snapshot(user.path());
+        QVERIFY(before.size() >= 2);
+
+        QCOMPARE(ui::runScreenshotTour(pictures.path()), 0);
+
+        QCOMPARE(snapshot(user.path()), before);
+        QVERIFY(QFile::exists(QDir(pictures.path()).filePath(QStringLiteral("main-auto1.png"))));
+    }
+};
+
+QTEST_MAIN(ScreenshotTourTest)
+#include "test_screenshot_tour.moc"
