@@ -423,12 +423,16 @@ void MainWindowTest::closingDuringALongRunStopsTheWorker()
     test::Watchdog watch("closing during a long run");
     w_->show();
     setOwner();
-    child<QPushButton>(w_.get(), "图形按钮m3")->click();
     child<QPushButton>(w_.get(), "图形按钮m5")->click(); // 三字
-    // Fifty characters, the most the window accepts: 117,600 rows in full.
-    answerCombination(u(
-        "天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往秋收冬藏闰余成岁律吕调阳云腾致雨露结为霜金生丽水玉出昆冈"));
-    w_->generate();
+    // 120 characters give more three-character bodies than a run makes at
+    // most (1,000,000): far more than can be made before the close below.
+    std::vector<std::string> characters;
+    for (int i = 0; i < 120; ++i) {
+        const char ch[] = {static_cast<char>(0xB0 + i / 94), static_cast<char>(0xA1 + i % 94), 0};
+        characters.emplace_back(ch);
+    }
+    constexpr int kFullRun = 1000000;
+    w_->startCombinationRun(characters);
     QVERIFY(w_->isRunning());
     // Closed once the run is in its loop: its first rows have arrived.
     while (w_->resultModel()->rowCount() + w_->resultModel()->pendingCount() == 0)
@@ -437,7 +441,7 @@ void MainWindowTest::closingDuringALongRunStopsTheWorker()
     QVERIFY(!w_->isRunning());
     const int made = generate::sharedResults().rowCount();
     QVERIFY(made > 0);
-    QVERIFY2(made < 117600, "the run went on to its end after the close");
+    QVERIFY2(made < kFullRun, "the run went on to its end after the close");
     QTest::qWait(20);
     QCOMPARE(generate::sharedResults().rowCount(), made); // nothing runs on
     w_.reset();
