@@ -73,7 +73,8 @@ public:
     bool isRunning() const;
     // Waits for a running generation and shows its last rows (tests, screenshots).
     void waitForRun();
-    // Stops a running generation cooperatively and waits for it.
+    // Stops a running generation cooperatively, waits for it and leaves the
+    // window idle, ready for the next run.
     void stopRun();
 
     ResultListModel* resultModel() const { return model_; }
