@@ -170,6 +170,12 @@ TEST(CliGenerate, CsvAndJsonCarryTheSameRows)
     EXPECT_EQ(c.out, "number,fullName,simplifiedTotal,traditionalText,kangxiTotal,fiveElements,score,body\n"
                      "1,\"€\"\"a,b美达\",13,\"€\"\"a,美達\",25,水火,100,美达\n"
                      "2,\"€\"\"a,b达美\",13,\"€\"\"a,達美\",25,火水,100,达美\n");
+    // The same document in GBK with CR LF line ends.
+    csv.insert(csv.begin(), {"--encoding", "gbk"});
+    std::string crlf;
+    for (const char ch : c.out)
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_EQ(test::Gbk{runCli(csv).out}, test::Gbk{G(crlf)});
 
     auto json = base;
     json.insert(json.end(), {"--format", "json"});
