@@ -2,12 +2,18 @@
 
 #include "charbase/gbk.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace corvanta::app {
 
@@ -82,7 +88,20 @@ std::string baseDir(const std::string& value, const std::string& home, const cha
 bool writeNotice(const std::string& root)
 {
     createDirectories(root);
-    return writeFileBytes(root + "用户注意.txt"_gbk, noticeText());
+    // The root may lie in a directory others can write to; a link planted
+    // at the notice's name must not make us overwrite its target.
+    const std::string file = toFileSystemName(root + "用户注意.txt"_gbk);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const std::string& text = noticeText();
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && done == text.size();
 }
 
 std::optional<AppPaths>& current()
@@ -105,9 +124,35 @@ PathEnvironment PathEnvironment::fromProcess()
             envValue("XDG_CONFIG_HOME")};
 }
 
+std::string privateTempDirectory()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = (tmp && tmp[0] == '/') ? std::string(tmp) : std::string("/tmp");
+    if (pattern.back() != '/') pattern += '/';
+    pattern += "corvanta-XXXXXX";
+    // mkdtemp creates the directory with mode 0700 and never reuses one.
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+std::string homeDirectory(const std::string& envHome)
+{
+    if (!envHome.empty()) return envHome;
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (found && found->pw_dir && found->pw_dir[0] == '/') return found->pw_dir;
+    // No account home: a shared directory such as /tmp would let another user
+    // plant links where we write, so use a fresh private one.
+    return privateTempDirectory();
+}
+
 AppPaths resolveAppPaths(const PathEnvironment& env)
 {
-    const std::string home = env.home.empty() ? std::string("/tmp") : env.home;
+    const std::string home = homeDirectory(env.home);
     const std::string preferred = baseDir(env.dataHome, home, "/.local/share") + "Velmara/";
     AppPaths paths;
     if (writeNotice(preferred)) {

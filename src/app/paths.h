@@ -27,6 +27,12 @@ struct PathEnvironment {
     static PathEnvironment fromProcess();
 };
 
+// HOME when set and not empty, else the account's home directory, else a
+// new private (0700) directory under the temporary directory.
+std::string homeDirectory(const std::string& envHome);
+// A new directory of mode 0700 under $TMPDIR (or /tmp); empty on failure.
+std::string privateTempDirectory();
+
 // Decides the paths: writes the notice file into the data root (falling back
 // to the cache home when that fails) and creates the data directory.
 AppPaths resolveAppPaths(const PathEnvironment& env);

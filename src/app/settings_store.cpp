@@ -10,7 +10,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvanta::app {
 
@@ -36,20 +41,42 @@ LoadResult load(CSimpleIniCaseA& ini, const std::string& path)
     return ini.LoadFile(onDisk.c_str()) < 0 ? LoadResult::Failed : LoadResult::Loaded;
 }
 
+// Every load-change-save of this process goes through here, so two windows
+// (or threads) changing different keys never drop each other's change.
+std::mutex& fileMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 void save(CSimpleIniCaseA& ini, const std::string& path)
 {
-    // Written next to the file and renamed over it, so a crash or a full disk
-    // never leaves a half-written settings file behind.
-    const std::string onDisk = toFileSystemName(path);
-    const std::string temp = onDisk + ".tmp";
-    if (ini.SaveFile(temp.c_str(), false) < 0) {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
-        return;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, onDisk, ec);
-    if (ec) std::filesystem::remove(temp, ec);
+    // Written to a fresh file next to it and renamed over it, so a crash or a
+    // full disk never leaves a half-written settings file behind, and no
+    // other writer's temporary file is ever reused.
+    std::string text;
+    if (ini.Save(text, false) < 0) return;
+    const std::filesystem::path onDisk(toFileSystemName(path));
+    const std::filesystem::path dir = onDisk.parent_path();
+    std::string temp = (dir.empty() ? std::string(".") : dir.string()) + "/.settings-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return;
+    ::fchmod(fd, 0644);
+    const bool written = writeAll(fd, text);
+    if (::close(fd) != 0 || !written || std::rename(temp.c_str(), onDisk.c_str()) != 0)
+        std::remove(temp.c_str());
 }
 
 } // namespace
@@ -58,6 +85,7 @@ std::string SettingsStore::readSetting(std::string_view section, std::string_vie
                                        std::string_view defaultValue) const
 {
     if (path_.empty()) return std::string(defaultValue);
+    std::lock_guard lock(fileMutex());
     CSimpleIniCaseA ini;
     if (load(ini, path_) != LoadResult::Loaded) return std::string(defaultValue);
     const std::string s(section), k(key);
@@ -68,6 +96,7 @@ std::string SettingsStore::readSetting(std::string_view section, std::string_vie
 void SettingsStore::writeSetting(std::string_view section, std::string_view key, std::string_view value) const
 {
     if (path_.empty()) return;
+    std::lock_guard lock(fileMutex());
     CSimpleIniCaseA ini;
     // A file that exists but cannot be read is left alone rather than replaced
     // by one holding a single key.
@@ -80,6 +109,7 @@ void SettingsStore::writeSetting(std::string_view section, std::string_view key,
 void SettingsStore::removeSetting(std::string_view section, std::string_view key) const
 {
     if (path_.empty()) return;
+    std::lock_guard lock(fileMutex());
     CSimpleIniCaseA ini;
     if (load(ini, path_) != LoadResult::Loaded) return;
     const std::string s(section), k(key);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ std::filesystem::path diskPath(const std::filesystem::path& dataDir, std::string
 
 // The whole file; empty when it is missing or unreadable.
 std::string readFileBytes(const std::filesystem::path& file);
+// The whole file; empty when it does not exist, nullopt when it exists (or
+// may exist) but could not be read. Callers that rewrite the file use this so
+// a read failure never turns into an overwrite with less content.
+std::optional<std::string> tryReadFileBytes(const std::filesystem::path& file);
 
 // Replaces the file by `bytes` through a temporary file in the same directory
 // and a rename, so a crash leaves either the old or the new content. Creates

@@ -3,11 +3,26 @@
 #include "assess/files.h"
 #include "charbase/gbk.h"
 
+#include <optional>
+#include <utility>
+
 namespace corvanta::assess {
 
 using namespace literals;
 
 namespace {
+
+// Two bytes are one character only when they form a valid GBK pair; any
+// other byte (0x80 "€", 0xFF, a lead at the end or before an ASCII control
+// or punctuation byte that no character has as trail) stands alone, so the
+// byte after it is still looked at.
+bool startsDoubleByte(std::string_view text, std::size_t i)
+{
+    if (i + 1 >= text.size()) return false;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const auto trail = static_cast<unsigned char>(text[i + 1]);
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
 
 constexpr std::string_view kCrLf = "\r\n";
 
@@ -17,7 +32,7 @@ std::string safeNamePart(std::string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
-        if (isLeadByte(b)) {
+        if (startsDoubleByte(text, i)) {
             out.append(text.substr(i, 2));
             i += 2;
             continue;
@@ -28,7 +43,8 @@ std::string safeNamePart(std::string_view text)
     }
     // A run of dots is harmless inside one file name, but ".." reads as a
     // path step to anything that later splits the name; keep it out.
-    for (std::size_t at = findAligned(out, ".."); at != kNotFound; at = findAligned(out, "..", at)) {
+    // A dot is never the trail of a GBK pair, so a plain byte search is exact.
+    for (std::size_t at = out.find(".."); at != std::string::npos; at = out.find("..", at)) {
         out[at] = '_';
         out[at + 1] = '_';
     }
@@ -60,7 +76,10 @@ std::vector<std::string> readShortlist(const std::filesystem::path& file)
 
 AddOutcome addToShortlist(const std::filesystem::path& file, std::string_view name)
 {
-    std::string text = readFileBytes(file);
+    // Writing back after a failed read would replace the list with this one name.
+    std::optional<std::string> read = tryReadFileBytes(file);
+    if (!read) return AddOutcome::WriteFailed;
+    std::string text = std::move(*read);
     if (containsAligned(text, name)) return AddOutcome::AlreadyListed;
     // A file whose last line lost its line end would otherwise glue the new
     // name onto the old one.
@@ -85,7 +104,9 @@ std::string addOutcomeText(AddOutcome outcome)
 
 bool removeFromShortlist(const std::filesystem::path& file, std::string_view name)
 {
-    const std::string text = readFileBytes(file);
+    const std::optional<std::string> read = tryReadFileBytes(file);
+    if (!read) return false;
+    const std::string& text = *read;
     std::string kept;
     kept.reserve(text.size());
     std::size_t start = 0;

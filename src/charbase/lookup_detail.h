@@ -40,6 +40,11 @@ inline std::string_view upTo(std::string_view text, std::size_t from, std::strin
     return text.substr(from, end == kNotFound ? std::string_view::npos : end - from);
 }
 
+// A real stroke count has two digits. The override text comes from a server,
+// so a count is held far below the point where the sums of a name's counts
+// could overflow.
+inline constexpr int kMaxOverrideCount = 9999;
+
 // Override entries are "字-数/"; the key is the character followed by "-".
 inline std::optional<int> overrideValue(std::string_view over, std::string_view key)
 {
@@ -48,7 +53,8 @@ inline std::optional<int> overrideValue(std::string_view over, std::string_view 
     needle += '-';
     const std::size_t at = findAligned(over, needle);
     if (at == kNotFound) return std::nullopt;
-    return readNumber(upTo(over, at + needle.size(), "/"));
+    const int value = readNumber(upTo(over, at + needle.size(), "/"));
+    return value > kMaxOverrideCount ? kMaxOverrideCount : value;
 }
 
 // "√字|数|": the number after the key.

@@ -39,6 +39,30 @@ void Context::println(std::string_view gbk)
     out_ << (gbkOutput_ ? "\r\n" : "\n");
 }
 
+void Context::printUtf8(std::string_view utf8)
+{
+    if (!gbkOutput_) {
+        out_ << utf8;
+        return;
+    }
+    if (auto gbk = toGbk(utf8)) {
+        out_ << *gbk;
+        return;
+    }
+    // Only the replacement marks of bytes that were no GBK to begin with
+    // cannot go back; they become "?".
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string marked;
+    std::size_t from = 0;
+    for (std::size_t at = utf8.find(kReplacement); at != std::string_view::npos;
+         from = at + kReplacement.size(), at = utf8.find(kReplacement, from)) {
+        marked.append(utf8.substr(from, at - from));
+        marked.push_back('?');
+    }
+    marked.append(utf8.substr(from));
+    out_ << toGbk(marked).value_or(std::string());
+}
+
 void Context::error(std::string_view gbk) { err_ << toOutput(gbk, gbkOutput_) << "\n"; }
 
 std::optional<std::string> Context::readInput()

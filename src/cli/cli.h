@@ -25,6 +25,8 @@ public:
     // Writes GBK text to stdout: as UTF-8 with LF line ends, or raw GBK.
     void print(std::string_view gbk);
     void println(std::string_view gbk);
+    // Writes text that is already UTF-8 as it is; GBK output converts it.
+    void printUtf8(std::string_view utf8);
     // Messages on stderr (GBK in, converted like stdout).
     void error(std::string_view gbk);
     // The whole of stdin as GBK; nullopt (after a message) when it cannot be converted.

@@ -27,19 +27,17 @@ std::optional<long long> parseInteger(const std::string& text)
     return value;
 }
 
+// Both formats are escaped after the conversion to UTF-8: there every byte
+// below 0x80 is the ASCII character it looks like, whereas in GBK a stray
+// byte such as 0x80 ("€") or a broken lead could swallow the quote after it.
 std::string csvField(const std::string& gbk)
 {
-    if (gbk.find_first_of(",\"\r\n") == std::string::npos) return gbk;
+    const std::string utf8 = toUtf8(gbk);
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
     std::string out = "\"";
-    for (std::size_t i = 0; i < gbk.size(); ++i) {
-        const auto b = static_cast<unsigned char>(gbk[i]);
-        if (b >= 0x80 && i + 1 < gbk.size()) { // a two-byte character is copied whole
-            out.append(gbk, i, 2);
-            ++i;
-            continue;
-        }
-        if (gbk[i] == '"') out += '"';
-        out += gbk[i];
+    for (const char c : utf8) {
+        if (c == '"') out += '"';
+        out += c;
     }
     return out + "\"";
 }
@@ -47,21 +45,18 @@ std::string csvField(const std::string& gbk)
 std::string jsonString(const std::string& gbk)
 {
     std::string out = "\"";
-    for (std::size_t i = 0; i < gbk.size(); ++i) {
-        const auto b = static_cast<unsigned char>(gbk[i]);
-        if (b >= 0x80 && i + 1 < gbk.size()) {
-            out.append(gbk, i, 2);
-            ++i;
-        } else if (gbk[i] == '"' || gbk[i] == '\\') {
+    for (const char c : toUtf8(gbk)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
             out += '\\';
-            out += gbk[i];
-        } else if (b < 0x20) {
+            out += c;
+        } else if (b < 0x20 || b == 0x7F) {
             static const char* hex = "0123456789abcdef";
             out += "\\u00";
             out += hex[b >> 4];
             out += hex[b & 0xF];
         } else {
-            out += gbk[i];
+            out += c;
         }
     }
     return out + "\"";
@@ -105,11 +100,18 @@ public:
                     "\"" + std::string(kColumns[i]) + "\":" + (numeric ? fields[i] : jsonString(fields[i]));
             }
             line += "}";
-            ctx_.print(line);
+            ctx_.printUtf8(line);
+        } else if (format_ == "csv") {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (i) line += ",";
+                line += csvField(fields[i]);
+            }
+            ctx_.printUtf8(line);
+            ctx_.println({});
         } else {
             for (std::size_t i = 0; i < fields.size(); ++i) {
-                if (i) line += format_ == "csv" ? "," : "\t";
-                line += format_ == "csv" ? csvField(fields[i]) : fields[i];
+                if (i) line += "\t";
+                line += fields[i];
             }
             ctx_.println(line);
         }

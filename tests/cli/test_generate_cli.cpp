@@ -158,25 +158,46 @@ TEST(CliGenerate, CleanAffixesAnswersTheQuestions)
 
 TEST(CliGenerate, CsvAndJsonCarryTheSameRows)
 {
+    // "€" is the single byte 0x80 in GBK; the quote right after it must still
+    // be escaped, and the comma must not split the field.
     const std::vector<std::string> base = {"generate", "--mode",          "combination", "--chars",
-                                           "美达",     "--prefix",        "a,\"b",       "--suffix",
+                                           "美达",     "--prefix",        "€\"a,b",      "--suffix",
                                            "",         "--clean-affixes", "no"};
     auto csv = base;
     csv.insert(csv.end(), {"--format", "csv"});
     const auto c = runCli(csv);
     ASSERT_EQ(c.code, 0);
-    EXPECT_EQ(split(c.out, '\n')[0],
-              "number,fullName,simplifiedTotal,traditionalText,kangxiTotal,fiveElements,score,body");
-    EXPECT_EQ(split(c.out, '\n')[1].rfind("1,\"a,\"\"b美达\",", 0), 0u) << split(c.out, '\n')[1];
+    EXPECT_EQ(c.out, "number,fullName,simplifiedTotal,traditionalText,kangxiTotal,fiveElements,score,body\n"
+                     "1,\"€\"\"a,b美达\",13,\"€\"\"a,美達\",25,水火,100,美达\n"
+                     "2,\"€\"\"a,b达美\",13,\"€\"\"a,達美\",25,火水,100,达美\n");
+    // The same document in GBK with CR LF line ends.
+    csv.insert(csv.begin(), {"--encoding", "gbk"});
+    std::string crlf;
+    for (const char ch : c.out)
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_EQ(test::Gbk{runCli(csv).out}, test::Gbk{G(crlf)});
 
     auto json = base;
     json.insert(json.end(), {"--format", "json"});
     const auto j = runCli(json);
     ASSERT_EQ(j.code, 0);
-    EXPECT_EQ(j.out.front(), '[');
-    EXPECT_NE(j.out.find("\"number\":2"), std::string::npos);
-    EXPECT_NE(j.out.find("\"fullName\":\"a,\\\"b达美\""), std::string::npos);
-    EXPECT_EQ(j.out.substr(j.out.size() - 4), "}\n]\n");
+    EXPECT_EQ(j.out, "[\n"
+                     "{\"number\":1,\"fullName\":\"€\\\"a,b美达\",\"simplifiedTotal\":13,"
+                     "\"traditionalText\":\"€\\\"a,美達\",\"kangxiTotal\":25,\"fiveElements\":\"水火\","
+                     "\"score\":100,\"body\":\"美达\"},\n"
+                     "{\"number\":2,\"fullName\":\"€\\\"a,b达美\",\"simplifiedTotal\":13,"
+                     "\"traditionalText\":\"€\\\"a,達美\",\"kangxiTotal\":25,\"fiveElements\":\"火水\","
+                     "\"score\":100,\"body\":\"达美\"}\n"
+                     "]\n");
+}
+
+TEST(CliGenerate, JsonEscapesControlCharactersAndBackslashes)
+{
+    const auto j = runCli({"generate", "--mode", "combination", "--chars", "美达", "--prefix", "€\\\t",
+                           "--suffix", "", "--clean-affixes", "no", "--format", "json"});
+    ASSERT_EQ(j.code, 0);
+    EXPECT_NE(j.out.find("\"fullName\":\"€\\\\\\u0009美达\""), std::string::npos) << j.out;
+    EXPECT_EQ(j.out.find('\t'), std::string::npos);
 }
 
 // ---- filter ----

@@ -7,8 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace corvanta;
 using namespace corvanta::app;
@@ -72,6 +75,27 @@ TEST_F(SettingsStoreTest, KeysDifferingOnlyInGbkTrailBytesStayApart)
     EXPECT_EQ(store.readSetting("Corvanta", G("选项SX")), "2");
     EXPECT_EQ(store.readSetting("Corvanta", G("礎")), "a");
     EXPECT_EQ(store.readSetting("Corvanta", G("礱")), "b");
+}
+
+TEST_F(SettingsStoreTest, ConcurrentWritersOfDifferentKeysKeepBothAndLeaveNoTemporaryFiles)
+{
+    const std::string path = root + "/shared.p";
+    constexpr int kRounds = 200;
+    auto writer = [&](const char* key) {
+        const SettingsStore store(path); // each window holds its own store
+        for (int i = 0; i < kRounds; ++i)
+            store.writeNumber("Corvanta", key, i);
+    };
+    std::thread a(writer, "A"), b(writer, "B");
+    a.join();
+    b.join();
+    const SettingsStore store(path);
+    EXPECT_EQ(store.readNumber("Corvanta", "A", -1), kRounds - 1);
+    EXPECT_EQ(store.readNumber("Corvanta", "B", -1), kRounds - 1);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"shared.p"});
 }
 
 TEST_F(SettingsStoreTest, NumbersParseLikeProfileReaders)
@@ -191,6 +215,50 @@ TEST_F(AppPathsTest, UnwritableDataHomeFallsBackToCacheAndConfig)
     EXPECT_EQ(p.settingsFile, root + "/config/Quillon.txt");
     EXPECT_TRUE(std::filesystem::is_directory(root + "/cache/Velmara/Corvanta"));
     EXPECT_FALSE(std::filesystem::exists(root + "/cache/Velmara/用户注意.txt"));
+}
+
+TEST_F(AppPathsTest, APlantedLinkAtTheNoticeIsNotFollowed)
+{
+    const std::string target = root + "/victim";
+    {
+        std::ofstream(target) << "keep";
+    }
+    std::filesystem::create_directories(root + "/数据/Velmara");
+    std::filesystem::create_symlink(target, root + "/数据/Velmara/用户注意.txt");
+    const AppPaths p = resolveAppPaths({root + "/home", root + "/数据", root + "/cache", root + "/config"});
+    EXPECT_EQ(slurp(target), "keep");
+    EXPECT_TRUE(std::filesystem::is_symlink(root + "/数据/Velmara/用户注意.txt"));
+    EXPECT_EQ(p.dataRoot, root + "/cache/Velmara/");
+}
+
+TEST(HomeDirectory, UnsetHomeUsesTheAccountNotASharedDirectory)
+{
+    struct passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const struct {
+        std::string env;
+        std::string expected;
+    } cases[] = {{"/somewhere/else", "/somewhere/else"}, {"", account->pw_dir}};
+    for (const auto& c : cases)
+        EXPECT_EQ(homeDirectory(c.env), c.expected) << "HOME=" << c.env;
+    EXPECT_NE(homeDirectory(""), "/tmp");
+}
+
+TEST(HomeDirectory, PrivateFallbackIsFreshAndOwnerOnly)
+{
+    const std::string a = privateTempDirectory();
+    const std::string b = privateTempDirectory();
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_NE(a, b);
+    for (const std::string& dir : {a, b}) {
+        struct stat st {};
+        ASSERT_EQ(lstat(dir.c_str(), &st), 0) << dir;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << dir;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << dir;
+        EXPECT_EQ(st.st_uid, getuid()) << dir;
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(AppVersion, CaptionAndVersion)

@@ -148,6 +148,18 @@ TEST(Evaluation, GeneralModeJudgesTheBodyAlone)
     EXPECT_NE(findAligned(page, G("（23）")), kNotFound);
 }
 
+TEST(Evaluation, HugeServerCorrectionsAreCappedBeforeTheyAreSummed)
+{
+    // Each of these would overflow an int once two of them are added.
+    test::KangxiPins pins("甲-99999999999/乙-2147483647/丙-25/");
+    EXPECT_EQ(kangxiSum(G("甲乙")), 2 * 9999);
+    const EvaluationSums sums = evaluationSums(G("丙"), G("甲乙"), G("丙"));
+    EXPECT_EQ(sums.body, 2 * 9999);
+    EXPECT_EQ(sums.total, 2 * 9999 + 25 + 25);
+    EXPECT_EQ(sums.totalFolded, foldStrokeSum(2 * 9999 + 50));
+    EXPECT_EQ(count(evaluateName(true, G("丙"), G("甲乙"), G("丙")), G("评分：")), 2u);
+}
+
 TEST(Evaluation, FoldedSumsChooseBlockAndScore)
 {
     test::KangxiPins pins("壹-81/贰-82/叁-161/肆-401/伍-402/");

@@ -126,6 +126,24 @@ TEST(Pages, MarkupInANameStaysText)
     EXPECT_NE(row.find("ok.htm?name=%3Cb%3E%27%26\""), std::string::npos);
 }
 
+TEST(Pages, EscapingPairsBytesOnlyAsRealGbkCharacters)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"\x80<b>", "\x80&lt;b&gt;"},                         // single-byte euro sign
+        {"\xFF\"x", "\xFF&quot;x"},                           // 0xFF leads nothing
+        {"\x81'", "\x81&#39;"},                               // no character has ' as trail
+        {"a\xB0", "a\xB0"},                                   // lone lead at the end is kept
+        {G("甲<乙>"), G("甲&lt;乙&gt;")},                     // real characters stay whole
+        {"\x81\x40&\xFE\xFE&", "\x81\x40&amp;\xFE\xFE&amp;"}, // edges of the pair ranges
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(test::Gbk{htmlEscape(c.in)}, test::Gbk{c.out}) << test::U(c.in);
+}
+
 TEST(Pages, ListPageHoldsHeaderAndOneRowPerName)
 {
     const std::string empty = listPage(PageKind::Attributes, {});

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <vector>
 
 using namespace corvanta;
 using namespace corvanta::assess;
@@ -158,4 +160,35 @@ TEST(Shortlist, AFileThatCannotBeWrittenIsReportedNotClaimedAsAdded)
     EXPECT_EQ(addToShortlist(file, G("澜鹭")), AddOutcome::WriteFailed);
     EXPECT_GBK_EQ(addOutcomeText(AddOutcome::WriteFailed), " 未能写入自选列表！");
     EXPECT_FALSE(clearShortlist(file));
+}
+
+TEST(Shortlist, AListThatCannotBeReadIsLeftAloneByAddAndRemove)
+{
+    test::ScratchDir dir;
+    // A directory where the list file should be cannot be read, also by root.
+    const auto file = dir.path() / "list.txt";
+    std::filesystem::create_directories(file);
+    writeRaw(file / "inside", "keep");
+    EXPECT_EQ(addToShortlist(file, G("澜鹭")), AddOutcome::WriteFailed);
+    EXPECT_FALSE(removeFromShortlist(file, G("澜鹭")));
+    ASSERT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(readFileBytes(file / "inside"), "keep");
+    EXPECT_EQ(tryReadFileBytes(file), std::nullopt);
+    EXPECT_EQ(tryReadFileBytes(dir.path() / "missing.txt"), std::string());
+}
+
+TEST(Shortlist, EuroSignDoesNotHideASlashFromTheFileName)
+{
+    test::ScratchDir dir;
+    const std::string suffix = G("软件") + "\x80/\x80/x";
+    EXPECT_EQ(test::Gbk{shortlistFileName(suffix, "\x80..")},
+              test::Gbk{G("软件") + "\x80_\x80_x_\x80____Name.txt"});
+    const auto file = shortlistPath(dir.path(), suffix, "");
+    EXPECT_EQ(file.parent_path(), dir.path());
+    EXPECT_EQ(addToShortlist(file, G("澜鹭")), AddOutcome::Added);
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        entries.push_back(entry.path());
+    EXPECT_EQ(entries, std::vector<std::filesystem::path>{file});
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }

@@ -56,7 +56,9 @@ TEST(LookupRules, KangxiSourcesAnswerInTheirOrder)
         {"州-x/", "州", 0, "a piece without a digit reads as 0"},
         {"州-8", "州", 8, "last entry without its slash"},
         {"苏-3/", "州", 6, "override without the character"},
-        {"州-99999999999999/", "州", 2147483647, "overlong numbers saturate"},
+        {"州-99999999999999/", "州", 9999, "overlong numbers are capped"},
+        {"州-10000/", "州", 9999, "counts above the cap are capped"},
+        {"州-9999/", "州", 9999, "the cap itself is kept"},
     };
     for (const auto& c : cases) {
         const int scanned = scan::kangxiStrokes(fixture().tables(), G(c.override), G(c.ch));

@@ -6,8 +6,11 @@
 #include "generate/headless_views.h"
 #include "support/gbk_test.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
 
 namespace corvanta::test {
 
@@ -27,6 +30,15 @@ inline std::vector<std::string> bodiesOf(const generate::HeadlessMainView& view)
     for (const auto& row : view.rows)
         bodies.push_back(row.body);
     return bodies;
+}
+
+// A new, private directory under the temporary directory, so parallel runs
+// never share one and nobody else can have prepared it.
+inline std::filesystem::path freshTempDir(const std::string& label)
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / (label + "-XXXXXX")).string();
+    if (::mkdtemp(tmpl.data()) == nullptr) return {};
+    return tmpl;
 }
 
 inline std::string crlfJoined(const std::vector<std::string>& lines)

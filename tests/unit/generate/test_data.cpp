@@ -37,9 +37,8 @@ TEST(GenerationData, ShippedPoolsAreCommonDistinctCharactersAndWords)
 
 TEST(GenerationData, FilesInTheDataDirectoryOverrideEachPool)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "corvanta-pools-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = test::freshTempDir("corvanta-pools");
+    ASSERT_FALSE(dir.empty());
     std::ofstream(dir / kLongPoolFile, std::ios::binary) << G("美") << "\r\n" << G("达") << " \n";
     std::ofstream(dir / kTwoCharPoolFile, std::ios::binary) << "\r\n"; // blank: the shipped pool stays
     const GenerationData shipped = embeddedGenerationData();

@@ -93,6 +93,14 @@ TEST(AffixAttributes, SumsTheLookupsCharacterByCharacter)
     EXPECT_EQ(shifted.simplifiedTotal, expected);
 }
 
+TEST(AffixAttributes, HugeServerCorrectionsDoNotOverflowTheKangxiTotal)
+{
+    setKangxiOverride(G("苏-99999999999/州-2147483647/"));
+    const int total = affixAttributes(G("苏州")).kangxiTotal;
+    setKangxiOverride({});
+    EXPECT_EQ(total, 2 * 9999);
+}
+
 TEST(SplitUnits, KeepOrderAndDuplicatesAndDropTheOddTail)
 {
     EXPECT_EQ(splitChars(G("美美达") + "x"), (std::vector<std::string>{G("美"), G("美"), G("达")}));
