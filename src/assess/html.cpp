@@ -4,28 +4,12 @@
 
 namespace corvanta::assess {
 
-namespace {
-
-// Two bytes are one character only when they form a valid GBK pair; any
-// other byte (0x80 "€", 0xFF, a lead at the end or before an ASCII control
-// or punctuation byte that no character has as trail) stands alone, so the
-// byte after it is still looked at.
-bool startsDoubleByte(std::string_view text, std::size_t i)
-{
-    if (i + 1 >= text.size()) return false;
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const auto trail = static_cast<unsigned char>(text[i + 1]);
-    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
-}
-
-} // namespace
-
 std::string htmlEscape(std::string_view gbk)
 {
     std::string out;
     out.reserve(gbk.size());
     for (std::size_t i = 0; i < gbk.size();) {
-        if (startsDoubleByte(gbk, i)) {
+        if (startsGbkPair(gbk, i)) {
             out.append(gbk.substr(i, 2));
             i += 2;
             continue;

@@ -12,18 +12,6 @@ using namespace literals;
 
 namespace {
 
-// Two bytes are one character only when they form a valid GBK pair; any
-// other byte (0x80 "€", 0xFF, a lead at the end or before an ASCII control
-// or punctuation byte that no character has as trail) stands alone, so the
-// byte after it is still looked at.
-bool startsDoubleByte(std::string_view text, std::size_t i)
-{
-    if (i + 1 >= text.size()) return false;
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const auto trail = static_cast<unsigned char>(text[i + 1]);
-    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
-}
-
 constexpr std::string_view kCrLf = "\r\n";
 
 std::string safeNamePart(std::string_view text)
@@ -32,7 +20,7 @@ std::string safeNamePart(std::string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
-        if (startsDoubleByte(text, i)) {
+        if (startsGbkPair(text, i)) {
             out.append(text.substr(i, 2));
             i += 2;
             continue;

@@ -13,7 +13,10 @@ namespace corvanta {
 
 inline constexpr std::size_t kNotFound = std::string_view::npos;
 
-inline bool isLeadByte(unsigned char b) { return b >= 0x80; }
+inline bool isLeadByte(unsigned char b)
+{
+    return b >= 0x80;
+}
 
 // GB2312 levels 1 and 2: lead 0xB0..0xF7, trail 0xA1..0xFE.
 inline bool isGb2312Hanzi(std::string_view unit)
@@ -28,6 +31,18 @@ inline constexpr int kGb2312Size = 6768;
 int gb2312Ordinal(std::string_view unit);
 // The two bytes of GB2312 ordinal 0..6767.
 std::string gb2312Char(int ordinal);
+
+// Whether the bytes at `i` form one valid GBK pair (lead 0x81..0xFE, trail
+// 0x40..0xFE but not 0x7F). Where escaping or file names must not let a
+// stray byte hide the next one (0x80 "€", 0xFF, a lead before a control or
+// punctuation byte), anything else is taken as a byte of its own.
+inline bool startsGbkPair(std::string_view text, std::size_t i)
+{
+    if (i + 1 >= text.size()) return false;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const auto trail = static_cast<unsigned char>(text[i + 1]);
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
 
 // Cuts text into units of `width` bytes from its first byte, without checking
 // that a unit is a whole character; a trailing partial unit is dropped.
