@@ -1,18 +1,19 @@
 #include "app/paths.h"
 
+#include "app/file_io.h"
+
 #include "charbase/gbk.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvanta::app {
@@ -36,40 +37,13 @@ const std::string& noticeText()
     return text;
 }
 
-std::string toFileSystemName(std::string_view gbkPath)
-{
-    return toUtf8(gbkPath);
-}
+namespace {
 
-std::string fromFileSystemName(std::string_view fsPath)
-{
-    // A name GBK cannot hold stays as bytes rather than being lost.
-    return toGbk(fsPath).value_or(std::string(fsPath));
-}
-
-bool writeFileBytes(std::string_view gbkPath, std::string_view bytes)
-{
-    std::ofstream out(toFileSystemName(gbkPath), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
-
-std::string readFileBytes(std::string_view gbkPath)
-{
-    std::ifstream in(toFileSystemName(gbkPath), std::ios::binary);
-    if (!in) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void createDirectories(std::string_view gbkPath)
+void createDirectories(const std::string& path)
 {
     std::error_code ec;
-    std::filesystem::create_directories(toFileSystemName(gbkPath), ec);
+    std::filesystem::create_directories(path, ec);
 }
-
-namespace {
 
 std::string envValue(const char* name)
 {
@@ -82,7 +56,7 @@ std::string baseDir(const std::string& value, const std::string& home, const cha
 {
     std::string dir = (!value.empty() && value.front() == '/') ? value : home + fallbackUnderHome;
     if (dir.empty() || dir.back() != '/') dir += '/';
-    return fromFileSystemName(dir);
+    return dir;
 }
 
 bool writeNotice(const std::string& root)
@@ -90,18 +64,15 @@ bool writeNotice(const std::string& root)
     createDirectories(root);
     // The root may lie in a directory others can write to; a link planted
     // at the notice's name must not make us overwrite its target.
-    const std::string file = toFileSystemName(root + "用户注意.txt"_gbk);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // O_NONBLOCK: a FIFO there fails the open instead of hanging the start.
+    const std::filesystem::path file = diskPath(root, "用户注意.txt"_gbk);
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    const std::string& text = noticeText();
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return ::close(fd) == 0 && done == text.size();
+    struct stat st {};
+    const bool written = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 &&
+                         writeAll(fd, noticeText());
+    return ::close(fd) == 0 && written;
 }
 
 std::optional<AppPaths>& current()
@@ -167,6 +138,9 @@ AppPaths resolveAppPaths(const PathEnvironment& env)
     }
     paths.dataDir = paths.dataRoot + std::string(kProductName) + "/";
     createDirectories(paths.dataDir);
+    // Writers killed mid-write may have left temporaries where we write.
+    sweepStaleTemporaries(paths.dataDir);
+    sweepStaleTemporaries(std::filesystem::path(paths.settingsFile).parent_path());
     return paths;
 }
 

@@ -1,5 +1,6 @@
-// Where the program keeps its files. Paths are GBK text ending with "/" where
-// they name a directory; the file system sees them as UTF-8.
+// Where the program keeps its files. Paths are file-system paths exactly as
+// the environment gave them (never passed through GBK: a home directory may
+// hold characters GBK lacks), ending with "/" where they name a directory.
 #pragma once
 
 #include <string>
@@ -15,9 +16,9 @@ std::string appVersion();
 std::string windowCaption();
 
 struct AppPaths {
-    std::string dataRoot;     // GBK, ends with "/"
+    std::string dataRoot;     // ends with "/"
     std::string dataDir;      // dataRoot + "Corvanta/"
-    std::string settingsFile; // GBK
+    std::string settingsFile;
 };
 
 // The environment the paths are derived from (XDG base directories, HOME),
@@ -42,15 +43,6 @@ const AppPaths& appPaths();
 void setAppPaths(AppPaths paths);
 std::string dataRoot();
 std::string dataDir();
-
-// GBK path -> the UTF-8 name the file system uses, and back.
-std::string toFileSystemName(std::string_view gbkPath);
-std::string fromFileSystemName(std::string_view fsPath);
-
-// Whole-file helpers working on GBK paths; contents are bytes as they are.
-bool writeFileBytes(std::string_view gbkPath, std::string_view bytes);
-std::string readFileBytes(std::string_view gbkPath);
-void createDirectories(std::string_view gbkPath);
 
 // The notice text written into the data root at every start (GBK).
 const std::string& noticeText();

@@ -1,25 +1,17 @@
 #include "app/settings_store.h"
 
-#include "app/paths.h"
-#include "charbase/gbk.h"
+#include "app/file_io.h"
 
 // The Debian header keeps the template bodies behind this switch; this is the
 // one file that instantiates them.
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <filesystem>
+#include <functional>
 #include <mutex>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace corvanta::app {
-
-using namespace corvanta::literals;
 
 const std::string& productSection()
 {
@@ -29,57 +21,83 @@ const std::string& productSection()
 
 namespace {
 
-enum class LoadResult { Loaded, Missing, Failed };
+// Every line must be blank, a comment, a section or a key: anything else
+// (a NUL byte, binary junk) means the file is damaged, and writing back what
+// the reader understood would drop the rest.
+bool parsesCompletely(std::string_view text)
+{
+    if (text.find('\0') != std::string_view::npos) return false;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[' && line.back() == ']') continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos || eq == 0) return false;
+    }
+    return true;
+}
 
-LoadResult load(CSimpleIniCaseA& ini, const std::string& path)
+void prepare(CSimpleIniCaseA& ini)
 {
     ini.SetSpaces(false);
     ini.SetMultiKey(false);
-    const std::string onDisk = toFileSystemName(path);
-    std::error_code ec;
-    if (!std::filesystem::exists(onDisk, ec)) return LoadResult::Missing;
-    return ini.LoadFile(onDisk.c_str()) < 0 ? LoadResult::Failed : LoadResult::Loaded;
+    ini.SetMultiLine(false);
 }
 
-// Every load-change-save of this process goes through here, so two windows
-// (or threads) changing different keys never drop each other's change.
+// What can be read of the file: a NUL ends a line rather than the file.
+bool loadForReading(CSimpleIniCaseA& ini, const std::string& path)
+{
+    prepare(ini);
+    FileRead read = readFile(path);
+    if (!read.ok()) return false;
+    for (char& c : read.bytes)
+        if (c == '\0') c = '\n';
+    return ini.LoadData(read.bytes.data(), read.bytes.size()) >= 0;
+}
+
+// Every load-change-save of this process goes through here; the file lock
+// keeps other processes out.
 std::mutex& fileMutex()
 {
     static std::mutex m;
     return m;
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+using IniChange = std::function<bool(CSimpleIniCaseA&)>;
 
-void save(CSimpleIniCaseA& ini, const std::string& path)
+// Applies `change` under the lock and writes the result back; a damaged or
+// unreadable file is never rewritten.
+void updateSettings(const std::string& path, const IniChange& change)
 {
-    // Written to a fresh file next to it and renamed over it, so a crash or a
-    // full disk never leaves a half-written settings file behind, and no
-    // other writer's temporary file is ever reused.
-    std::string text;
-    if (ini.Save(text, false) < 0) return;
-    const std::filesystem::path onDisk(toFileSystemName(path));
-    const std::filesystem::path dir = onDisk.parent_path();
-    std::string temp = (dir.empty() ? std::string(".") : dir.string()) + "/.settings-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return;
-    ::fchmod(fd, 0644);
-    const bool written = writeAll(fd, text);
-    if (::close(fd) != 0 || !written || std::rename(temp.c_str(), onDisk.c_str()) != 0)
-        std::remove(temp.c_str());
+    std::lock_guard lock(fileMutex());
+    updateFileLocked(path, [&](const std::string& current) -> std::optional<std::string> {
+        if (!parsesCompletely(current)) return std::nullopt;
+        CSimpleIniCaseA ini;
+        prepare(ini);
+        if (ini.LoadData(current.data(), current.size()) < 0 || !change(ini)) return std::nullopt;
+        std::string text;
+        if (ini.Save(text, false) < 0) return std::nullopt;
+        return text;
+    });
 }
 
 } // namespace
+
+bool settingsFileIsDamaged(const std::string& path)
+{
+    const FileRead read = readFile(path);
+    if (read.error == FileError::NotFound) return false;
+    return !read.ok() || !parsesCompletely(read.bytes);
+}
 
 std::string SettingsStore::readSetting(std::string_view section, std::string_view key,
                                        std::string_view defaultValue) const
@@ -87,7 +105,7 @@ std::string SettingsStore::readSetting(std::string_view section, std::string_vie
     if (path_.empty()) return std::string(defaultValue);
     std::lock_guard lock(fileMutex());
     CSimpleIniCaseA ini;
-    if (load(ini, path_) != LoadResult::Loaded) return std::string(defaultValue);
+    if (!loadForReading(ini, path_)) return std::string(defaultValue);
     const std::string s(section), k(key);
     const char* value = ini.GetValue(s.c_str(), k.c_str(), nullptr);
     return value ? std::string(value) : std::string(defaultValue);
@@ -96,24 +114,15 @@ std::string SettingsStore::readSetting(std::string_view section, std::string_vie
 void SettingsStore::writeSetting(std::string_view section, std::string_view key, std::string_view value) const
 {
     if (path_.empty()) return;
-    std::lock_guard lock(fileMutex());
-    CSimpleIniCaseA ini;
-    // A file that exists but cannot be read is left alone rather than replaced
-    // by one holding a single key.
-    if (load(ini, path_) == LoadResult::Failed) return;
     const std::string s(section), k(key), v(value);
-    ini.SetValue(s.c_str(), k.c_str(), v.c_str());
-    save(ini, path_);
+    updateSettings(path_, [&](CSimpleIniCaseA& ini) { return ini.SetValue(s.c_str(), k.c_str(), v.c_str()) >= 0; });
 }
 
 void SettingsStore::removeSetting(std::string_view section, std::string_view key) const
 {
     if (path_.empty()) return;
-    std::lock_guard lock(fileMutex());
-    CSimpleIniCaseA ini;
-    if (load(ini, path_) != LoadResult::Loaded) return;
     const std::string s(section), k(key);
-    if (ini.Delete(s.c_str(), k.c_str())) save(ini, path_);
+    updateSettings(path_, [&](CSimpleIniCaseA& ini) { return ini.Delete(s.c_str(), k.c_str()); });
 }
 
 int parseSettingNumber(std::string_view text)

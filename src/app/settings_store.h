@@ -1,5 +1,8 @@
 // The settings file: an INI text in GBK, opened and closed by every operation
 // so that a value written is seen at once by the next read, from any window.
+// Writes lock the file, so other processes' writes are kept too. A damaged
+// file (one that does not parse completely) is read as far as it can be and
+// never rewritten.
 #pragma once
 
 #include <string>
@@ -13,7 +16,7 @@ const std::string& productSection();
 class SettingsStore {
 public:
     SettingsStore() = default;
-    // filePath is GBK; it is turned into the file system's UTF-8 name here.
+    // filePath is a file-system path, used as it is.
     explicit SettingsStore(std::string filePath) : path_(std::move(filePath)) {}
 
     const std::string& filePath() const { return path_; }
@@ -32,6 +35,10 @@ public:
 private:
     std::string path_;
 };
+
+// True when the file exists but cannot be read or does not parse completely,
+// so that writes to it are refused.
+bool settingsFileIsDamaged(const std::string& path);
 
 // Leading optional sign and digits; anything else reads as 0.
 int parseSettingNumber(std::string_view text);

@@ -1,6 +1,6 @@
 #include "assess/evaluation.h"
 
-#include "assess/files.h"
+#include "app/file_io.h"
 #include "assess/html.h"
 #include "assess/resources.h"
 #include "charbase/gbk.h"
@@ -154,8 +154,8 @@ std::string evaluateName(bool companyMode, std::string_view prefix, std::string_
 
 std::filesystem::path writeReport(const std::filesystem::path& dataDir, std::string_view page)
 {
-    const std::filesystem::path file = diskPath(dataDir, "temp.htm");
-    writeFileAtomic(file, page);
+    const std::filesystem::path file = app::diskPath(dataDir, "temp.htm");
+    app::writeFileAtomic(file, page);
     return file;
 }
 

@@ -1,6 +1,6 @@
 #include "assess/export.h"
 
-#include "assess/files.h"
+#include "app/file_io.h"
 #include "assess/name_attributes.h"
 #include "assess/shortlist.h"
 #include "charbase/gbk.h"
@@ -38,10 +38,20 @@ std::string shortlistExportText(const std::vector<std::string>& names, bool with
 
 std::filesystem::path exportShortlist(const std::filesystem::path& dataDir,
                                       const std::filesystem::path& shortlistFile, bool withAttributes,
-                                      const FileOpener& open)
+                                      const FileOpener& open, std::string* gbkProblem)
 {
-    const std::filesystem::path file = diskPath(dataDir, "导出列表.txt"_gbk);
-    if (!writeFileAtomic(file, shortlistExportText(readShortlist(shortlistFile), withAttributes))) return {};
+    const std::string exportName = "导出列表.txt"_gbk;
+    app::FileError error = app::FileError::None;
+    const std::vector<std::string> names = readShortlist(shortlistFile, &error);
+    if (error != app::FileError::None) {
+        if (gbkProblem) *gbkProblem = shortlistProblem(shortlistFile, error);
+        return {};
+    }
+    const std::filesystem::path file = app::diskPath(dataDir, exportName);
+    if (app::writeFileAtomic(file, shortlistExportText(names, withAttributes)) != app::FileError::None) {
+        if (gbkProblem) *gbkProblem = "未能写入文件“"_gbk + exportName + "”，请检查数据目录是否可写。"_gbk;
+        return {};
+    }
     if (open) open(file);
     return file;
 }
@@ -49,8 +59,8 @@ std::filesystem::path exportShortlist(const std::filesystem::path& dataDir,
 std::filesystem::path exportAllNames(const std::filesystem::path& dataDir, std::string_view resultNames,
                                      const FileOpener& open)
 {
-    const std::filesystem::path file = diskPath(dataDir, "本次生成的所有公司名.txt"_gbk);
-    if (!writeFileAtomic(file, resultNames)) return {};
+    const std::filesystem::path file = app::diskPath(dataDir, "本次生成的所有公司名.txt"_gbk);
+    if (app::writeFileAtomic(file, resultNames) != app::FileError::None) return {};
     if (open) open(file);
     return file;
 }

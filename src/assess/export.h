@@ -22,11 +22,12 @@ std::string padRight(std::string_view text, std::size_t width);
 std::string shortlistExportText(const std::vector<std::string>& names, bool withAttributes);
 
 // Writes "导出列表.txt" from the shortlist file and opens it; returns its path.
-// When the file cannot be written nothing is opened (an older export would be
-// shown as if it were this one) and the path is empty.
+// When the list cannot be read or the export cannot be written nothing is
+// opened (an older export would be shown as if it were this one), the path is
+// empty and `gbkProblem` says why.
 std::filesystem::path exportShortlist(const std::filesystem::path& dataDir,
                                       const std::filesystem::path& shortlistFile, bool withAttributes,
-                                      const FileOpener& open);
+                                      const FileOpener& open, std::string* gbkProblem = nullptr);
 // Writes `resultNames` as they stand to "本次生成的所有公司名.txt" and opens it;
 // an empty path when it cannot be written, as above.
 std::filesystem::path exportAllNames(const std::filesystem::path& dataDir, std::string_view resultNames,

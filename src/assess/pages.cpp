@@ -1,6 +1,6 @@
 #include "assess/pages.h"
 
-#include "assess/files.h"
+#include "app/file_io.h"
 #include "assess/html.h"
 #include "assess/name_attributes.h"
 #include "assess/resources.h"
@@ -106,18 +106,18 @@ LinkAction classifyLink(std::string_view target)
 
 void writePageSupportFiles(const std::filesystem::path& dataDir)
 {
-    writeFileAtomic(diskPath(dataDir, "ok.htm"), resources::okPage());
-    writeFileAtomic(diskPath(dataDir, "zidian.htm"), resources::dictionaryStubPage());
-    writeFileAtomic(diskPath(dataDir, "arrow_200.gif"), resources::addIconGif());
-    writeFileAtomic(diskPath(dataDir, "button_prvs.gif"), resources::removeIconGif());
+    app::writeFileAtomic(app::diskPath(dataDir, "ok.htm"), resources::okPage());
+    app::writeFileAtomic(app::diskPath(dataDir, "zidian.htm"), resources::dictionaryStubPage());
+    app::writeFileAtomic(app::diskPath(dataDir, "arrow_200.gif"), resources::addIconGif());
+    app::writeFileAtomic(app::diskPath(dataDir, "button_prvs.gif"), resources::removeIconGif());
 }
 
 std::filesystem::path writeListPage(const std::filesystem::path& dataDir, PageKind kind,
                                     std::string_view page)
 {
     const std::filesystem::path file =
-        diskPath(dataDir, kind == PageKind::Attributes ? "namelist.htm" : "namelist2.htm");
-    writeFileAtomic(file, page);
+        app::diskPath(dataDir, kind == PageKind::Attributes ? "namelist.htm" : "namelist2.htm");
+    app::writeFileAtomic(file, page);
     return file;
 }
 

@@ -1,10 +1,9 @@
 #include "assess/shortlist.h"
 
-#include "assess/files.h"
+#include "app/file_io.h"
 #include "charbase/gbk.h"
 
 #include <optional>
-#include <utility>
 
 namespace corvanta::assess {
 
@@ -49,7 +48,7 @@ std::string shortlistFileName(std::string_view suffix, std::string_view prefix)
 std::filesystem::path shortlistPath(const std::filesystem::path& dataDir, std::string_view suffix,
                                     std::string_view prefix)
 {
-    return diskPath(dataDir, shortlistFileName(suffix, prefix));
+    return app::diskPath(dataDir, shortlistFileName(suffix, prefix));
 }
 
 std::vector<std::string> splitCrLf(std::string_view text)
@@ -57,24 +56,56 @@ std::vector<std::string> splitCrLf(std::string_view text)
     return splitAligned(text, kCrLf);
 }
 
-std::vector<std::string> readShortlist(const std::filesystem::path& file)
+std::vector<std::string> readShortlist(const std::filesystem::path& file, app::FileError* error)
 {
-    return splitCrLf(readFileBytes(file));
+    app::FileRead read = app::readFile(file);
+    if (error) *error = read.error == app::FileError::NotFound ? app::FileError::None : read.error;
+    return splitCrLf(read.ok() ? read.bytes : std::string());
+}
+
+std::string shortlistProblem(const std::filesystem::path& file, app::FileError error)
+{
+    const std::string name = toGbk(file.filename().string()).value_or(std::string());
+    switch (error) {
+    case app::FileError::NotRegular:
+        return "自选列表“"_gbk + name + "”不是普通文件，无法读写。"_gbk;
+    case app::FileError::TooLarge:
+        return "自选列表“"_gbk + name + "”过大，无法读取。"_gbk;
+    default:
+        return "自选列表“"_gbk + name + "”无法读取。"_gbk;
+    }
 }
 
 AddOutcome addToShortlist(const std::filesystem::path& file, std::string_view name)
 {
-    // Writing back after a failed read would replace the list with this one name.
-    std::optional<std::string> read = tryReadFileBytes(file);
-    if (!read) return AddOutcome::WriteFailed;
-    std::string text = std::move(*read);
-    if (containsAligned(text, name)) return AddOutcome::AlreadyListed;
-    // A file whose last line lost its line end would otherwise glue the new
-    // name onto the old one.
-    if (!text.empty() && !text.ends_with(kCrLf)) text += kCrLf;
-    text += name;
-    text += kCrLf;
-    return writeFileAtomic(file, text) ? AddOutcome::Added : AddOutcome::WriteFailed;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    bool listed = false;
+    // Under the file's lock: two processes adding at once keep both names,
+    // and a list that cannot be read is never replaced by this one name.
+    const app::FileError error = app::updateFileLocked(file, [&](const std::string& current) -> std::optional<std::string> {
+        if (containsAligned(current, name)) {
+            listed = true;
+            return std::nullopt;
+        }
+        std::string text = current;
+        // A file whose last line lost its line end would otherwise glue the
+        // new name onto the old one.
+        if (!text.empty() && !text.ends_with(kCrLf)) text += kCrLf;
+        text += name;
+        text += kCrLf;
+        return text;
+    });
+    switch (error) {
+    case app::FileError::None:
+        return listed ? AddOutcome::AlreadyListed : AddOutcome::Added;
+    case app::FileError::NotRegular:
+        return AddOutcome::NotAFile;
+    case app::FileError::TooLarge:
+        return AddOutcome::TooLarge;
+    default:
+        return AddOutcome::WriteFailed;
+    }
 }
 
 std::string addOutcomeText(AddOutcome outcome)
@@ -84,6 +115,10 @@ std::string addOutcomeText(AddOutcome outcome)
         return " 成功加入到自选列表"_gbk;
     case AddOutcome::AlreadyListed:
         return " 已存在于自选列表中！"_gbk;
+    case AddOutcome::NotAFile:
+        return " 未能加入：自选列表不是普通文件！"_gbk;
+    case AddOutcome::TooLarge:
+        return " 未能加入：自选列表文件过大！"_gbk;
     case AddOutcome::WriteFailed:
         break;
     }
@@ -92,25 +127,26 @@ std::string addOutcomeText(AddOutcome outcome)
 
 bool removeFromShortlist(const std::filesystem::path& file, std::string_view name)
 {
-    const std::optional<std::string> read = tryReadFileBytes(file);
-    if (!read) return false;
-    const std::string& text = *read;
-    std::string kept;
-    kept.reserve(text.size());
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t at = findAligned(text, kCrLf, start);
-        const std::size_t end = at == kNotFound ? text.size() : at;
-        const std::size_t next = at == kNotFound ? text.size() : at + kCrLf.size();
-        if (std::string_view(text).substr(start, end - start) != name) kept.append(text, start, next - start);
-        start = next;
-    }
-    return writeFileAtomic(file, kept);
+    const app::FileError error = app::updateFileLocked(file, [&](const std::string& text) -> std::optional<std::string> {
+        std::string kept;
+        kept.reserve(text.size());
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t at = findAligned(text, kCrLf, start);
+            const std::size_t end = at == kNotFound ? text.size() : at;
+            const std::size_t next = at == kNotFound ? text.size() : at + kCrLf.size();
+            if (std::string_view(text).substr(start, end - start) != name) kept.append(text, start, next - start);
+            start = next;
+        }
+        return kept;
+    });
+    return error == app::FileError::None;
 }
 
 bool clearShortlist(const std::filesystem::path& file)
 {
-    return writeFileAtomic(file, {});
+    return app::updateFileLocked(file, [](const std::string&) { return std::optional<std::string>(std::string()); }) ==
+           app::FileError::None;
 }
 
 } // namespace corvanta::assess

@@ -2,6 +2,8 @@
 // prefix in the data directory, one name body per line, CR LF after each.
 #pragma once
 
+#include "app/file_io.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,10 +21,14 @@ std::filesystem::path shortlistPath(const std::filesystem::path& dataDir, std::s
 // Splits at CR LF; a final CR LF gives no empty entry.
 std::vector<std::string> splitCrLf(std::string_view text);
 
-// The names of the file; empty for a missing file.
-std::vector<std::string> readShortlist(const std::filesystem::path& file);
+// The names of the file; empty for a missing file. A file that is no regular
+// file, too large or unreadable also reads as empty, and `error` says why.
+std::vector<std::string> readShortlist(const std::filesystem::path& file, app::FileError* error = nullptr);
 
-enum class AddOutcome { Added, AlreadyListed, WriteFailed };
+// The message for a shortlist file that cannot be used (GBK).
+std::string shortlistProblem(const std::filesystem::path& file, app::FileError error);
+
+enum class AddOutcome { Added, AlreadyListed, WriteFailed, NotAFile, TooLarge };
 // Appends name + CR LF unless the file's text already contains the name
 // anywhere (a character-aligned substring search, so 天诺 counts as listed
 // while 金天诺 is). Creates the directory and file as needed.

@@ -1,6 +1,6 @@
 #include "assess/shortlist_session.h"
 
-#include "assess/files.h"
+#include "app/file_io.h"
 #include "charbase/gbk.h"
 
 #include <utility>
@@ -20,7 +20,9 @@ ShortlistSession::ShortlistSession(std::filesystem::path dataDir, std::string_vi
 
 int ShortlistSession::rebuild()
 {
-    const std::vector<std::string> names = readShortlist(file_);
+    app::FileError error = app::FileError::None;
+    const std::vector<std::string> names = readShortlist(file_, &error);
+    if (error != app::FileError::None) view_.showMessage(shortlistProblem(file_, error));
     view_.showShortlistPage(
         writeListPage(dataDir_, PageKind::Shortlist, listPage(PageKind::Shortlist, names)));
     const int n = static_cast<int>(names.size());
@@ -60,8 +62,10 @@ void ShortlistSession::clear()
 void ShortlistSession::exportList()
 {
     const bool withAttributes = view_.askYesNo("是否同时导出拼音、笔画、五行等属性？"_gbk);
-    exportShortlist(dataDir_, file_, withAttributes,
-                    [this](const std::filesystem::path& f) { view_.openFile(f); });
+    std::string problem;
+    const auto written = exportShortlist(
+        dataDir_, file_, withAttributes, [this](const std::filesystem::path& f) { view_.openFile(f); }, &problem);
+    if (written.empty()) view_.showMessage(problem);
 }
 
 AttributePages::AttributePages(std::filesystem::path dataDir, std::filesystem::path shortlistFile,
@@ -176,15 +180,18 @@ std::string addRowBodyToShortlist(const std::filesystem::path& dataDir, std::str
 {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    switch (addToShortlist(shortlistPath(dataDir, suffix, prefix), body)) {
+    const AddOutcome outcome = addToShortlist(shortlistPath(dataDir, suffix, prefix), body);
+    switch (outcome) {
     case AddOutcome::Added:
         return std::string(body) + "-加入自选列表成功"_gbk;
-    case AddOutcome::WriteFailed:
-        return std::string(body) + addOutcomeText(AddOutcome::WriteFailed);
     case AddOutcome::AlreadyListed:
+        return {};
+    case AddOutcome::WriteFailed:
+    case AddOutcome::NotAFile:
+    case AddOutcome::TooLarge:
         break;
     }
-    return {};
+    return std::string(body) + addOutcomeText(outcome);
 }
 
 } // namespace corvanta::assess

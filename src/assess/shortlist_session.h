@@ -24,6 +24,8 @@ public:
     virtual void openDictionary(const std::string& gbkChar) = 0;
     // Opens an exported file in the desktop's text editor.
     virtual void openFile(const std::filesystem::path& file) = 0;
+    // An information box titled "提示" (a list or export that cannot be used).
+    virtual void showMessage(const std::string& gbk) = 0;
 };
 
 class ShortlistSession {

@@ -72,7 +72,7 @@ private:
     ui::FileOpenHandler previousOpener_;
     std::unique_ptr<ui::MainWindow> w_;
 
-    fs::path dataDir() const { return fs::path(app::toFileSystemName(w_->paths().dataDir)); }
+    fs::path dataDir() const { return fs::path(w_->paths().dataDir); }
     QAction* entry(const char* name) const { return w_->contextMenu()->findChild<QAction*>(u(name)); }
     QLineEdit* box(const char* name) const { return w_->findChild<QLineEdit*>(u(name)); }
     QString statusText() const

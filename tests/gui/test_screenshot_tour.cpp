@@ -1,5 +1,6 @@
 // The hidden screenshot mode runs the windows for real (a generation, cleaned
 // boxes, window state saved on close) and must leave the user's files alone.
+#include "app/file_io.h"
 #include "app/paths.h"
 #include "ui/app/screenshot_tour.h"
 #include "watchdog.h"
@@ -44,7 +45,7 @@ private slots:
         app::setAppPaths(paths);
         // Settings of the user's own, which the tour must neither read into
         // its windows' saving nor overwrite.
-        QVERIFY(app::writeFileBytes(paths.settingsFile, "[main]\r\nkeep=1\r\n"));
+        QVERIFY(app::writeFileAtomic(paths.settingsFile, "[main]\r\nkeep=1\r\n") == app::FileError::None);
         const QMap<QString, QByteArray> before = snapshot(user.path());
         QVERIFY(before.size() >= 2);
 

@@ -1,5 +1,6 @@
 #include "ui/app/main_window.h"
 
+#include "app/file_io.h"
 #include "app/region.h"
 #include "assess/export.h"
 #include "assess/shortlist_session.h"
@@ -57,9 +58,9 @@ QString tr8(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-std::filesystem::path fsPath(const std::string& gbkPath)
+std::filesystem::path fsPath(const std::string& path)
 {
-    return std::filesystem::path(app::toFileSystemName(gbkPath));
+    return std::filesystem::path(path);
 }
 
 template <class W> W* named(W* w, const char* name)
@@ -1016,10 +1017,10 @@ void MainWindow::openCalculator()
 void MainWindow::openTextEditor()
 {
     // A blank note in the data directory, opened in the desktop's text editor.
-    const std::string path = paths_.dataDir + "记事本.txt"_gbk;
-    const QString file = QString::fromStdString(app::toFileSystemName(path));
-    if (!QFile::exists(file)) app::writeFileBytes(path, {});
-    openFileForUser(fsPath(path));
+    const std::filesystem::path path = app::diskPath(fsPath(paths_.dataDir), "记事本.txt"_gbk);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) app::writeFileAtomic(path, {});
+    openFileForUser(path);
 }
 
 void MainWindow::openAttributeQuery(int tab)

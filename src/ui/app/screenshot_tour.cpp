@@ -69,7 +69,7 @@ int runScreenshotTour(const QString& dir)
     ok &= save(&query, dir, QStringLiteral("query.png"));
     query.close();
 
-    CombinationWindow combination(std::filesystem::path(app::toFileSystemName(main.paths().dataDir)), &main);
+    CombinationWindow combination(std::filesystem::path(main.paths().dataDir), &main);
     combination.show();
     ok &= save(&combination, dir, QStringLiteral("combination.png"));
     combination.reject();

@@ -43,7 +43,7 @@ using AppPathsTest = TempDir;
 
 TEST_F(SettingsStoreTest, WritesReadsAndRemovesGbkKeysAndValues)
 {
-    const SettingsStore store(G(root + "/设置.p"));
+    const SettingsStore store(root + "/设置.p");
     const std::string sec = productSection();
     EXPECT_GBK_EQ(store.readSetting(sec, G("地区名"), G("苏州")), "苏州"); // missing file: default
     store.writeSetting(sec, G("地区名"), G("无锡"));
@@ -122,9 +122,14 @@ TEST_F(SettingsStoreTest, DamagedOrUnreadableFileGivesDefaultsAndIsNotClobbered)
     }
     const SettingsStore store(path);
     EXPECT_EQ(store.readSetting("Corvanta", "A1", "d"), "d");
+    // Damaged: writing back what was understood would lose the rest.
+    store.writeSetting("Corvanta", "A1", "x");
+    EXPECT_EQ(store.readSetting("Corvanta", "A1", "d"), "d");
+    EXPECT_EQ(slurp(path), std::string("\xff\xfe\x00[[[=\n\x01\x02garbage", 18));
+
+    std::filesystem::remove(path);
     store.writeSetting("Corvanta", "A1", "x");
     EXPECT_EQ(store.readSetting("Corvanta", "A1", "d"), "x");
-
     if (geteuid() != 0) { // root reads everything
         chmod(path.c_str(), 0);
         EXPECT_EQ(store.readSetting("Corvanta", "A1", "d"), "d");
@@ -189,9 +194,9 @@ TEST_F(AppPathsTest, DataRootGetsNoticeAndDataDirectory)
 {
     PathEnvironment env{root + "/home", root + "/数据", root + "/cache", root + "/config"};
     const AppPaths p = resolveAppPaths(env);
-    EXPECT_EQ(p.dataRoot, G(root + "/数据/Velmara/"));
-    EXPECT_EQ(p.dataDir, G(root + "/数据/Velmara/Corvanta/"));
-    EXPECT_EQ(p.settingsFile, G(root + "/数据/Velmara/Velmarasoft.p"));
+    EXPECT_EQ(p.dataRoot, root + "/数据/Velmara/");
+    EXPECT_EQ(p.dataDir, root + "/数据/Velmara/Corvanta/");
+    EXPECT_EQ(p.settingsFile, root + "/数据/Velmara/Velmarasoft.p");
     EXPECT_TRUE(std::filesystem::is_directory(root + "/数据/Velmara/Corvanta"));
     EXPECT_EQ(slurp(root + "/数据/Velmara/用户注意.txt"), noticeText());
     EXPECT_EQ(noticeText().substr(noticeText().size() - 2), "\r\n");

@@ -2,7 +2,7 @@
 // characters, so sums and folds can be driven to exact values.
 #pragma once
 
-#include "assess/files.h"
+#include "app/file_io.h"
 #include "charbase/lookup.h"
 #include "support/gbk_test.h"
 
@@ -30,7 +30,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::string read(std::string_view gbkName) const
     {
-        return assess::readFileBytes(assess::diskPath(path_, gbkName));
+        return app::readFileBytes(app::diskPath(path_, gbkName));
     }
 
 private:

@@ -11,6 +11,7 @@
 
 using namespace corvanta;
 using namespace corvanta::assess;
+using corvanta::app::readFileBytes;
 using corvanta::test::G;
 
 namespace {
@@ -58,6 +59,7 @@ struct FakeShortlistView : ShortlistView, Recorder {
     }
     void openDictionary(const std::string& ch) override { note("dictionary " + test::U(ch)); }
     void openFile(const std::filesystem::path& file) override { opened.push_back(file); }
+    void showMessage(const std::string& gbk) override { note("message " + test::U(gbk)); }
 };
 
 struct FakeAttributeView : AttributePagesView, Recorder {

@@ -1,4 +1,4 @@
-#include "assess/files.h"
+#include "app/file_io.h"
 #include "assess/shortlist.h"
 #include "assess_test_support.h"
 #include "charbase/gbk.h"
@@ -11,6 +11,7 @@
 
 using namespace corvanta;
 using namespace corvanta::assess;
+using corvanta::app::readFileBytes;
 using corvanta::test::G;
 
 namespace {
@@ -169,12 +170,12 @@ TEST(Shortlist, AListThatCannotBeReadIsLeftAloneByAddAndRemove)
     const auto file = dir.path() / "list.txt";
     std::filesystem::create_directories(file);
     writeRaw(file / "inside", "keep");
-    EXPECT_EQ(addToShortlist(file, G("澜鹭")), AddOutcome::WriteFailed);
+    EXPECT_EQ(addToShortlist(file, G("澜鹭")), AddOutcome::NotAFile);
     EXPECT_FALSE(removeFromShortlist(file, G("澜鹭")));
     ASSERT_TRUE(std::filesystem::is_directory(file));
     EXPECT_EQ(readFileBytes(file / "inside"), "keep");
-    EXPECT_EQ(tryReadFileBytes(file), std::nullopt);
-    EXPECT_EQ(tryReadFileBytes(dir.path() / "missing.txt"), std::string());
+    EXPECT_EQ(app::readFile(file).error, app::FileError::NotRegular);
+    EXPECT_EQ(app::readFile(dir.path() / "missing.txt").error, app::FileError::NotFound);
 }
 
 TEST(Shortlist, EuroSignDoesNotHideASlashFromTheFileName)
