@@ -38,6 +38,15 @@ std::string safeNamePart(std::string_view text)
     return out;
 }
 
+// Whether an aligned scan would pair the last byte with whatever follows.
+bool endsInHalfCharacter(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size())
+        i += isLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    return i > text.size();
+}
+
 } // namespace
 
 std::string shortlistFileName(std::string_view suffix, std::string_view prefix)
@@ -89,9 +98,11 @@ AddOutcome addToShortlist(const std::filesystem::path& file, std::string_view na
             return std::nullopt;
         }
         std::string text = current;
-        // A file whose last line lost its line end would otherwise glue the
-        // new name onto the old one.
-        if (!text.empty() && !text.ends_with(kCrLf)) text += kCrLf;
+        // A file whose last line lost its line end, or ends in half a
+        // character (which would take the CR for its trail byte), would
+        // otherwise glue the new name onto the old one.
+        if (endsInHalfCharacter(text)) text += ' ';
+        if (!text.empty() && findLastAligned(text, kCrLf) != text.size() - kCrLf.size()) text += kCrLf;
         text += name;
         text += kCrLf;
         return text;

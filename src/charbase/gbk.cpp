@@ -184,7 +184,20 @@ std::optional<std::string> toGbk(std::string_view utf8)
 {
     auto wide = decode(utf8Converter(), utf8, true);
     if (!wide) return std::nullopt;
-    return encode(gbkConverter(), *wide);
+    auto gbk = encode(gbkConverter(), *wide);
+    if (!gbk) return std::nullopt;
+    // Code page 936 gives "€" the single byte 0x80, which the text model would
+    // read as the lead of a pair and so swallow the next byte.
+    for (std::size_t i = 0; i < gbk->size();) {
+        if (static_cast<unsigned char>((*gbk)[i]) < 0x80) {
+            ++i;
+        } else if (startsGbkPair(*gbk, i)) {
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return gbk;
 }
 
 std::string toUtf8(std::string_view gbk)

@@ -65,9 +65,15 @@ void Context::printUtf8(std::string_view utf8)
 
 void Context::error(std::string_view gbk) { err_ << toOutput(gbk, gbkOutput_) << "\n"; }
 
+void Context::errorUtf8(std::string_view utf8) { err_ << utf8 << "\n"; }
+
 std::optional<std::string> Context::readInput()
 {
     std::string raw((std::istreambuf_iterator<char>(in_)), std::istreambuf_iterator<char>());
+    if (raw.find('\0') != std::string::npos) {
+        err_ << "corvanta-cli: standard input holds a NUL byte; it must be text\n";
+        return std::nullopt;
+    }
     if (gbkOutput_) return raw;
     auto gbk = toGbk(raw);
     if (!gbk) err_ << "corvanta-cli: standard input is not UTF-8 text that GBK can represent\n";
@@ -80,10 +86,10 @@ std::map<std::string, Command>& registry()
     return commands;
 }
 
-Registrar::Registrar(std::string name, std::string usage, Handler run)
+Registrar::Registrar(std::string name, std::string usage, Handler run, bool rawArguments)
 {
     auto key = name;
-    registry().emplace(std::move(key), Command{std::move(name), std::move(usage), std::move(run)});
+    registry().emplace(std::move(key), Command{std::move(name), std::move(usage), std::move(run), rawArguments});
 }
 
 std::optional<Options> Options::parse(Context& ctx, const Args& args, const std::vector<std::string>& valued,
@@ -181,6 +187,10 @@ int run(const std::vector<std::string>& utf8Args, std::istream& in, std::ostream
     }
     Args args;
     for (std::size_t i = 1; i < rest.size(); ++i) {
+        if (it->second.rawArguments) {
+            args.push_back(rest[i]);
+            continue;
+        }
         auto gbk = toGbk(rest[i]);
         if (!gbk) {
             err << "corvanta-cli: argument '" << rest[i] << "' is not text that GBK can represent\n";

@@ -29,7 +29,10 @@ public:
     void printUtf8(std::string_view utf8);
     // Messages on stderr (GBK in, converted like stdout).
     void error(std::string_view gbk);
-    // The whole of stdin as GBK; nullopt (after a message) when it cannot be converted.
+    // A message that is UTF-8 already (it may name a file GBK cannot spell).
+    void errorUtf8(std::string_view utf8);
+    // The whole of stdin as GBK; nullopt (after a message) when it cannot be
+    // converted or holds a NUL byte, which no text of ours contains.
     std::optional<std::string> readInput();
     bool gbkOutput() const { return gbkOutput_; }
 
@@ -48,18 +51,23 @@ struct Command {
     std::string name;
     std::string usage; // one line, UTF-8
     Handler run;
+    // The handler gets the arguments as UTF-8, unconverted (file names).
+    bool rawArguments = false;
 };
 
 std::map<std::string, Command>& registry();
 
 struct Registrar {
-    Registrar(std::string name, std::string usage, Handler run);
+    Registrar(std::string name, std::string usage, Handler run, bool rawArguments = false);
 };
 
 #define CORVANTA_CLI_CONCAT2(a, b) a##b
 #define CORVANTA_CLI_CONCAT(a, b) CORVANTA_CLI_CONCAT2(a, b)
 #define CORVANTA_CLI_COMMAND(name, usage, fn)                                                               \
     static const ::corvanta::cli::Registrar CORVANTA_CLI_CONCAT(cliRegistrar_, __LINE__)(name, usage, fn)
+
+#define CORVANTA_CLI_RAW_COMMAND(name, usage, fn)                                                           \
+    static const ::corvanta::cli::Registrar CORVANTA_CLI_CONCAT(cliRegistrar_, __LINE__)(name, usage, fn, true)
 
 // Option parsing shared by the commands. Options take the form --name VALUE
 // (or --name=VALUE); flags are declared so they take no value.

@@ -1,5 +1,6 @@
 // Assessment commands: the evaluation report, the per-character attributes of
 // names, and the export text of a shortlist file.
+#include "app/file_io.h"
 #include "assess/evaluation.h"
 #include "assess/export.h"
 #include "assess/name_attributes.h"
@@ -9,7 +10,6 @@
 #include "cli/cli.h"
 
 #include <filesystem>
-#include <system_error>
 
 namespace corvanta::cli {
 namespace {
@@ -34,6 +34,11 @@ int evaluate(Context& ctx, const Args& args)
     const std::string prefix = opts->value("prefix");
     const std::string body = opts->value("body");
     const std::string suffix = opts->value("suffix");
+    // The report drops ASCII letters, digits and blanks from the body; with
+    // nothing left there is nothing to evaluate.
+    if (assess::stripNameText(body).empty())
+        return usageError(ctx, "evaluate: --body '" + toUtf8(body) +
+                                   "' has no Chinese character left once ASCII letters, digits and blanks are removed");
 
     if (!opts->has("summary")) {
         ctx.print(assess::evaluateName(company, prefix, body, suffix));
@@ -70,23 +75,28 @@ int attributes(Context& ctx, const Args& args)
 
 int exportShortlist(Context& ctx, const Args& args)
 {
+    // Arguments arrive as UTF-8: FILE is a file-system name and may hold
+    // characters GBK lacks.
     const auto opts = Options::parse(ctx, args, {}, {"attributes"});
     if (!opts) return kExitUsage;
     if (opts->positional().size() != 1) return usageError(ctx, "export-shortlist needs exactly one FILE");
-    const std::filesystem::path file = std::filesystem::path(toUtf8(opts->positional().front()));
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        usageError(ctx, "cannot read shortlist file '" + toUtf8(opts->positional().front()) + "'");
+    const std::filesystem::path file(opts->positional().front());
+    app::FileError error = app::FileError::None;
+    const auto names = assess::readShortlist(file, &error);
+    if (error == app::FileError::None && !std::filesystem::exists(file)) error = app::FileError::NotFound;
+    if (error != app::FileError::None) {
+        ctx.errorUtf8("corvanta-cli: cannot read shortlist file '" + file.string() + "': " +
+                      std::string(app::describe(error)));
         return kExitFailure;
     }
-    ctx.print(assess::shortlistExportText(assess::readShortlist(file), opts->has("attributes")));
+    ctx.print(assess::shortlistExportText(names, opts->has("attributes")));
     return kExitOk;
 }
 
 CORVANTA_CLI_COMMAND("evaluate", "evaluate [--general] [--prefix P] --body B [--suffix S] [--summary]",
                      evaluate);
 CORVANTA_CLI_COMMAND("attributes", "attributes NAME...", attributes);
-CORVANTA_CLI_COMMAND("export-shortlist", "export-shortlist FILE [--attributes]", exportShortlist);
+CORVANTA_CLI_RAW_COMMAND("export-shortlist", "export-shortlist FILE [--attributes]", exportShortlist);
 
 } // namespace
 } // namespace corvanta::cli

@@ -161,11 +161,14 @@ int runGenerate(Context& ctx, const Args& args)
             ctx.error("组合模式只支持二字名和三字名！请在<字词限定>选项里修改设置！"_gbk);
             return kExitUsage;
         }
-        characters = extractCharacters(opts->has("chars") ? opts->value("chars") : combinationDefaultText());
+        std::vector<std::string> leftOut;
+        characters = extractCharacters(opts->has("chars") ? opts->value("chars") : combinationDefaultText(),
+                                       nullptr, &leftOut);
         if (characters.size() > kMaxCombinationChars) {
             ctx.error(tooManyCharactersText(characters.size()));
             return kExitUsage;
         }
+        if (!leftOut.empty()) ctx.error("corvanta-cli: "_gbk + leftOutCharactersText(leftOut));
     }
 
     const GenerationData data = embeddedGenerationData();

@@ -1,10 +1,9 @@
 #include "generate/combination.h"
 
+#include "app/file_io.h"
 #include "charbase/gbk.h"
 #include "generate/settings.h"
 
-#include <fstream>
-#include <iterator>
 #include <unordered_set>
 
 namespace corvanta::generate {
@@ -47,24 +46,55 @@ std::filesystem::path combinationArchivePath(const std::filesystem::path& dataDi
 
 std::string readCombinationArchive(const std::filesystem::path& dataDir)
 {
-    std::ifstream in(combinationArchivePath(dataDir), std::ios::binary);
-    if (!in) return {};
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return app::readFileBytes(combinationArchivePath(dataDir));
 }
 
 void writeCombinationArchive(const std::filesystem::path& dataDir, const std::vector<std::string>& characters)
 {
-    std::ofstream out(combinationArchivePath(dataDir), std::ios::binary | std::ios::trunc);
+    std::string text;
     for (const auto& ch : characters)
-        out << ch;
+        text += ch;
+    app::writeFileAtomic(combinationArchivePath(dataDir), text);
 }
 
-std::vector<std::string> extractCharacters(std::string_view text, std::string* cleaned)
+namespace {
+
+std::vector<std::string> unextractablePairs(std::string_view t)
+{
+    std::vector<std::string> found;
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = 0; i < t.size();) {
+        if (!startsGbkPair(t, i)) {
+            ++i;
+            continue;
+        }
+        if (!extractable(static_cast<unsigned char>(t[i + 1]))) {
+            std::string unit(t.substr(i, 2));
+            if (seen.insert(unit).second) found.push_back(std::move(unit));
+        }
+        i += 2;
+    }
+    return found;
+}
+
+} // namespace
+
+std::string leftOutCharactersText(const std::vector<std::string>& leftOut)
+{
+    std::string all;
+    for (const auto& ch : leftOut)
+        all += ch;
+    return "有 "_gbk + std::to_string(leftOut.size()) + " 个字无法用于组合，已略去："_gbk + all;
+}
+
+std::vector<std::string> extractCharacters(std::string_view text, std::string* cleaned,
+                                           std::vector<std::string>* leftOut)
 {
     std::string t = removeStripChars(fullWidthToHalfWidth(text));
     for (const auto& item : punctuationList())
         t = replaceAllAligned(t, item, "");
     if (cleaned) *cleaned = t;
+    if (leftOut) *leftOut = unextractablePairs(t);
 
     // Leftmost, non-overlapping two-byte matches of high bytes, as a byte
     // regular expression would find them.
@@ -106,14 +136,16 @@ bool onCombinationOk(CombinationWindowView& view, const std::filesystem::path& d
                      const std::function<void(std::vector<std::string>)>& startRun)
 {
     std::string cleaned;
-    std::vector<std::string> characters = extractCharacters(view.inputText(), &cleaned);
+    std::vector<std::string> leftOut;
+    std::vector<std::string> characters = extractCharacters(view.inputText(), &cleaned, &leftOut);
     view.setInputText(cleaned);
     writeCombinationArchive(dataDir, characters);
+    static const std::string title = "提示"_gbk;
     if (characters.size() > kMaxCombinationChars) {
-        static const std::string title = "提示"_gbk;
         view.showInformation(tooManyCharactersText(characters.size()), title);
         return false;
     }
+    if (!leftOut.empty()) view.showInformation(leftOutCharactersText(leftOut), title);
     if (startRun) startRun(std::move(characters));
     view.processEvents();
     view.closeWindow();

@@ -1,9 +1,8 @@
 #include "generate/data.h"
 
+#include "app/file_io.h"
 #include "charbase/gbk.h"
 
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 namespace corvanta {
@@ -34,12 +33,9 @@ std::string withoutBlanks(std::string_view text)
 std::string overrideOr(const std::filesystem::path& dataDir, const char* name, std::string_view shipped)
 {
     if (!dataDir.empty()) {
-        std::ifstream in(dataDir / name, std::ios::binary);
-        if (in) {
-            std::string text = withoutBlanks(
-                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-            if (!text.empty()) return text;
-        }
+        // A FIFO or device placed there must not stall the start.
+        std::string text = withoutBlanks(app::readFileBytes(dataDir / name));
+        if (!text.empty()) return text;
     }
     return withoutBlanks(shipped);
 }

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 using corvanta::test::CliResult;
 using corvanta::test::G;
 using corvanta::test::runCli;
@@ -45,11 +50,14 @@ TEST(AssessCli, EvaluateSummaryGivesBodyAndWholeSums)
 
 TEST(AssessCli, EvaluatePrintsTheReportPage)
 {
-    const CliResult general = runCli({"evaluate", "--general", "--body", "ABC123"});
-    EXPECT_EQ(general.code, 0);
-    EXPECT_EQ(general.out, "");
-    const CliResult summary = runCli({"evaluate", "--general", "--body", "ABC123", "--summary"});
-    EXPECT_EQ(summary.out, "part\tsum\tfolded\tscore\n");
+    // A body with no Chinese character is refused with the reason, not
+    // answered with an empty page.
+    for (const char* flag : {"--general", "--summary"}) {
+        const CliResult ascii = runCli({"evaluate", "--general", "--body", "ABC123", flag});
+        EXPECT_EQ(ascii.code, 2);
+        EXPECT_EQ(ascii.out, "");
+        EXPECT_NE(ascii.err.find("no Chinese character"), std::string::npos) << ascii.err;
+    }
 
     const CliResult page =
         runCli({"evaluate", "--prefix", "苏州", "--body", "澜鹭", "--suffix", "软件有限公司"});
@@ -112,6 +120,9 @@ TEST(AssessCli, BadInvocationsAreUsageErrors)
         {"export-shortlist"},
         {"export-shortlist", "a", "b"},
         {"export-shortlist", kShortlist, "--widths", "3"},
+        // Nothing would be printed: say why instead.
+        {"evaluate", "--body", ""},
+        {"evaluate", "--body", "abc 12", "--summary"},
     };
     for (const auto& args : cases) {
         const CliResult r = runCli(args);
@@ -122,4 +133,24 @@ TEST(AssessCli, BadInvocationsAreUsageErrors)
     const CliResult missing = runCli({"export-shortlist", "/nonexistent/list.txt"});
     EXPECT_EQ(missing.code, corvanta::cli::kExitFailure);
     EXPECT_NE(missing.err.find("/nonexistent/list.txt"), std::string::npos);
+}
+
+TEST(AssessCli, ExportShortlistReadsAnyFileSystemNameAndOnlyRegularFiles)
+{
+    char pattern[] = "/tmp/corvanta-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    // Characters GBK lacks: the name must reach the file system untouched.
+    const std::filesystem::path dir = std::filesystem::path(pattern) / "홈 ö ñ ß 😀";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(kShortlist, dir / "list.txt");
+    const CliResult ok = runCli({"export-shortlist", (dir / "list.txt").string()});
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_EQ(ok.out, "澜鹭\n金天诺\n苏州澜鹭\n");
+
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const CliResult fifo = runCli({"export-shortlist", (dir / "fifo").string()});
+    EXPECT_EQ(fifo.code, corvanta::cli::kExitFailure);
+    EXPECT_NE(fifo.err.find("not a regular file"), std::string::npos) << fifo.err;
+    EXPECT_NE(fifo.err.find("홈 ö ñ ß 😀"), std::string::npos) << fifo.err;
+    std::filesystem::remove_all(pattern);
 }

@@ -76,6 +76,8 @@ TEST(CliCharbase, RefusalsAndBadInputExitWithUsageCode)
         {{"lookup"}, "TEXT"},
         {{"lookup", "😀"}, "GBK"},
         {{"query", "--tab", "0", "€😀"}, "GBK"},
+        // GBK's single byte for € would swallow the 澜 after it.
+        {{"lookup", "€澜"}, "GBK"},
     };
     for (const auto& [args, needle] : cases) {
         const CliResult r = runCli(args);

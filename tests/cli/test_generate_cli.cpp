@@ -158,18 +158,17 @@ TEST(CliGenerate, CleanAffixesAnswersTheQuestions)
 
 TEST(CliGenerate, CsvAndJsonCarryTheSameRows)
 {
-    // "€" is the single byte 0x80 in GBK; the quote right after it must still
-    // be escaped, and the comma must not split the field.
+    // The quote must be escaped, and the comma must not split the field.
     const std::vector<std::string> base = {"generate", "--mode",          "combination", "--chars",
-                                           "美达",     "--prefix",        "€\"a,b",      "--suffix",
+                                           "美达",     "--prefix",        "\"a,b",       "--suffix",
                                            "",         "--clean-affixes", "no"};
     auto csv = base;
     csv.insert(csv.end(), {"--format", "csv"});
     const auto c = runCli(csv);
     ASSERT_EQ(c.code, 0);
     EXPECT_EQ(c.out, "number,fullName,simplifiedTotal,traditionalText,kangxiTotal,fiveElements,score,body\n"
-                     "1,\"€\"\"a,b美达\",13,\"€\"\"a,美達\",25,水火,100,美达\n"
-                     "2,\"€\"\"a,b达美\",13,\"€\"\"a,達美\",25,火水,100,达美\n");
+                     "1,\"\"\"a,b美达\",13,\"\"\"a,b美達\",25,水火,100,美达\n"
+                     "2,\"\"\"a,b达美\",13,\"\"\"a,b達美\",25,火水,100,达美\n");
     // The same document in GBK with CR LF line ends.
     csv.insert(csv.begin(), {"--encoding", "gbk"});
     std::string crlf;
@@ -182,21 +181,26 @@ TEST(CliGenerate, CsvAndJsonCarryTheSameRows)
     const auto j = runCli(json);
     ASSERT_EQ(j.code, 0);
     EXPECT_EQ(j.out, "[\n"
-                     "{\"number\":1,\"fullName\":\"€\\\"a,b美达\",\"simplifiedTotal\":13,"
-                     "\"traditionalText\":\"€\\\"a,美達\",\"kangxiTotal\":25,\"fiveElements\":\"水火\","
+                     "{\"number\":1,\"fullName\":\"\\\"a,b美达\",\"simplifiedTotal\":13,"
+                     "\"traditionalText\":\"\\\"a,b美達\",\"kangxiTotal\":25,\"fiveElements\":\"水火\","
                      "\"score\":100,\"body\":\"美达\"},\n"
-                     "{\"number\":2,\"fullName\":\"€\\\"a,b达美\",\"simplifiedTotal\":13,"
-                     "\"traditionalText\":\"€\\\"a,達美\",\"kangxiTotal\":25,\"fiveElements\":\"火水\","
+                     "{\"number\":2,\"fullName\":\"\\\"a,b达美\",\"simplifiedTotal\":13,"
+                     "\"traditionalText\":\"\\\"a,b達美\",\"kangxiTotal\":25,\"fiveElements\":\"火水\","
                      "\"score\":100,\"body\":\"达美\"}\n"
                      "]\n");
+    // "€" would be the single byte 0x80, which took the quote after it for a
+    // pair and lost the "b" of the traditional text: it is refused.
+    auto euro = base;
+    euro[6] = "€\"a,b";
+    EXPECT_EQ(runCli(euro).code, 2);
 }
 
 TEST(CliGenerate, JsonEscapesControlCharactersAndBackslashes)
 {
-    const auto j = runCli({"generate", "--mode", "combination", "--chars", "美达", "--prefix", "€\\\t",
+    const auto j = runCli({"generate", "--mode", "combination", "--chars", "美达", "--prefix", "\\\t",
                            "--suffix", "", "--clean-affixes", "no", "--format", "json"});
     ASSERT_EQ(j.code, 0);
-    EXPECT_NE(j.out.find("\"fullName\":\"€\\\\\\u0009美达\""), std::string::npos) << j.out;
+    EXPECT_NE(j.out.find("\"fullName\":\"\\\\\\u0009美达\""), std::string::npos) << j.out;
     EXPECT_EQ(j.out.find('\t'), std::string::npos);
 }
 
@@ -256,6 +260,26 @@ TEST(CliFilter, EdgeCasesOfEachPage)
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.out, c.expected) << (c.args.empty() ? "" : c.args[0]);
     }
+}
+
+TEST(CliGenerate, CharactersTheExtractionSkipsAreCounted)
+{
+    // 倆 (82 7A) and 儉 (83 80) have trail bytes the extraction cannot take.
+    const auto r = runCli({"generate", "--mode", "combination", "--chars", "美倆达儉倆", "--prefix", "", "--suffix",
+                           "", "--length", "2"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(rows(r.out).size(), 2u);
+    EXPECT_NE(r.err.find("有 2 个字无法用于组合，已略去：倆儉"), std::string::npos) << r.err;
+    const auto clean = runCli({"generate", "--mode", "combination", "--chars", "美达"});
+    EXPECT_EQ(clean.err, "");
+}
+
+TEST(CliFilter, NulBytesOnInputAreRefused)
+{
+    const auto r = runCli({"filter"}, std::string("美达\n\0\n金石\n", 16));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("NUL"), std::string::npos) << r.err;
 }
 
 TEST(CliFilter, UsageErrors)

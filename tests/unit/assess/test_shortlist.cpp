@@ -193,3 +193,20 @@ TEST(Shortlist, EuroSignDoesNotHideASlashFromTheFileName)
     EXPECT_EQ(entries, std::vector<std::filesystem::path>{file});
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
+
+TEST(Shortlist, AddedNameIsItsOwnLineAfterADamagedEnding)
+{
+    test::ScratchDir dir;
+    const auto file = dir.path() / "list.txt";
+    // Endings a crash or another program can leave: no line end, half a
+    // character, half a character before the line end.
+    const std::string endings[] = {G("天诺"), G("天诺") + "\x81", G("天诺\r\n") + "\x81\r\n"};
+    for (const std::string& ending : endings) {
+        writeRaw(file, ending);
+        ASSERT_EQ(addToShortlist(file, G("澜鹭")), AddOutcome::Added);
+        const auto names = readShortlist(file);
+        ASSERT_FALSE(names.empty());
+        EXPECT_GBK_EQ(names.back(), "澜鹭");
+        EXPECT_TRUE(readFileBytes(file).starts_with(ending));
+    }
+}

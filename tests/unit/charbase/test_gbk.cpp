@@ -22,6 +22,9 @@ TEST(GbkConversion, RefusesWhatGbkCannotHold)
 {
     EXPECT_FALSE(toGbk("😀").has_value());
     EXPECT_FALSE(toGbk("\xff\xfe").has_value()); // malformed UTF-8
+    // Code page 936's single byte 0x80 for "€" would swallow the next byte.
+    EXPECT_FALSE(toGbk("€澜").has_value());
+    EXPECT_FALSE(toGbk("€").has_value());
     EXPECT_TRUE(toGbk("").has_value());
 }
 
