@@ -2,6 +2,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
+#include "ui/app/single_instance.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -19,8 +20,12 @@ int main(int argc, char** argv)
 
     corvanta::app::setAppPaths(corvanta::app::resolveAppPaths(corvanta::app::PathEnvironment::fromProcess()));
 
+    corvanta::ui::SingleInstance instance(QString::fromStdString(corvanta::app::appPaths().dataRoot));
+    if (!instance.acquire()) return 0; // the running window was asked to come to the front
+
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);
+    instance.raiseOnRequest(&window);
     window.showAsSaved();
     return QApplication::exec();
 }

@@ -1,0 +1,86 @@
+// The application as a process: where its files land for a home directory
+// whose name GBK cannot spell, and one running instance per data root.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms) return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+} // namespace
+
+class AppInstances : public QObject {
+    Q_OBJECT
+private slots:
+    void filesLandUnderAHomeGbkCannotSpellAndASecondStartDefers();
+};
+
+void AppInstances::filesLandUnderAHomeGbkCannotSpellAndASecondStartDefers()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString home = dir.path() + u"/홈 ö ñ ß 😀"_s;
+    QVERIFY(QDir().mkpath(home));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : {u"XDG_DATA_HOME"_s, u"XDG_CACHE_HOME"_s, u"XDG_CONFIG_HOME"_s})
+        env.remove(key);
+    env.insert(u"HOME"_s, home);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    const QString app = QStringLiteral(CORVANTA_BIN_DIR) + u"/corvanta"_s;
+    const QString root = home + u"/.local/share/Velmara/"_s;
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(app, {});
+    QVERIFY(first.waitForStarted());
+    QVERIFY(waitFor([&] { return QFile::exists(root + u".corvanta.lock"_s); }, 30000));
+    QVERIFY(QFile::exists(root + u"用户注意.txt"_s));
+    QVERIFY(QDir(root + u"Corvanta"_s).exists());
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(app, {});
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // A termination signal closes the window the ordinary way, saving the settings.
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    QVERIFY(first.waitForFinished(30000));
+    QVERIFY(QFile::exists(root + u"Velmarasoft.p"_s));
+    // Nothing went anywhere else: no mangled sibling of the home directory.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{u"홈 ö ñ ß 😀"_s});
+
+    // The lock went with the process: a new start runs.
+    QProcess third;
+    third.setProcessEnvironment(env);
+    third.start(app, {});
+    QVERIFY(third.waitForStarted());
+    QVERIFY(!third.waitForFinished(1500));
+    ::kill(static_cast<pid_t>(third.processId()), SIGTERM);
+    QVERIFY(third.waitForFinished(30000));
+}
+
+QTEST_MAIN(AppInstances)
+#include "test_app_instances.moc"
