@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DCORVANTA_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench screenshots clean
+.PHONY: all deps configure build run test bench screenshots fuzz package clean
 
 all: build
 
@@ -32,5 +32,21 @@ bench: build
 screenshots: build
 	@bash scripts/screenshots.sh $(BUILD_DIR)
 
+# A Debian package of everything built, in $(BUILD_DIR)/; its library
+# dependencies come from dpkg-shlibdeps.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# libFuzzer over every target under tests/fuzz/, FUZZ_SECONDS each (clang,
+# with AddressSanitizer and UndefinedBehaviorSanitizer). MERGE=1 adds new
+# finds to the committed corpus, which `make test` replays.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DCORVANTA_FUZZ=ON -DCORVANTA_GUI=OFF -DCORVANTA_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) --target fuzz_targets
+	@bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

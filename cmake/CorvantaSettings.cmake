@@ -13,3 +13,14 @@ target_compile_definitions(corvanta_settings INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
   QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER
   SI_NO_CONVERSION)
+
+# CORVANTA_SANITIZE: AddressSanitizer and UndefinedBehaviorSanitizer on every
+# target, stopping at the first finding. CORVANTA_FUZZ (clang): coverage for
+# libFuzzer on every target plus the same sanitizers.
+if(CORVANTA_SANITIZE OR CORVANTA_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(CORVANTA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
