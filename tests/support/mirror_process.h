@@ -53,10 +53,11 @@ public:
     struct Options {
         std::filesystem::path root;
         std::string latest = "8.0";
-        std::string download, forced, kang;
-        std::string db; // "sqlite:PATH" or empty
+        std::string download = {}, forced = {}, kang = {};
+        std::string db = {}; // "sqlite:PATH" or empty
     };
 
+    explicit MirrorProcess(const std::filesystem::path& root) : MirrorProcess(Options{root}) {}
     explicit MirrorProcess(const Options& o)
     {
         std::vector<std::string> args = {mirrorBinary(), "serve",       "--root",       o.root.string(),
