@@ -37,6 +37,16 @@ const std::string& noticeText()
     return text;
 }
 
+std::string toFileSystemName(std::string_view gbkPath)
+{
+    return toUtf8(gbkPath);
+}
+
+std::string fromFileSystemName(std::string_view fsPath)
+{
+    return toGbk(fsPath).value_or(std::string(fsPath));
+}
+
 namespace {
 
 void createDirectories(const std::string& path)
