@@ -12,6 +12,8 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-webengine-dev libgl-dev fonts-wqy-microhei
   # tests, benchmarks, screenshots
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # fuzzing and sanitizers (make fuzz), the Debian package and its test
+  clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream curl python3
 )
 
 missing=()
