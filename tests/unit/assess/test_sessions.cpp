@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+
+#include <sys/stat.h>
 
 using namespace corvanta;
 using namespace corvanta::assess;
@@ -268,6 +271,32 @@ TEST(ShortlistSessionTest, RemoveLinkClearAndExport)
     EXPECT_EQ(std::filesystem::file_size(session.file()), 0u);
     EXPECT_EQ(view.questions, (std::vector<std::string>{"是否同时导出拼音、笔画、五行等属性？",
                                                         "是否清空自选列表？", "是否清空自选列表？"}));
+}
+
+TEST(ShortlistSessionTest, AnExportOrListThatCannotBeUsedIsReported)
+{
+    test::ScratchDir dir;
+    FakeShortlistView view;
+    ShortlistSession session(dir.path(), G("软件有限公司"), G("苏州"),
+                             ShortlistSession::Host::ShortlistWindow, view);
+    addToShortlist(session.file(), G("澜鹭"));
+    // A directory where the export file goes: it cannot be written.
+    std::filesystem::create_directories(dir.path() / "导出列表.txt" / "x");
+    view.answer = false;
+    session.exportList();
+    EXPECT_TRUE(view.opened.empty());
+    EXPECT_EQ(view.calls.back(), "message 未能写入文件“导出列表.txt”，请检查数据目录是否可写。");
+
+    // A FIFO in place of the list: refused at once, with its name.
+    std::filesystem::remove(session.file());
+    ASSERT_EQ(mkfifo(session.file().c_str(), 0600), 0);
+    session.exportList();
+    EXPECT_TRUE(view.opened.empty());
+    EXPECT_EQ(view.calls.back(), "message 自选列表“软件有限公司_苏州__Name.txt”不是普通文件，无法读写。");
+    EXPECT_EQ(session.rebuild(), 0);
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(),
+                        "message 自选列表“软件有限公司_苏州__Name.txt”不是普通文件，无法读写。"),
+              view.calls.end());
 }
 
 TEST(ShortlistSessionTest, ContextMenuAddReportsAdditionsAndFailuresButNotRepeats)
