@@ -260,7 +260,8 @@ int sweepStaleTemporaries(const fs::path& dir)
         if (rest.find_first_not_of("0123456789") != dash) continue;
         const long pid = std::stol(rest.substr(0, dash));
         // A live writer's file is left alone, even when the id is reused.
-        if (pid <= 0 || pid > 0x3FFFFFFF || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (pid <= 0 || pid > 0x3FFFFFFF || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     return removed;

@@ -76,12 +76,11 @@ bool writeNotice(const std::string& root)
     // at the notice's name must not make us overwrite its target.
     // O_NONBLOCK: a FIFO there fails the open instead of hanging the start.
     const std::filesystem::path file = diskPath(root, "用户注意.txt"_gbk);
-    const int fd =
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     struct stat st {};
-    const bool written = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 &&
-                         writeAll(fd, noticeText());
+    const bool written =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 && writeAll(fd, noticeText());
     return ::close(fd) == 0 && written;
 }
 

@@ -16,8 +16,8 @@ std::string appVersion();
 std::string windowCaption();
 
 struct AppPaths {
-    std::string dataRoot;     // ends with "/"
-    std::string dataDir;      // dataRoot + "Corvanta/"
+    std::string dataRoot; // ends with "/"
+    std::string dataDir;  // dataRoot + "Corvanta/"
     std::string settingsFile;
 };
 

@@ -115,7 +115,8 @@ void SettingsStore::writeSetting(std::string_view section, std::string_view key,
 {
     if (path_.empty()) return;
     const std::string s(section), k(key), v(value);
-    updateSettings(path_, [&](CSimpleIniCaseA& ini) { return ini.SetValue(s.c_str(), k.c_str(), v.c_str()) >= 0; });
+    updateSettings(path_,
+                   [&](CSimpleIniCaseA& ini) { return ini.SetValue(s.c_str(), k.c_str(), v.c_str()) >= 0; });
 }
 
 void SettingsStore::removeSetting(std::string_view section, std::string_view key) const

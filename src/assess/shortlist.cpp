@@ -92,21 +92,22 @@ AddOutcome addToShortlist(const std::filesystem::path& file, std::string_view na
     bool listed = false;
     // Under the file's lock: two processes adding at once keep both names,
     // and a list that cannot be read is never replaced by this one name.
-    const app::FileError error = app::updateFileLocked(file, [&](const std::string& current) -> std::optional<std::string> {
-        if (containsAligned(current, name)) {
-            listed = true;
-            return std::nullopt;
-        }
-        std::string text = current;
-        // A file whose last line lost its line end, or ends in half a
-        // character (which would take the CR for its trail byte), would
-        // otherwise glue the new name onto the old one.
-        if (endsInHalfCharacter(text)) text += ' ';
-        if (!text.empty() && findLastAligned(text, kCrLf) != text.size() - kCrLf.size()) text += kCrLf;
-        text += name;
-        text += kCrLf;
-        return text;
-    });
+    const app::FileError error =
+        app::updateFileLocked(file, [&](const std::string& current) -> std::optional<std::string> {
+            if (containsAligned(current, name)) {
+                listed = true;
+                return std::nullopt;
+            }
+            std::string text = current;
+            // A file whose last line lost its line end, or ends in half a
+            // character (which would take the CR for its trail byte), would
+            // otherwise glue the new name onto the old one.
+            if (endsInHalfCharacter(text)) text += ' ';
+            if (!text.empty() && findLastAligned(text, kCrLf) != text.size() - kCrLf.size()) text += kCrLf;
+            text += name;
+            text += kCrLf;
+            return text;
+        });
     switch (error) {
     case app::FileError::None:
         return listed ? AddOutcome::AlreadyListed : AddOutcome::Added;
@@ -138,26 +139,29 @@ std::string addOutcomeText(AddOutcome outcome)
 
 bool removeFromShortlist(const std::filesystem::path& file, std::string_view name)
 {
-    const app::FileError error = app::updateFileLocked(file, [&](const std::string& text) -> std::optional<std::string> {
-        std::string kept;
-        kept.reserve(text.size());
-        std::size_t start = 0;
-        while (start < text.size()) {
-            const std::size_t at = findAligned(text, kCrLf, start);
-            const std::size_t end = at == kNotFound ? text.size() : at;
-            const std::size_t next = at == kNotFound ? text.size() : at + kCrLf.size();
-            if (std::string_view(text).substr(start, end - start) != name) kept.append(text, start, next - start);
-            start = next;
-        }
-        return kept;
-    });
+    const app::FileError error =
+        app::updateFileLocked(file, [&](const std::string& text) -> std::optional<std::string> {
+            std::string kept;
+            kept.reserve(text.size());
+            std::size_t start = 0;
+            while (start < text.size()) {
+                const std::size_t at = findAligned(text, kCrLf, start);
+                const std::size_t end = at == kNotFound ? text.size() : at;
+                const std::size_t next = at == kNotFound ? text.size() : at + kCrLf.size();
+                if (std::string_view(text).substr(start, end - start) != name)
+                    kept.append(text, start, next - start);
+                start = next;
+            }
+            return kept;
+        });
     return error == app::FileError::None;
 }
 
 bool clearShortlist(const std::filesystem::path& file)
 {
-    return app::updateFileLocked(file, [](const std::string&) { return std::optional<std::string>(std::string()); }) ==
-           app::FileError::None;
+    return app::updateFileLocked(file, [](const std::string&) {
+               return std::optional<std::string>(std::string());
+           }) == app::FileError::None;
 }
 
 } // namespace corvanta::assess

@@ -64,7 +64,8 @@ void ShortlistSession::exportList()
     const bool withAttributes = view_.askYesNo("是否同时导出拼音、笔画、五行等属性？"_gbk);
     std::string problem;
     const auto written = exportShortlist(
-        dataDir_, file_, withAttributes, [this](const std::filesystem::path& f) { view_.openFile(f); }, &problem);
+        dataDir_, file_, withAttributes, [this](const std::filesystem::path& f) { view_.openFile(f); },
+        &problem);
     if (written.empty()) view_.showMessage(problem);
 }
 

@@ -100,7 +100,8 @@ std::vector<std::string> cutUnits(std::string_view text, std::size_t width)
     std::vector<std::string> units;
     if (width == 0) return units;
     units.reserve(text.size() / width);
-    for (std::size_t i = 0; i + width <= text.size(); i += width) units.emplace_back(text.substr(i, width));
+    for (std::size_t i = 0; i + width <= text.size(); i += width)
+        units.emplace_back(text.substr(i, width));
     return units;
 }
 

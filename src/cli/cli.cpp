@@ -26,12 +26,16 @@ std::string toOutput(std::string_view gbk, bool gbkOutput)
 void printUsage(std::ostream& os)
 {
     os << "usage: corvanta-cli [--encoding utf-8|gbk] COMMAND [ARGS]\ncommands:\n";
-    for (const auto& [name, cmd] : registry()) os << "  " << cmd.usage << "\n";
+    for (const auto& [name, cmd] : registry())
+        os << "  " << cmd.usage << "\n";
 }
 
 } // namespace
 
-void Context::print(std::string_view gbk) { out_ << toOutput(gbk, gbkOutput_); }
+void Context::print(std::string_view gbk)
+{
+    out_ << toOutput(gbk, gbkOutput_);
+}
 
 void Context::println(std::string_view gbk)
 {
@@ -63,9 +67,15 @@ void Context::printUtf8(std::string_view utf8)
     out_ << toGbk(marked).value_or(std::string());
 }
 
-void Context::error(std::string_view gbk) { err_ << toOutput(gbk, gbkOutput_) << "\n"; }
+void Context::error(std::string_view gbk)
+{
+    err_ << toOutput(gbk, gbkOutput_) << "\n";
+}
 
-void Context::errorUtf8(std::string_view utf8) { err_ << utf8 << "\n"; }
+void Context::errorUtf8(std::string_view utf8)
+{
+    err_ << utf8 << "\n";
+}
 
 std::optional<std::string> Context::readInput()
 {
@@ -89,7 +99,8 @@ std::map<std::string, Command>& registry()
 Registrar::Registrar(std::string name, std::string usage, Handler run, bool rawArguments)
 {
     auto key = name;
-    registry().emplace(std::move(key), Command{std::move(name), std::move(usage), std::move(run), rawArguments});
+    registry().emplace(std::move(key),
+                       Command{std::move(name), std::move(usage), std::move(run), rawArguments});
 }
 
 std::optional<Options> Options::parse(Context& ctx, const Args& args, const std::vector<std::string>& valued,

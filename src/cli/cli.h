@@ -63,11 +63,12 @@ struct Registrar {
 
 #define CORVANTA_CLI_CONCAT2(a, b) a##b
 #define CORVANTA_CLI_CONCAT(a, b) CORVANTA_CLI_CONCAT2(a, b)
-#define CORVANTA_CLI_COMMAND(name, usage, fn)                                                               \
+#define CORVANTA_CLI_COMMAND(name, usage, fn)                                                                \
     static const ::corvanta::cli::Registrar CORVANTA_CLI_CONCAT(cliRegistrar_, __LINE__)(name, usage, fn)
 
-#define CORVANTA_CLI_RAW_COMMAND(name, usage, fn)                                                           \
-    static const ::corvanta::cli::Registrar CORVANTA_CLI_CONCAT(cliRegistrar_, __LINE__)(name, usage, fn, true)
+#define CORVANTA_CLI_RAW_COMMAND(name, usage, fn)                                                            \
+    static const ::corvanta::cli::Registrar CORVANTA_CLI_CONCAT(cliRegistrar_, __LINE__)(name, usage, fn,    \
+                                                                                         true)
 
 // Option parsing shared by the commands. Options take the form --name VALUE
 // (or --name=VALUE); flags are declared so they take no value.
@@ -75,7 +76,8 @@ class Options {
 public:
     // Returns nullopt after writing a usage message when an option is unknown
     // or lacks its value.
-    static std::optional<Options> parse(Context& ctx, const Args& args, const std::vector<std::string>& valued,
+    static std::optional<Options> parse(Context& ctx, const Args& args,
+                                        const std::vector<std::string>& valued,
                                         const std::vector<std::string>& flags = {});
     bool has(const std::string& name) const { return values_.count(name) != 0; }
     std::string value(const std::string& name, const std::string& fallback = {}) const;

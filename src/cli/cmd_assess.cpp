@@ -37,8 +37,9 @@ int evaluate(Context& ctx, const Args& args)
     // The report drops ASCII letters, digits and blanks from the body; with
     // nothing left there is nothing to evaluate.
     if (assess::stripNameText(body).empty())
-        return usageError(ctx, "evaluate: --body '" + toUtf8(body) +
-                                   "' has no Chinese character left once ASCII letters, digits and blanks are removed");
+        return usageError(
+            ctx, "evaluate: --body '" + toUtf8(body) +
+                     "' has no Chinese character left once ASCII letters, digits and blanks are removed");
 
     if (!opts->has("summary")) {
         ctx.print(assess::evaluateName(company, prefix, body, suffix));
@@ -85,8 +86,8 @@ int exportShortlist(Context& ctx, const Args& args)
     const auto names = assess::readShortlist(file, &error);
     if (error == app::FileError::None && !std::filesystem::exists(file)) error = app::FileError::NotFound;
     if (error != app::FileError::None) {
-        ctx.errorUtf8("corvanta-cli: cannot read shortlist file '" + file.string() + "': " +
-                      std::string(app::describe(error)));
+        ctx.errorUtf8("corvanta-cli: cannot read shortlist file '" + file.string() +
+                      "': " + std::string(app::describe(error)));
         return kExitFailure;
     }
     ctx.print(assess::shortlistExportText(names, opts->has("attributes")));

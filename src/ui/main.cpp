@@ -1,8 +1,10 @@
 #include "app/paths.h"
+#include "app/settings_store.h"
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
 #include "ui/app/single_instance.h"
+#include "ui/charbase/message_box.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -29,5 +31,14 @@ int main(int argc, char** argv)
     corvanta::ui::closeOnTerminationSignals(&window);
     instance.raiseOnRequest(&window);
     window.showAsSaved();
+    if (corvanta::app::settingsFileIsDamaged(corvanta::app::appPaths().settingsFile)) {
+        // It is read as far as it can be and left as it is; say so, or the
+        // changes of this session would vanish without a word.
+        const QString file = QString::fromStdString(corvanta::app::appPaths().settingsFile);
+        corvanta::ui::showInformation(
+            &window, u"提示"_s,
+            u"设置文件“"_s + file +
+                u"”已损坏，本次运行不会改写它，所作的设置也不会保存。请修复或删除该文件后重新启动。"_s);
+    }
     return QApplication::exec();
 }

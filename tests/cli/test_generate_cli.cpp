@@ -265,8 +265,8 @@ TEST(CliFilter, EdgeCasesOfEachPage)
 TEST(CliGenerate, CharactersTheExtractionSkipsAreCounted)
 {
     // 倆 (82 7A) and 儉 (83 80) have trail bytes the extraction cannot take.
-    const auto r = runCli({"generate", "--mode", "combination", "--chars", "美倆达儉倆", "--prefix", "", "--suffix",
-                           "", "--length", "2"});
+    const auto r = runCli({"generate", "--mode", "combination", "--chars", "美倆达儉倆", "--prefix", "",
+                           "--suffix", "", "--length", "2"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(rows(r.out).size(), 2u);
     EXPECT_NE(r.err.find("有 2 个字无法用于组合，已略去：倆儉"), std::string::npos) << r.err;

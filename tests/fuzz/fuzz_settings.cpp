@@ -23,7 +23,8 @@ bool plainLine(std::string_view s)
 // What an INI line can carry as it is.
 bool storable(const std::string& section, const std::string& key, const std::string& value)
 {
-    if (section.empty() || key.empty() || !plainLine(section) || !plainLine(key) || !plainLine(value)) return false;
+    if (section.empty() || key.empty() || !plainLine(section) || !plainLine(key) || !plainLine(value))
+        return false;
     if (section.find_first_of("[]") != std::string::npos || key.find('=') != std::string::npos) return false;
     if (key.front() == ';' || key.front() == '#' || key.front() == '[') return false;
     return !value.starts_with("<<<");

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!online::isNewerVersion(any.latestVersion, any.latestVersion));
 
     static const std::string kSection = "Corvanta";
-    const std::string file = "[" + kSection + "]\r\n" + "最新版本号"_gbk + "=" + value + "\r\nkang=" + value + "\r\n";
+    const std::string file =
+        "[" + kSection + "]\r\n" + "最新版本号"_gbk + "=" + value + "\r\nkang=" + value + "\r\n";
     if (plainValue(value)) {
         const online::VersionInfo back = online::parseVersionInfo(file, kSection);
         FUZZ_CHECK(back.latestVersion == value);

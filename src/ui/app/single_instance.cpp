@@ -21,7 +21,8 @@ QString socketNameFor(const QString& dataRoot)
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty()) dir = QDir::tempPath();
-    const QByteArray hash = QCryptographicHash::hash(dataRoot.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QByteArray hash =
+        QCryptographicHash::hash(dataRoot.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     return dir + u"/corvanta-"_s + QString::number(::getuid()) + u'-' + QString::fromLatin1(hash);
 }
 

@@ -128,7 +128,8 @@ TEST_F(FileIoTest, TwoProcessesAddingToOneShortlistKeepEveryName)
     auto adder = [&](const char* tag) {
         return [&file, tag] {
             for (int i = 0; i < kEach; ++i)
-                if (const auto o = assess::addToShortlist(file, G(tag) + std::to_string(i) + "x"); o != assess::AddOutcome::Added)
+                if (const auto o = assess::addToShortlist(file, G(tag) + std::to_string(i) + "x");
+                    o != assess::AddOutcome::Added)
                     return 10 + static_cast<int>(o);
             return 0;
         };
@@ -169,8 +170,8 @@ TEST_F(FileIoTest, TwoProcessesWritingSettingsKeepEveryKey)
 
 TEST_F(FileIoTest, ANulByteMarksTheSettingsFileDamagedAndItIsNeverRewritten)
 {
-    const std::string bytes = std::string("[Corvanta]\r\nA1=x\r\nA2=y", 22) + std::string(1, '\0') +
-                              "junk\r\nA3=z\r\n";
+    const std::string bytes =
+        std::string("[Corvanta]\r\nA1=x\r\nA2=y", 22) + std::string(1, '\0') + "junk\r\nA3=z\r\n";
     std::ofstream(root / "s.p", std::ios::binary) << bytes;
     const SettingsStore store((root / "s.p").string());
     EXPECT_TRUE(settingsFileIsDamaged(store.filePath()));

@@ -101,7 +101,8 @@ TEST(Gb2312Block, OrdinalsCoverTheChineseRowsOnly)
     EXPECT_EQ(gb2312Ordinal(G("垚")), -1);
     EXPECT_EQ(gb2312Ordinal("a"), -1);
     EXPECT_EQ(gb2312Char(0), G("啊"));
-    for (int i : {0, 93, 94, 3000, 6767}) EXPECT_EQ(gb2312Ordinal(gb2312Char(i)), i);
+    for (int i : {0, 93, 94, 3000, 6767})
+        EXPECT_EQ(gb2312Ordinal(gb2312Char(i)), i);
 }
 
 TEST(GbkLiterals, ConvertFixedTexts)
