@@ -1,9 +1,12 @@
 #include "app/paths.h"
+#include "mirror/embedded.h"
+#include "online/site.h"
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
 
 int main(int argc, char** argv)
@@ -19,8 +22,16 @@ int main(int argc, char** argv)
 
     corvanta::app::setAppPaths(corvanta::app::resolveAppPaths(corvanta::app::PathEnvironment::fromProcess()));
 
+    // The built-in mirror: loopback, a free port, its database opened on the
+    // first duplicate query, so this costs a bind and a thread.
+    corvanta::online::setMirror1Base(
+        corvanta::mirror::startEmbeddedMirror(corvanta::mirror::defaultEmbeddedOptions(
+            QCoreApplication::applicationDirPath().toStdString(), corvanta::app::appVersion())));
+
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);
     window.showAsSaved();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    corvanta::mirror::stopEmbeddedMirror();
+    return status;
 }
