@@ -2,6 +2,7 @@
 
 #include "mirror/access_log.h"
 #include "mirror/rate_limit.h"
+#include "mirror/request_parser.h"
 #include "mirror/site.h"
 
 #include <boost/asio.hpp>
@@ -85,7 +86,7 @@ private:
             ec == asio::error::connection_reset || ec == asio::error::operation_aborted)
             return close();
         if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
-            return refuse(tooLargeStatus());
+            return refuse(oversizedHeaderStatus(*parser_));
         if (ec) return refuse(http::status::bad_request);
         Request req = parser_->release();
         if (req.target().size() > server_.config.limits.targetBytes)
@@ -106,18 +107,6 @@ private:
             return;
         }
         send(req, server_.site.answer(req));
-    }
-
-    // Which limit a request over the header size broke: the request line
-    // (a long address) or the headers after it.
-    http::status tooLargeStatus() const
-    {
-        const auto data = buffer_.data();
-        const std::string_view seen(static_cast<const char*>(data.data()), data.size());
-        const std::size_t eol = seen.find("\r\n");
-        return eol == std::string_view::npos || eol > server_.config.limits.targetBytes
-                   ? http::status::uri_too_long
-                   : http::status::request_header_fields_too_large;
     }
 
     void send(const Request& req, Response res)
@@ -190,7 +179,7 @@ private:
     beast::tcp_stream stream_;
     Server::Impl& server_;
     beast::flat_buffer buffer_;
-    std::optional<http::request_parser<http::empty_body>> parser_;
+    std::optional<RequestParser> parser_;
     std::string client_;
     bool closeAfter_ = false;
     std::array<char, 8192> scratch_{};

@@ -129,6 +129,14 @@ std::optional<std::string> readFile(const fs::path& file, std::uint64_t offset, 
     return data;
 }
 
+std::optional<std::string> readWhole(const fs::path& file)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) return std::nullopt;
+    return readFile(file, 0, size);
+}
+
 std::string percentEncode(std::string_view bytes)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
@@ -214,6 +222,10 @@ Response Site::errorPage(http::status status, unsigned version, bool keepAlive)
         title = "408 请求超时"_gbk;
         text = "请求没有在限定时间内到达。"_gbk;
         break;
+    case http::status::internal_server_error:
+        title = "500 服务器内部错误"_gbk;
+        text = "镜像处理这个请求时出错。"_gbk;
+        break;
     case http::status::service_unavailable:
         title = "503 服务暂时不可用"_gbk;
         text = "镜像正忙，请稍后再试。"_gbk;
@@ -253,9 +265,12 @@ Response Site::answer(const Request& req) const
 {
     if (req.method() != http::verb::get && req.method() != http::verb::head)
         return errorPage(http::status::method_not_allowed, req.version(), req.keep_alive());
-    Response res = route(req);
-    res.set(http::field::server, "corvanta-mirror");
-    return res;
+    try {
+        return route(req);
+    } catch (const std::exception&) {
+        // A file that vanished under us, memory: one request fails, not the server.
+        return errorPage(http::status::internal_server_error, req.version(), false);
+    }
 }
 
 Response Site::route(const Request& req) const
@@ -387,11 +402,9 @@ Response Site::todayPage(const Request& req, std::string_view query) const
     const auto monthDay = key.status == KeyStatus::ok ? parseMonthDay(key.gbk) : std::nullopt;
     if (!monthDay) return errorPage(http::status::bad_request, req.version(), req.keep_alive());
     const auto [month, day] = *monthDay;
-    char name[32];
-    std::snprintf(name, sizeof name, "%02d-%02d.html", month, day);
+    const std::string name = std::to_string(month) + "-" + std::to_string(day) + ".html";
     if (const auto file = resolve({"today", name})) {
-        if (auto data = readFile(*file, 0, fs::file_size(*file)))
-            return make(req, http::status::ok, kHtml, std::move(*data));
+        if (auto data = readWhole(*file)) return make(req, http::status::ok, kHtml, std::move(*data));
     }
     const std::string title = "历史上的今天"_gbk + " " + key.gbk;
     return make(req, http::status::ok, kHtml,
@@ -401,8 +414,7 @@ Response Site::todayPage(const Request& req, std::string_view query) const
 Response Site::documentList(const Request& req) const
 {
     if (const auto file = resolve({"P20111229", "doc", "list.html"})) {
-        if (auto data = readFile(*file, 0, fs::file_size(*file)))
-            return make(req, http::status::ok, kHtml, std::move(*data));
+        if (auto data = readWhole(*file)) return make(req, http::status::ok, kHtml, std::move(*data));
     }
     // Without a prepared page, list the folder's documents.
     std::vector<std::string> files;
