@@ -208,3 +208,35 @@ TEST(ServerStore, PostgresAnswersAsSqliteDoes)
 }
 
 } // namespace
+
+#include "mirror/embedded.h"
+
+namespace {
+
+TEST(Embedded, StartsOnceOnLoopbackAndOpensItsDatabaseOnlyWhenAsked)
+{
+    TempDir dir;
+    const std::string db = (dir.path() / "absent.db").string();
+    const std::string base = startEmbeddedMirror({kRoot, db, "8.0"});
+    ASSERT_TRUE(base.starts_with("http://127.0.0.1:")) << base;
+    EXPECT_EQ(startEmbeddedMirror({kRoot, db, "9.9"}), base);
+    const auto port = static_cast<unsigned short>(std::stoi(base.substr(17)));
+    EXPECT_EQ(request(port, "/wnl2/index.html").status, 200);
+    EXPECT_NE(request(port, "/ver/corv.txt").body.find(G("最新版本号=8.0")), std::string::npos);
+    // The shipped database is opened read-only: a missing one is never created.
+    EXPECT_EQ(request(port, "/P20111229/companyname_gs/list.asp?key=%C0%BD").status, 503);
+    EXPECT_FALSE(fs::exists(db));
+    stopEmbeddedMirror();
+}
+
+TEST(ShippedDatabase, HoldsTheCorpusAndTheJiebaOrganisations)
+{
+    const fs::path db = fs::path(CORVANTA_BINARY_DIR) / "share/corvanta/names.db";
+    ASSERT_TRUE(fs::exists(db)) << "the build makes " << db;
+    auto store = openSqliteStore(db.string(), true);
+    EXPECT_EQ(store->search({"一汽大众", "", "", 5}).front(), "一汽大众"); // jieba nt
+    EXPECT_EQ(store->search({"阿左旗", "", "", 5}).front(), "阿左旗");     // the corpus
+    EXPECT_GT(store->size(), 270000u);
+}
+
+} // namespace
