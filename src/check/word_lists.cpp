@@ -68,23 +68,25 @@ std::string_view trimmed(std::string_view s)
 
 const ListedWord* WordList::findIn(std::string_view gbkText) const
 {
-    for (const auto& w : words)
-        if (containsAligned(gbkText, w.word))
-            return &w;
+    // Start only at character boundaries, as the aligned search does.
+    for (std::size_t from = 0; from < gbkText.size(); from += startsGbkPair(gbkText, from) ? 2 : 1) {
+        for (std::size_t end = gbkText.size(); end > from; --end) {
+            if (const ListedWord* w = findExact(gbkText.substr(from, end - from)))
+                return w;
+        }
+    }
     return nullptr;
 }
 
 const ListedWord* WordList::findExact(std::string_view gbkText) const
 {
-    for (const auto& w : words)
-        if (w.word == gbkText)
-            return &w;
-    return nullptr;
+    const auto it = index.find(std::string(gbkText));
+    return it == index.end() ? nullptr : &words[it->second];
 }
 
 WordList parseWordList(std::string_view stem, std::string_view utf8)
 {
-    WordList list{std::string(stem), {}};
+    WordList list{std::string(stem), {}, {}};
     std::string fileReason;
     std::size_t at = 0;
     while (at < utf8.size()) {
@@ -107,6 +109,7 @@ WordList parseWordList(std::string_view stem, std::string_view utf8)
         std::string reason = fileReason;
         if (tab != std::string_view::npos)
             reason = toGbk(line.substr(tab + 1)).value_or(fileReason);
+        list.index.emplace(*word, list.words.size());
         list.words.push_back({*word, std::move(reason)});
     }
     return list;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace corvanta::check {
@@ -17,9 +18,14 @@ struct ListedWord {
 struct WordList {
     std::string name; // the file's stem: "vulgar", "brands", ...
     std::vector<ListedWord> words;
-    // The first listed word found inside gbkText (aligned), or nullptr.
+    // A listed word found inside gbkText, whole characters only (the
+    // leftmost, longest first), or nullptr.
     const ListedWord* findIn(std::string_view gbkText) const;
     const ListedWord* findExact(std::string_view gbkText) const;
+
+    // Names are a few characters long: looking up each of their pieces beats
+    // scanning thousands of words.
+    std::unordered_map<std::string, std::size_t> index;
 };
 
 // One embedded list by its stem; an unknown stem gives an empty list.
