@@ -1,5 +1,8 @@
 #include "app/paths.h"
 #include "app/settings_store.h"
+#include "mirror/embedded.h"
+#include "online/mirror_list.h"
+#include "online/site.h"
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
@@ -7,6 +10,7 @@
 #include "ui/charbase/message_box.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +31,19 @@ int main(int argc, char** argv)
     corvanta::ui::SingleInstance instance(QString::fromStdString(corvanta::app::appPaths().dataRoot));
     if (!instance.acquire()) return 0; // the running window was asked to come to the front
 
+    // The built-in mirror answers for every "local" entry of the mirror list.
+    // It starts on first use (a bind and a thread) and opens its database at
+    // the first duplicate query.
+    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    corvanta::online::setLocalMirrorStarter([programDir] {
+        return corvanta::mirror::startEmbeddedMirror(
+            corvanta::mirror::defaultEmbeddedOptions(programDir, corvanta::app::appVersion()));
+    });
+    // Mirror 1 is the mirror in use until the mirror selection has chosen one.
+    const auto mirrors = corvanta::online::loadMirrorList(
+        corvanta::online::defaultMirrorListPaths(corvanta::app::appPaths().dataRoot));
+    corvanta::online::setMirror1Base(corvanta::online::resolveMirror(mirrors.entries[0]));
+
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);
     instance.raiseOnRequest(&window);
@@ -40,5 +57,7 @@ int main(int argc, char** argv)
             u"设置文件“"_s + file +
                 u"”已损坏，本次运行不会改写它，所作的设置也不会保存。请修复或删除该文件后重新启动。"_s);
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    corvanta::mirror::stopEmbeddedMirror();
+    return status;
 }
