@@ -41,8 +41,10 @@ if [ -x "$usr/bin/corvanta-mirror" ]; then
   content=$usr/share/corvanta/content
   [ -d "$content" ] || { content=$work/content; mkdir -p "$content"; }
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  db=()
+  [ -f "$usr/share/corvanta/names.db" ] && db=(--db "$usr/share/corvanta/names.db")
   (cd "$work" && exec env -i PATH=/usr/bin:/bin HOME="$work" "$usr/bin/corvanta-mirror" serve \
-    --root "$content" --listen "127.0.0.1:$port") >"$work/mirror.log" 2>&1 &
+    --root "$content" "${db[@]}" --listen "127.0.0.1:$port") >"$work/mirror.log" 2>&1 &
   mirror_pid=$!
   answered=
   for _ in $(seq 1 100); do
