@@ -2,12 +2,14 @@
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
+#include "ui/web/embedded_browser.h"
 
 #include <QApplication>
 #include <QStringList>
 
 int main(int argc, char** argv)
 {
+    corvanta::ui::registerBrowserSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvanta"));
 
