@@ -323,7 +323,10 @@ bool EmbeddedBrowser::print()
 
 void EmbeddedBrowser::printPreview()
 {
+    // Pages come back as pictures at the printer's resolution; 300 dpi keeps
+    // the preview quick and still prints cleanly from it.
     QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(300);
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setObjectName(u"打印预览"_s);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { printTo(p); });
