@@ -144,14 +144,16 @@ void AssessWindowsTest::evaluationFromARowShowsTheWorkedNumbers()
     QVERIFY(text.contains(u"虽用心计，事难遂愿"_s));
     QVERIFY(text.contains(u"苏州澜鹭软件有限公司 （118）"_s));
     QVERIFY(text.contains(u"名虽可得，利则难获"_s));
-    const qsizetype bodyScore = text.indexOf(QRegularExpression(u"评分：\\s*98\\s*分"_s));
+    const qsizetype bodyScore = text.indexOf(
+        QRegularExpression(u"评分：\\s*98\\s*分"_s, QRegularExpression::UseUnicodePropertiesOption));
     const qsizetype wholeBlock = text.indexOf(u"苏州澜鹭软件有限公司 （118）"_s);
-    const qsizetype wholeScore = text.indexOf(QRegularExpression(u"评分：\\s*99\\s*分"_s));
+    const qsizetype wholeScore = text.indexOf(
+        QRegularExpression(u"评分：\\s*99\\s*分"_s, QRegularExpression::UseUnicodePropertiesOption));
     QVERIFY(bodyScore > 0 && bodyScore < wholeBlock && wholeBlock < wholeScore);
     auto* tabs = child<QTabWidget>(*w, u"高级选择夹1"_s);
     QCOMPARE(tabs->count(), 11);
-    const QString expected[] = {u"苏"_s, u"州"_s, u"澜"_s, u"鹭"_s, u"软"_s, u"件"_s,
-                                u"有"_s, u"限"_s, u"公"_s, u"司"_s};
+    const QString expected[] = {u"苏"_s, u"州"_s, u"澜"_s, u"鹭"_s, u"软"_s,
+                                u"件"_s, u"有"_s, u"限"_s, u"公"_s, u"司"_s};
     for (int i = 0; i < 10; ++i)
         QCOMPARE(tabs->tabText(i + 1), expected[i]);
     w->close();

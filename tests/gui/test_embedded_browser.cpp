@@ -58,7 +58,8 @@ void EmbeddedBrowserTest::localGbkPageDecodesWithoutMetaCharset()
     QSignalSpy loaded(&browser, &ui::EmbeddedBrowser::loadFinished);
     browser.navigateFile(page);
     QVERIFY(test::waitForLoad(loaded));
-    QCOMPARE(test::runScript(browser, u"document.getElementById('t').textContent"_s).toString(), u"苏州澜鹭"_s);
+    QCOMPARE(test::runScript(browser, u"document.getElementById('t').textContent"_s).toString(),
+             u"苏州澜鹭"_s);
     QCOMPARE(test::runScript(browser, u"document.characterSet"_s).toString(), u"GBK"_s);
     QCOMPARE(browser.currentAddress(), QString::fromStdString(page.string()));
 }
@@ -86,9 +87,8 @@ void EmbeddedBrowserTest::everyNavigationPassesTheHook()
         const char* id;
         QString tail;
     };
-    const Case cases[] = {{"in", u"/other.htm"_s},
-                          {"blank", u"/other.htm"_s},
-                          {"ok", u"/ok.htm?name=%C0%BD%C2%D8"_s}};
+    const Case cases[] = {
+        {"in", u"/other.htm"_s}, {"blank", u"/other.htm"_s}, {"ok", u"/ok.htm?name=%C0%BD%C2%D8"_s}};
     for (const Case& c : cases) {
         const qsizetype before = seen.size();
         test::runScript(browser, u"document.getElementById('%1').click()"_s.arg(QLatin1StringView(c.id)));
@@ -99,7 +99,8 @@ void EmbeddedBrowserTest::everyNavigationPassesTheHook()
     // All three were cancelled: the page is still there.
     QTest::qWait(200);
     QVERIFY(browser.currentAddress().endsWith(u"page.htm"_s));
-    QCOMPARE(test::runScript(browser, u"document.getElementById('t').textContent"_s).toString(), u"苏州澜鹭"_s);
+    QCOMPARE(test::runScript(browser, u"document.getElementById('t').textContent"_s).toString(),
+             u"苏州澜鹭"_s);
 
     // Not cancelled, a target=_blank link shows in the same control.
     browser.setBeforeNavigate([](const QUrl&) { return false; });
@@ -139,7 +140,8 @@ void EmbeddedBrowserTest::gbkQueryIsSentAsPercentEncodedBytes()
         connect(s, &QTcpSocket::readyRead, s, [&, s] {
             const QByteArray head = s->readAll();
             if (head.startsWith("GET /q.asp")) requestLine = head.left(head.indexOf("\r\n"));
-            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2\r\nConnection: "
+                     "close\r\n\r\nok");
             s->disconnectFromHost();
         });
     });
@@ -169,7 +171,8 @@ void EmbeddedBrowserTest::printAndPreviewRenderTheShownPage()
     QVERIFY(test::waitForLoad(loaded));
 
     const QString pdf = dir.filePath(u"out.pdf"_s);
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
+    printer.setResolution(150);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     QVERIFY(browser.printTo(&printer));

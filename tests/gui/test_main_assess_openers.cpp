@@ -4,13 +4,14 @@
 
 #include "app/paths.h"
 #include "charbase/gbk.h"
+#include "generate/results.h"
 #include "ui/app/main_window.h"
 #include "ui/assess/attribute_window.h"
 #include "ui/assess/evaluation_window.h"
 #include "ui/assess/shortlist_window.h"
-#include "ui/chart/balance_window.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
+#include "ui/chart/balance_window.h"
 #include "ui/generate/result_list_model.h"
 #include "watchdog.h"
 
@@ -163,7 +164,10 @@ void MainAssessOpenersTest::listAndBalanceEntriesOpenTheirWindows()
     w_->findChild<QPushButton*>(u"按钮3"_s)->click();
     auto* attributes = openedWindow<ui::AttributeWindow>();
     QVERIFY(attributes);
-    QTRY_COMPARE_WITH_TIMEOUT(attributes->windowTitle(), u"查看各名称属性 (当前页 1 / 总页数 0) "_s, 20000);
+    // The program's result list, whatever an earlier test left in it.
+    const int pages = (generate::sharedResults().rowCount() + 24) / 25;
+    QTRY_COMPARE_WITH_TIMEOUT(attributes->windowTitle(),
+                              u"查看各名称属性 (当前页 1 / 总页数 %1) "_s.arg(pages), 20000);
     closeAll();
 
     action(u"自选列表"_s)->trigger();

@@ -5,15 +5,15 @@
 
 #include "ui/web/embedded_browser.h"
 
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QtTest>
 
 #include <memory>
 #include <optional>
@@ -22,14 +22,14 @@ namespace corvanta::test {
 
 // QTEST_MAIN for tests that show pages: the browser's schemes are registered
 // before the application object exists.
-#define CORVANTA_BROWSER_TEST_MAIN(TestObject)                                                             \
-    int main(int argc, char** argv)                                                                        \
-    {                                                                                                      \
-        corvanta::ui::registerBrowserSchemes();                                                            \
-        QApplication app(argc, argv);                                                                      \
-        TestObject tc;                                                                                     \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                         \
-        return QTest::qExec(&tc, argc, argv);                                                              \
+#define CORVANTA_BROWSER_TEST_MAIN(TestObject)                                                               \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        corvanta::ui::registerBrowserSchemes();                                                              \
+        QApplication app(argc, argv);                                                                        \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }
 
 // Waits for the next loadFinished; its ok flag, false on a timeout.

@@ -54,6 +54,13 @@ template <class F> bool waitFor(F done)
     return done();
 }
 
+bool rendered(EmbeddedBrowser* browser, const char* what)
+{
+    const bool ok = browser->waitUntilPainted();
+    if (!ok) std::fprintf(stderr, "FAILED no page in %s\n", what);
+    return ok;
+}
+
 // The evaluation of a result row, the attribute pages, the shortlist and the
 // balance reading, each with its page rendered.
 bool assessmentTour(MainWindow& main, const QString& dir)
@@ -64,14 +71,16 @@ bool assessmentTour(MainWindow& main, const QString& dir)
     evaluation->showNormal();
     evaluation->resize(900, 640);
     ok &= waitFor([evaluation] { return !evaluation->isEvaluating(); }) &&
-          evaluation->reportBrowser()->waitUntilPainted();
+          rendered(evaluation->reportBrowser(), "evaluation");
     ok &= save(evaluation, dir, u"evaluation.png"_s);
     evaluation->close();
 
     AttributeWindow attributes(data, u"软件有限公司"_s, u"苏州"_s, &main);
+    bool built = false;
+    QObject::connect(&attributes, &AttributeWindow::pageBuilt, [&built] { built = true; });
     attributes.resize(1000, 640);
     attributes.show();
-    ok &= attributes.pageBrowser()->waitUntilPainted();
+    ok &= waitFor([&built] { return built; }) && rendered(attributes.pageBrowser(), "attributes");
     ok &= save(&attributes, dir, u"attributes.png"_s);
     attributes.close();
 
@@ -80,7 +89,7 @@ bool assessmentTour(MainWindow& main, const QString& dir)
     ShortlistWindow shortlist(data, u"软件有限公司"_s, u"苏州"_s, &main);
     shortlist.resize(1000, 500);
     shortlist.show();
-    ok &= shortlist.pane()->browser()->waitUntilPainted();
+    ok &= rendered(shortlist.pane()->browser(), "shortlist");
     ok &= save(&shortlist, dir, u"shortlist.png"_s);
     shortlist.close();
 

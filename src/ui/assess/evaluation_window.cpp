@@ -147,8 +147,8 @@ void EvaluationWindow::buildControls(const QString& prefix, const QString& body,
     hint_->installEventFilter(this);
     dictionary_ = placed(new EmbeddedBrowser(this), u"超文本浏览框被复制"_s, {15, 41, 642, 396});
     dictionary_->hide();
-    for (QWidget* w : {static_cast<QWidget*>(tabs_), static_cast<QWidget*>(report_),
-                       static_cast<QWidget*>(dictionary_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(tabs_), static_cast<QWidget*>(report_), static_cast<QWidget*>(dictionary_)})
         anchorPreset(w, 1);
 
     connect(company_, &QRadioButton::clicked, this, [this] { setCompanyMode(true); });

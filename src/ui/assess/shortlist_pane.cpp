@@ -33,9 +33,9 @@ void routeProgramLinks(EmbeddedBrowser* browser, std::function<void(const QByteA
     });
 }
 
-ShortlistPane::ShortlistPane(const std::filesystem::path& dataDir, const QString& suffix, const QString& prefix,
-                             assess::ShortlistSession::Host host, std::function<void(const QString&)> setCaption,
-                             QWidget* parent)
+ShortlistPane::ShortlistPane(const std::filesystem::path& dataDir, const QString& suffix,
+                             const QString& prefix, assess::ShortlistSession::Host host,
+                             std::function<void(const QString&)> setCaption, QWidget* parent)
     : QWidget(parent), caption_(std::move(setCaption))
 {
     browser_ = new EmbeddedBrowser(this);
@@ -54,10 +54,11 @@ ShortlistPane::ShortlistPane(const std::filesystem::path& dataDir, const QString
     connect(findChild<QPushButton*>(u"按钮2"_s), &QPushButton::clicked, this, &ShortlistPane::exportList);
 
     assess::ShortlistView& view = *this;
-    session_ = std::make_unique<assess::ShortlistSession>(dataDir, toGbkLossy(suffix), toGbkLossy(prefix), host,
-                                                          view);
+    session_ = std::make_unique<assess::ShortlistSession>(dataDir, toGbkLossy(suffix), toGbkLossy(prefix),
+                                                          host, view);
     routeProgramLinks(browser_, [this](const QByteArray& target) {
-        session_->beforeNavigate(std::string_view(target.constData(), static_cast<std::size_t>(target.size())));
+        session_->beforeNavigate(
+            std::string_view(target.constData(), static_cast<std::size_t>(target.size())));
     });
 }
 

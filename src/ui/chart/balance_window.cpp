@@ -87,7 +87,8 @@ void BalanceWindow::restore()
     const std::string& sec = app::productSection();
     const QDate today = QDate::currentDate();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const int fallback = chart::defaultBirthFieldIndex(kFields[i], today.year(), today.month(), today.day());
+        const int fallback =
+            chart::defaultBirthFieldIndex(kFields[i], today.year(), today.month(), today.day());
         storedIndex_[i] = store_.readNumber(sec, kFieldKeys[i], fallback);
         fields_[i]->setCurrentIndex(storedIndex_[i] < fields_[i]->count() ? storedIndex_[i] : -1);
     }
