@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
+
+#include <unistd.h>
 
 using namespace corvanta;
 using corvanta::test::G;
@@ -217,6 +223,90 @@ std::string elementChar(const char* element, int skip = 0)
 }
 
 } // namespace
+
+namespace {
+
+// A private directory holding pool files, removed at the end.
+struct PoolDir {
+    std::filesystem::path path;
+    explicit PoolDir(const std::string& sub)
+    {
+        path = std::filesystem::temp_directory_path() /
+               ("corvanta-cli-pools-" + std::to_string(::getpid()) + "-" + sub);
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~PoolDir() { std::filesystem::remove_all(path); }
+    void write(const std::filesystem::path& dir, const char* name, const std::string& gbk) const
+    {
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / name, std::ios::binary) << gbk;
+    }
+};
+
+std::set<std::string> bodiesOf(const std::string& out)
+{
+    std::set<std::string> bodies;
+    for (const auto& f : rows(out))
+        bodies.insert(f.at(7));
+    return bodies;
+}
+
+// Sets an environment variable for one test and puts the old value back.
+struct EnvGuard {
+    std::string name;
+    std::optional<std::string> old;
+    EnvGuard(std::string n, const std::string& value) : name(std::move(n))
+    {
+        if (const char* v = std::getenv(name.c_str())) old = v;
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~EnvGuard()
+    {
+        if (old)
+            ::setenv(name.c_str(), old->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+};
+
+} // namespace
+
+TEST(CliGenerate, PoolsComeFromTheDataDirectory)
+{
+    const std::vector<std::string> run = {"generate", "--mode", "auto1", "--length", "2", "--seed", "3",
+                                          "--prefix", "", "--suffix", ""};
+    // The desktop program's data directory under XDG_DATA_HOME.
+    const PoolDir home("home");
+    const EnvGuard guard("XDG_DATA_HOME", home.path.string());
+    const EnvGuard noCache("XDG_CACHE_HOME", (home.path / "cache").string());
+    home.write(home.path / "Velmara" / "Corvanta", "two_char_pool.txt", G("甲乙"));
+    const auto fromHome = runCli(run);
+    ASSERT_EQ(fromHome.code, 0) << fromHome.err;
+    EXPECT_EQ(bodiesOf(fromHome.out), (std::set<std::string>{"甲乙", "乙甲"}));
+
+    // --data-dir names another directory; its pool wins over both.
+    const PoolDir other("other");
+    other.write(other.path, "two_char_pool.txt", G("丙丁"));
+    auto named = run;
+    named.insert(named.end(), {"--data-dir", other.path.string()});
+    const auto fromOther = runCli(named);
+    ASSERT_EQ(fromOther.code, 0) << fromOther.err;
+    EXPECT_EQ(bodiesOf(fromOther.out), (std::set<std::string>{"丙丁", "丁丙"}));
+
+    auto missing = run;
+    missing.insert(missing.end(), {"--data-dir", (other.path / "absent").string()});
+    const auto refused = runCli(missing);
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("--data-dir"), std::string::npos) << refused.err;
+
+    // Without a data directory of its own the built-in pools serve.
+    const PoolDir empty("empty");
+    const EnvGuard emptyHome("XDG_DATA_HOME", empty.path.string());
+    const auto builtIn = runCli(run);
+    ASSERT_EQ(builtIn.code, 0) << builtIn.err;
+    EXPECT_GT(bodiesOf(builtIn.out).size(), 100u);
+}
 
 TEST(CliFilter, EdgeCasesOfEachPage)
 {

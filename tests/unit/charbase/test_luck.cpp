@@ -38,3 +38,21 @@ TEST(Luck, TableHoldsTheTraditionalCounts)
     EXPECT_EQ(byScore[99], 19);
     EXPECT_EQ(byScore[98], 28);
 }
+
+TEST(Luck, EveryRowOfTheTable)
+{
+    // Rows of nine: numbers 1-9, 10-18, ... 73-81. 吉 J, 半吉 B, 凶 X.
+    const char* rows[] = {
+        "JXJXJJJJX", "XJXJXJJJJ", "XXJXJJJBB", "XJBJJJXJX", "JBJBJBBXJ",
+        "XJJXBBJBX", "BXBBXXBXJ", "XJXJJXXBX", "JXBXBBXBJ",
+    };
+    const std::map<char, std::pair<const char*, int>> classes = {
+        {'J', {"吉", 100}}, {'B', {"半吉", 99}}, {'X', {"凶", 98}}};
+    for (int n = 1; n <= 81; ++n) {
+        const auto& [cls, score] = classes.at(rows[(n - 1) / 9][(n - 1) % 9]);
+        EXPECT_GBK_EQ(luckClass(n), cls) << n;
+        EXPECT_EQ(luckScore(n), score) << n;
+        // A folded number reads the same row.
+        EXPECT_EQ(luckScore(n + 80), n == 1 ? 100 : score) << n + 80;
+    }
+}
