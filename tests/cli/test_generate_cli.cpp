@@ -60,26 +60,14 @@ TEST(CliGenerate, CombinationOfThreeCharactersGivesSixRowsWithTheirValues)
     const auto r = runCli({"generate", "--mode", "combination", "--chars", "美达易", "--length", "2",
                            "--prefix", "", "--suffix", ""});
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto table = rows(r.out);
-    const std::vector<std::string> bodies = {"美达", "美易", "达美", "达易", "易美", "易达"};
-    ASSERT_EQ(table.size(), bodies.size());
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const auto& f = table[i];
-        ASSERT_EQ(f.size(), 8u);
-        const std::string body = G(bodies[i]);
-        const std::string a = body.substr(0, 2), b = body.substr(2);
-        const int kangxi = kangxiStrokes(a) + kangxiStrokes(b);
-        EXPECT_EQ(f[0], std::to_string(i + 1));
-        EXPECT_EQ(f[1], bodies[i]);
-        EXPECT_EQ(f[2], std::to_string(simplifiedStrokes(a) + simplifiedStrokes(b)));
-        EXPECT_EQ(f[3], test::U(traditionalForm(a) + traditionalForm(b)));
-        EXPECT_EQ(f[4], std::to_string(kangxi));
-        EXPECT_EQ(f[5], test::U(fiveElementOf(a) + fiveElementOf(b)));
-        EXPECT_EQ(f[6], std::to_string(luckScore(kangxi)));
-        EXPECT_EQ(f[7], bodies[i]);
-    }
-    EXPECT_EQ(table[3][3], "達易");
-    EXPECT_EQ(table[0][2], "15"); // 美 9 + 达 6
+    // 美 9/9 水, 达 6/16 (達) 火, 易 8/8 火; 25, 17 and 24 are all 吉.
+    EXPECT_EQ(r.out, "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\n"
+                     "1\t美达\t15\t美達\t25\t水火\t100\t美达\n"
+                     "2\t美易\t17\t美易\t17\t水火\t100\t美易\n"
+                     "3\t达美\t15\t達美\t25\t火水\t100\t达美\n"
+                     "4\t达易\t14\t達易\t24\t火火\t100\t达易\n"
+                     "5\t易美\t17\t易美\t17\t火水\t100\t易美\n"
+                     "6\t易达\t14\t易達\t24\t火火\t100\t易达\n");
 }
 
 TEST(CliGenerate, AutoMode1WithRestrictedFirstCharacter)

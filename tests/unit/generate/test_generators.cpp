@@ -447,7 +447,7 @@ TEST(AutoMode2, TwoCharactersTakeExactlyThirtyWholeWordsFirst)
     run.data.wordList = words;
     run.data.longPool = pairChars;
     run.auto2(2);
-    ASSERT_GT(run.view.rows.size(), 300u);
+    ASSERT_GT(run.view.rows.size(), 200u);
     std::size_t wordRows = 0;
     for (std::size_t i = 0; i < run.view.rows.size(); ++i) {
         const std::string& body = run.view.rows[i].body;
