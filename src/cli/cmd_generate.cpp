@@ -148,10 +148,10 @@ std::optional<GenerationData> generationDataFor(Context& ctx, const Options& opt
 
 int runGenerate(Context& ctx, const Args& args)
 {
-    const auto opts = Options::parse(ctx, args,
-                                     {"mode", "prefix", "suffix", "length", "restrict1", "restrict2",
-                                      "restrict3", "restrict4", "chars", "clean-affixes", "seed", "format",
-                                      "data-dir"});
+    const auto opts =
+        Options::parse(ctx, args,
+                       {"mode", "prefix", "suffix", "length", "restrict1", "restrict2", "restrict3",
+                        "restrict4", "chars", "clean-affixes", "seed", "format", "data-dir"});
     if (!opts) return kExitUsage;
     if (!opts->positional().empty()) return usageError(ctx, "generate takes no positional arguments");
 

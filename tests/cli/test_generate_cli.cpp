@@ -61,13 +61,14 @@ TEST(CliGenerate, CombinationOfThreeCharactersGivesSixRowsWithTheirValues)
                            "--prefix", "", "--suffix", ""});
     ASSERT_EQ(r.code, 0) << r.err;
     // 美 9/9 水, 达 6/16 (達) 火, 易 8/8 火; 25, 17 and 24 are all 吉.
-    EXPECT_EQ(r.out, "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\n"
-                     "1\t美达\t15\t美達\t25\t水火\t100\t美达\n"
-                     "2\t美易\t17\t美易\t17\t水火\t100\t美易\n"
-                     "3\t达美\t15\t達美\t25\t火水\t100\t达美\n"
-                     "4\t达易\t14\t達易\t24\t火火\t100\t达易\n"
-                     "5\t易美\t17\t易美\t17\t火水\t100\t易美\n"
-                     "6\t易达\t14\t易達\t24\t火火\t100\t易达\n");
+    EXPECT_EQ(r.out,
+              "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\n"
+              "1\t美达\t15\t美達\t25\t水火\t100\t美达\n"
+              "2\t美易\t17\t美易\t17\t水火\t100\t美易\n"
+              "3\t达美\t15\t達美\t25\t火水\t100\t达美\n"
+              "4\t达易\t14\t達易\t24\t火火\t100\t达易\n"
+              "5\t易美\t17\t易美\t17\t火水\t100\t易美\n"
+              "6\t易达\t14\t易達\t24\t火火\t100\t易达\n");
 }
 
 TEST(CliGenerate, AutoMode1WithRestrictedFirstCharacter)
@@ -262,8 +263,8 @@ struct EnvGuard {
 
 TEST(CliGenerate, PoolsComeFromTheDataDirectory)
 {
-    const std::vector<std::string> run = {"generate", "--mode", "auto1", "--length", "2", "--seed", "3",
-                                          "--prefix", "", "--suffix", ""};
+    const std::vector<std::string> run = {"generate", "--mode",   "auto1", "--length", "2", "--seed",
+                                          "3",        "--prefix", "",      "--suffix", ""};
     // The desktop program's data directory under XDG_DATA_HOME.
     const PoolDir home("home");
     const EnvGuard guard("XDG_DATA_HOME", home.path.string());

@@ -504,20 +504,17 @@ TEST(TraditionalMap, SortedDistinctPairs)
 // and a form the index lacks (叄). Name study counts them as below.
 TEST(CharTables, NameStudyCounts)
 {
+    // Printed count over the index's residual; slips of the index (old forms
+    // 幷 and 幵 counted, 馬 short of a stroke); no residual for the form 叄,
+    // whose stand-in 叁 must not answer; then counts right before that stay.
     const std::pair<const char*, int> counts[] = {
-        // printed count over the index's residual
         {"斌", 12}, {"紫", 12}, {"露", 21}, {"政", 9},  {"整", 16}, {"雌", 14}, {"兴", 16}, {"璐", 18},
         {"樨", 16}, {"柴", 10}, {"疵", 11}, {"毒", 9},  {"岿", 21}, {"虏", 13}, {"涩", 18}, {"啸", 16},
         {"些", 8},  {"卸", 9},  {"衅", 26}, {"锈", 21}, {"绣", 19}, {"嘘", 15}, {"御", 12}, {"狱", 15},
         {"凿", 28}, {"致", 10}, {"嘴", 16}, {"毓", 14}, {"墀", 15}, {"璺", 20}, {"赀", 13}, {"砦", 11},
-        {"眦", 11}, {"鹉", 19}, {"箫", 19}, {"訾", 13}, {"髭", 16}, {"滕", 16},
-        // slips of the index: old forms 幷 and 幵 counted, 馬 short of a stroke
-        {"迸", 13}, {"饼", 15}, {"妍", 7},  {"笄", 10}, {"岍", 7},  {"趼", 11}, {"犸", 14},
-        // no residual for the form 叄; its stand-in 叁 must not answer
-        {"叁", 11},
-        // right before, and staying so
-        {"萧", 18}, {"鹭", 23}, {"苏", 22}, {"澜", 21},
-    };
+        {"眦", 11}, {"鹉", 19}, {"箫", 19}, {"訾", 13}, {"髭", 16}, {"滕", 16}, {"迸", 13}, {"饼", 15},
+        {"妍", 7},  {"笄", 10}, {"岍", 7},  {"趼", 11}, {"犸", 14}, {"叁", 11}, {"萧", 18}, {"鹭", 23},
+        {"苏", 22}, {"澜", 21}};
     for (const auto& [ch, n] : counts)
         EXPECT_EQ(kangxiStrokes(G(ch)), n) << ch;
 }

@@ -1,5 +1,5 @@
-#include "chart/balance.h"
 #include "charbase/lookup.h"
+#include "chart/balance.h"
 #include "support/gbk_test.h"
 
 #include <gtest/gtest.h>
@@ -199,15 +199,15 @@ TEST(Balance, SurnamesCountInTheirOwnForm)
         int generalCount;
     };
     const Case cases[] = {
-        {"于", 3, "於", 8},   {"余", 7, "餘", 16},  {"郁", 13, "鬱", 29},
-        {"朴", 6, "樸", 16},  {"党", 10, "黨", 20}, {"范", 11, "範", 15},
+        {"于", 3, "於", 8},  {"余", 7, "餘", 16},  {"郁", 13, "鬱", 29},
+        {"朴", 6, "樸", 16}, {"党", 10, "黨", 20}, {"范", 11, "範", 15},
     };
     for (const Case& c : cases) {
         FakeBalanceView view(G(c.surname), G("三"), kExampleBirth);
         runBalanceAnalysis(view);
         // 三 counts 3; 天格 = surname + 1, 人格 = surname + 3.
-        const std::string strokes = G("康熙字:") + G(c.surname) + G("三  康熙笔画:") +
-                                    std::to_string(c.surnameCount + 3) + "  ";
+        const std::string strokes =
+            G("康熙字:") + G(c.surname) + G("三  康熙笔画:") + std::to_string(c.surnameCount + 3) + "  ";
         EXPECT_NE(view.box.find(strokes), std::string::npos) << c.surname;
         const std::string grids = G("天格:") + std::to_string(c.surnameCount + 1) + G("  地格:4  人格:") +
                                   std::to_string(c.surnameCount + 3) + "  ";
