@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Generates the character tables in data/charbase/ from dev-time sources.
 
-Sources (see tools/README.md): Unihan 15.0 (Debian unicode-data), OpenCC
+Sources (see tools/README.md): Unihan 15.0 (Debian unicode-data; kRSKangXi,
+checked against kTotalStrokes, kRSUnicode and kRSAdobe_Japan1_6), OpenCC
 STCharacters (Debian libopencc-data, dumped with opencc_dict), the jieba
 dictionary (Debian python3-jieba), the npm packages pinyin-pro and
 cnchar-info (tools/node_modules), and tools/overrides.txt.
@@ -334,7 +335,7 @@ class Chars:
         if not printed:
             return k
         # A count below both printed counts (radical in full form) is a slip
-        # of the index (斌 紫 露 政 整 雌 興 璐): the printed count is the floor.
+        # of the index (斌 紫 露 政 整 雌 興 樨): the printed count is the floor.
         if min(printed) > k:
             return min(printed)
         return k
