@@ -8,6 +8,7 @@
 #include "ui/app/screenshot_tour.h"
 #include "ui/app/single_instance.h"
 #include "ui/charbase/message_box.h"
+#include "ui/web/embedded_browser.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    corvanta::ui::registerBrowserSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Corvanta"_s);
 

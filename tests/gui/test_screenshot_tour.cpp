@@ -4,6 +4,7 @@
 #include "app/paths.h"
 #include "ui/app/screenshot_tour.h"
 #include "watchdog.h"
+#include "web_test_support.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -58,5 +59,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScreenshotTourTest)
+CORVANTA_BROWSER_TEST_MAIN(ScreenshotTourTest)
 #include "test_screenshot_tour.moc"
