@@ -18,7 +18,7 @@ namespace {
 
 std::filesystem::path dataDirOf(const app::AppPaths& paths)
 {
-    return std::filesystem::path(app::toFileSystemName(paths.dataDir));
+    return std::filesystem::path(paths.dataDir);
 }
 
 template <class W> void showOwnWindow(W* w, bool maximized)

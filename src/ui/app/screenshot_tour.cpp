@@ -66,7 +66,7 @@ bool rendered(EmbeddedBrowser* browser, const char* what)
 bool assessmentTour(MainWindow& main, const QString& dir)
 {
     bool ok = true;
-    const std::filesystem::path data(app::toFileSystemName(main.paths().dataDir));
+    const std::filesystem::path data(main.paths().dataDir);
     auto* evaluation = openEvaluationWindow(data, u"苏州"_s, u"澜鹭"_s, u"软件有限公司"_s, &main);
     evaluation->showNormal();
     evaluation->resize(900, 640);
