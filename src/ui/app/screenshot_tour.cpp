@@ -7,6 +7,7 @@
 #include "ui/charbase/message_box.h"
 #include "ui/generate/combination_window.h"
 #include "ui/generate/filter_window.h"
+#include "ui/online/online_screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,6 +81,8 @@ int runScreenshotTour(const QString& dir)
     filter.show();
     ok &= save(&filter, dir, u"filter.png"_s);
     filter.close();
+
+    ok &= runOnlineScreenshots(&main, [&dir](QWidget* w, const QString& name) { return save(w, dir, name); });
 
     main.close();
     return ok ? 0 : 1;
