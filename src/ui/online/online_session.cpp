@@ -90,22 +90,39 @@ OnlineSession::~OnlineSession()
     selector_.reset();
 }
 
+void OnlineSession::setRouteActions(const std::array<QAction*, 4>& actions)
+{
+    routes_ = actions;
+    for (QAction* a : routes_)
+        if (a != nullptr) a->setCheckable(true);
+}
+
 void OnlineSession::buildRouteMenu(QMenu* menu)
 {
+    std::array<QAction*, 4> actions{};
     const QString captions[] = {u"自动选择"_s, u"线路一"_s, u"线路二"_s, u"线路三"_s};
     for (int i = 0; i < 4; ++i) {
-        const auto route = static_cast<online::Route>(i);
         QAction* a = menu->addAction(captions[i]);
         a->setObjectName(captions[i]);
-        a->setCheckable(true);
-        routes_[static_cast<std::size_t>(i)] = a;
-        connect(a, &QAction::triggered, this, [this, route] {
-            online::chooseRoute(*this, app::SettingsStore(paths_.settingsFile), mirrors_, route);
-        });
+        actions[static_cast<std::size_t>(i)] = a;
+        connect(a, &QAction::triggered, this, [this, i] { chooseRoute(i); });
     }
+    setRouteActions(actions);
     QAction* help = menu->addAction(u"操作说明"_s);
     help->setObjectName(u"操作说明"_s);
-    connect(help, &QAction::triggered, this, [this] { online::showRouteExplanation(*this); });
+    connect(help, &QAction::triggered, this, &OnlineSession::explainRoutes);
+}
+
+void OnlineSession::chooseRoute(int index)
+{
+    if (index < 0 || index > 3) return;
+    online::chooseRoute(*this, app::SettingsStore(paths_.settingsFile), mirrors_,
+                        static_cast<online::Route>(index));
+}
+
+void OnlineSession::explainRoutes()
+{
+    online::showRouteExplanation(*this);
 }
 
 void OnlineSession::start()

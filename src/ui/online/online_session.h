@@ -31,9 +31,16 @@ public:
     OnlineSession(QMainWindow* mainWindow, app::AppPaths paths);
     ~OnlineSession() override;
 
-    // Fills `routeMenu` with "自动选择", "线路一", "线路二", "线路三" and
-    // "操作说明" (their handlers included).
+    // The checkable entries "自动选择", "线路一", "线路二", "线路三" of the
+    // route menu, in that order; the session keeps their check marks.
+    void setRouteActions(const std::array<QAction*, 4>& actions);
+    // Fills `routeMenu` with those four entries and "操作说明", connected to
+    // chooseRoute and explainRoutes.
     void buildRouteMenu(QMenu* routeMenu);
+    // index: 0 automatic, 1..3 the mirrors.
+    void chooseRoute(int index);
+    // "操作说明".
+    void explainRoutes();
     // Starts the mirror selection; call once, at the end of start-up.
     void start();
     // "软件升级".
