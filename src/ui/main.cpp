@@ -18,15 +18,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Corvanta"_s);
 
-    // Hidden: "--screenshot DIR" writes pictures of the windows and exits.
-    // Decided before the paths: the tour keeps to a data root of its own.
-    const QStringList args = QApplication::arguments();
-    const qsizetype shot = args.indexOf(u"--screenshot"_s);
-    if (shot > 0 && shot + 1 < args.size()) return corvanta::ui::runScreenshotTour(args.at(shot + 1));
-
-    corvanta::app::setAppPaths(corvanta::app::resolveAppPaths(corvanta::app::PathEnvironment::fromProcess()));
-
-    // The built-in mirror answers for every "local" entry of the mirror list.
+    // The built-in mirror answers for every "local" entry of the mirror list
+    // (the screenshot tour's pages too).
     // It starts on first use (a bind and a thread) and opens its database at
     // the first duplicate query.
     const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
@@ -34,6 +27,19 @@ int main(int argc, char** argv)
         return corvanta::mirror::startEmbeddedMirror(
             corvanta::mirror::defaultEmbeddedOptions(programDir, corvanta::app::appVersion()));
     });
+
+    // Hidden: "--screenshot DIR" writes pictures of the windows and exits.
+    // Decided before the paths: the tour keeps to a data root of its own.
+    const QStringList args = QApplication::arguments();
+    const qsizetype shot = args.indexOf(u"--screenshot"_s);
+    if (shot > 0 && shot + 1 < args.size()) {
+        const int status = corvanta::ui::runScreenshotTour(args.at(shot + 1));
+        corvanta::mirror::stopEmbeddedMirror();
+        return status;
+    }
+
+    corvanta::app::setAppPaths(corvanta::app::resolveAppPaths(corvanta::app::PathEnvironment::fromProcess()));
+
     // Mirror 1 is the mirror in use until the mirror selection has chosen one.
     const auto mirrors = corvanta::online::loadMirrorList(
         corvanta::online::defaultMirrorListPaths(corvanta::toUtf8(corvanta::app::appPaths().dataRoot)));
