@@ -6,6 +6,8 @@
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
+#include "ui/online/online_windows.h"
+#include "ui/web/embedded_browser.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,8 +17,10 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    corvanta::ui::registerBrowserSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Corvanta"_s);
+    corvanta::ui::installOnlineOpeners();
 
     // The built-in mirror answers for every "local" entry of the mirror list
     // (the screenshot tour's pages too).

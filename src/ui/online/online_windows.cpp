@@ -9,6 +9,7 @@
 #include "ui/online/document_download_viewer.h"
 #include "ui/online/duplicate_name_query.h"
 #include "ui/online/knowledge_viewer.h"
+#include "ui/web/dictionary_opener.h"
 
 #include <QDate>
 #include <QDesktopServices>
@@ -109,6 +110,12 @@ DuplicateNameQuery* openDuplicateNameQuery(QWidget* parent, const std::string& p
     w->raise();
     w->activateWindow();
     return w;
+}
+
+void installOnlineOpeners()
+{
+    setDictionaryOpener(
+        [](QWidget* parent, const std::string& gbkChar) { openDictionaryViewerOn(parent, gbkChar); });
 }
 
 void openExternalLink(const std::string& url)

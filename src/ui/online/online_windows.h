@@ -37,6 +37,9 @@ DocumentDownloadViewer* openDocumentDownloadViewer(QWidget* parent);
 // prefillBody (GBK): the body of a result row, or empty from the toolbar.
 DuplicateNameQuery* openDuplicateNameQuery(QWidget* parent, const std::string& prefillBody);
 
+// Character links of the list pages open the dictionary viewer.
+void installOnlineOpeners();
+
 // Hands a URL (already encoded) to the desktop's default browser.
 void openExternalLink(const std::string& url);
 // The web search for a full company name (GBK).
