@@ -38,7 +38,7 @@ std::size_t buildSite(SiteWriter& site, const BuildContext& ctx)
     writeArticles(site);
     writeKnowledge(site);
     writeDocuments(site);
-    writeTablePages(site);
+    writeTablePages(site, ctx);
     writeSolarTermTable(site, ctx);
     writeOpeningDays(site, ctx);
     writeTodayPages(site, ctx);

@@ -34,7 +34,7 @@ void writeDictionary(SiteWriter& site);
 // "character|page" lines joined by CR LF, GBK, from the dictionary pages.
 std::string dictionaryIndexText(const SiteWriter& site);
 
-void writeTablePages(SiteWriter& site);
+void writeTablePages(SiteWriter& site, const BuildContext& ctx);
 void writeArticles(SiteWriter& site);
 void writeKnowledge(SiteWriter& site);
 std::string knowledgeIndexText(const SiteWriter& site);

@@ -6,6 +6,7 @@
 #include "content/source.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -120,10 +121,45 @@ void writeCountryCodes(SiteWriter& site)
     site.write(pagePath("gjctqhb.htm"), site.page("国际长途区号表", body.str()));
 }
 
+std::string festivalWhen(const Festival& f)
+{
+    int a = 0, b = 0, c = 0;
+    if (f.kind == "节气") return "节气" + f.when + "当天";
+    if (f.kind == "星期" && std::sscanf(f.when.c_str(), "%d-%d-%d", &a, &b, &c) == 3) {
+        static const char* days[] = {"日", "一", "二", "三", "四", "五", "六"};
+        return std::to_string(a) + "月第" + std::to_string(b) + "个星期" + days[c % 7];
+    }
+    if (f.when == "12-除夕") return "农历腊月的最后一天";
+    if (std::sscanf(f.when.c_str(), "%d-%d", &a, &b) != 2) return f.when;
+    return (f.kind == "农历" ? "农历" : "") + std::to_string(a) + "月" + std::to_string(b) + "日";
+}
+
+// The same table the calendars mark their days from.
+void writeFestivals(SiteWriter& site, const BuildContext& ctx)
+{
+    std::ostringstream body;
+    body << "<p>下表列出我国的传统节日、法定节日和纪念日，以及常见的国际节日。万年历中标出的节日与本表一致。"
+            "农历节日和清明在公历中的日期每年不同，表中给出" << ctx.year << "年的公历日期。</p>\n"
+            "<table class=\"grid\"><tr><th>节日</th><th>日期</th><th>" << ctx.year << "年</th><th>说明</th></tr>\n";
+    for (const Festival& f : ctx.festivals) {
+        std::string date;
+        for (int month = 1; month <= 12 && date.empty(); ++month)
+            for (int day = 1; day <= daysInMonth(ctx.year, month) && date.empty(); ++day) {
+                const auto names = festivalsOn({ctx.year, month, day}, {f});
+                if (!names.empty()) date = std::to_string(month) + "月" + std::to_string(day) + "日";
+            }
+        body << "<tr><td>" << escapeHtml(f.name) << "</td><td>" << festivalWhen(f) << "</td><td>" << date
+             << "</td><td>" << escapeHtml(f.note) << "</td></tr>\n";
+    }
+    body << "</table>\n";
+    site.write(pagePath("zwzyjrjb.htm"), site.page("中外重要节日简表", body.str()));
+}
+
 } // namespace
 
-void writeTablePages(SiteWriter& site)
+void writeTablePages(SiteWriter& site, const BuildContext& ctx)
 {
+    writeFestivals(site, ctx);
     writePolyphones(site);
     writeProvinces(site);
     writeAreaCodes(site);
