@@ -6,15 +6,17 @@
 #include <QApplication>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvanta"));
+    QApplication::setApplicationName(u"Corvanta"_s);
 
     // Hidden: "--screenshot DIR" writes pictures of the windows and exits.
     // Decided before the paths: the tour keeps to a data root of its own.
     const QStringList args = QApplication::arguments();
-    const qsizetype shot = args.indexOf(QStringLiteral("--screenshot"));
+    const qsizetype shot = args.indexOf(u"--screenshot"_s);
     if (shot > 0 && shot + 1 < args.size()) return corvanta::ui::runScreenshotTour(args.at(shot + 1));
 
     corvanta::app::setAppPaths(corvanta::app::resolveAppPaths(corvanta::app::PathEnvironment::fromProcess()));

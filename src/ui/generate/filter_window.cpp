@@ -21,16 +21,13 @@
 
 #include <initializer_list>
 
+using namespace Qt::StringLiterals;
+
 namespace corvanta::ui {
 
 namespace {
 
-const char16_t* const kPageHint = u"提示:筛选针对的是公司主体,比如『苏州澜鹭软件有限公司』的『澜鹭』";
-
-QString str(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
+constexpr QStringView kPageHint = u"提示:筛选针对的是公司主体,比如『苏州澜鹭软件有限公司』的『澜鹭』";
 
 QString nameOf(std::string_view utf8)
 {
@@ -38,8 +35,8 @@ QString nameOf(std::string_view utf8)
 }
 
 struct ElementRow {
-    const char16_t* box;
-    const char16_t* caption;
+    QStringView box;
+    QStringView caption;
     int firstElement; // "选择框N" .. "选择框N+4"
 };
 constexpr ElementRow kElementRows[] = {
@@ -49,10 +46,10 @@ constexpr ElementRow kElementRows[] = {
 };
 
 struct StrokeRow {
-    const char16_t* box;
-    const char16_t* caption;
-    const char16_t* from;
-    const char16_t* to;
+    QStringView box;
+    QStringView caption;
+    QStringView from;
+    QStringView to;
     int items;
 };
 constexpr StrokeRow kStrokeRows[] = {
@@ -64,10 +61,10 @@ constexpr StrokeRow kStrokeRows[] = {
 };
 
 struct PinyinRow {
-    const char16_t* box;
-    const char16_t* caption;
-    const char16_t* edit;
-    const char16_t* hint;
+    QStringView box;
+    QStringView caption;
+    QStringView edit;
+    QStringView hint;
 };
 constexpr PinyinRow kPinyinRows[] = {
     {u"选择框54", u"第一个字拼音限定", u"编辑框7", u"透明标签19"},
@@ -79,18 +76,16 @@ constexpr PinyinRow kPinyinRows[] = {
 
 // Enabled as the window is created: the first character's and the whole
 // body's conditions; the creation handler enables the rest by body length.
-bool enabledAtCreation(const char16_t* box)
+bool enabledAtCreation(QStringView box)
 {
-    static const QStringList initially{QStringLiteral("选择框33"), QStringLiteral("选择框51"),
-                                       QStringLiteral("选择框54"), QStringLiteral("选择框19"),
-                                       QStringLiteral("选择框25"), QStringLiteral("选择框1"),
-                                       QStringLiteral("选择框18")};
-    return initially.contains(str(box));
+    static const QStringList initially{u"选择框33"_s, u"选择框51"_s, u"选择框54"_s, u"选择框19"_s,
+                                       u"选择框25"_s, u"选择框1"_s,  u"选择框18"_s};
+    return initially.contains(box);
 }
 
 QLabel* pageHint()
 {
-    auto* hint = new QLabel(str(kPageHint));
+    auto* hint = new QLabel(kPageHint.toString());
     hint->setWordWrap(true);
     return hint;
 }
@@ -113,25 +108,25 @@ FilterWindow::FilterWindow(int bodyLength, const std::array<std::string, 4>& res
                            BodiesSource resultBodies, QWidget* parent)
     : QWidget(parent, Qt::Window), bodies_(std::move(resultBodies))
 {
-    setObjectName(QStringLiteral("设置筛选条件"));
-    setWindowTitle(QStringLiteral("设置筛选条件"));
+    setObjectName(u"设置筛选条件"_s);
+    setWindowTitle(u"设置筛选条件"_s);
     resize(540, 360);
 
     tabs_ = new QTabWidget;
-    tabs_->setObjectName(QStringLiteral("选择夹1"));
-    tabs_->addTab(buildElementPage(), QStringLiteral("根据五行筛选"));
-    tabs_->addTab(buildStrokePage(), QStringLiteral("根据笔画数筛选"));
-    tabs_->addTab(buildPinyinPage(), QStringLiteral("根据拼音筛选"));
-    tabs_->addTab(buildTextPage(), QStringLiteral("根据文字筛选"));
+    tabs_->setObjectName(u"选择夹1"_s);
+    tabs_->addTab(buildElementPage(), u"根据五行筛选"_s);
+    tabs_->addTab(buildStrokePage(), u"根据笔画数筛选"_s);
+    tabs_->addTab(buildPinyinPage(), u"根据拼音筛选"_s);
+    tabs_->addTab(buildTextPage(), u"根据文字筛选"_s);
 
     progress_ = new QProgressBar;
-    progress_->setObjectName(QStringLiteral("进度条1"));
+    progress_->setObjectName(u"进度条1"_s);
     progress_->setRange(0, 100);
     progress_->setVisible(false);
-    ok_ = new QPushButton(QStringLiteral("确定"));
-    ok_->setObjectName(QStringLiteral("按钮1"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"));
-    cancel->setObjectName(QStringLiteral("按钮2"));
+    ok_ = new QPushButton(u"确定"_s);
+    ok_->setObjectName(u"按钮1"_s);
+    auto* cancel = new QPushButton(u"取消"_s);
+    cancel->setObjectName(u"按钮2"_s);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(progress_, 1);
@@ -149,27 +144,27 @@ FilterWindow::FilterWindow(int bodyLength, const std::array<std::string, 4>& res
 }
 
 // The check box that switches one condition row on and off, in column 0.
-void FilterWindow::addConditionBox(QGridLayout* grid, int row, const char16_t* name, const char16_t* caption)
+void FilterWindow::addConditionBox(QGridLayout* grid, int row, QStringView name, QStringView caption)
 {
-    auto* box = new QCheckBox(str(caption));
-    box->setObjectName(str(name));
+    auto* box = new QCheckBox(caption.toString());
+    box->setObjectName(name.toString());
     box->setEnabled(enabledAtCreation(name));
     grid->addWidget(box, row, 0, Qt::AlignLeft);
-    const QString boxName = str(name);
+    const QString boxName = name.toString();
     connect(box, &QCheckBox::clicked, this,
             [this, boxName] { generate::onFilterConditionClicked(*this, boxName.toUtf8().toStdString()); });
 }
 
 QWidget* FilterWindow::buildElementPage()
 {
-    static const char16_t* const kElements[] = {u"金", u"木", u"水", u"火", u"土"};
+    static constexpr QStringView kElements[] = {u"金", u"木", u"水", u"火", u"土"};
     auto* grid = new QGridLayout;
     int row = 0;
     for (const ElementRow& r : kElementRows) {
         addConditionBox(grid, row, r.box, r.caption);
         for (int e = 0; e < 5; ++e) {
-            auto* element = new QCheckBox(str(kElements[e]));
-            element->setObjectName(QStringLiteral("选择框") + QString::number(r.firstElement + e));
+            auto* element = new QCheckBox(kElements[e].toString());
+            element->setObjectName(u"选择框"_s + QString::number(r.firstElement + e));
             element->setEnabled(false);
             grid->addWidget(element, row, 1 + e);
         }
@@ -182,11 +177,11 @@ QWidget* FilterWindow::buildElementPage()
 QWidget* FilterWindow::buildStrokePage()
 {
     auto* kinds = new QHBoxLayout;
-    auto* simplified = new QRadioButton(QStringLiteral("简体笔画"));
-    simplified->setObjectName(QStringLiteral("单选框1"));
+    auto* simplified = new QRadioButton(u"简体笔画"_s);
+    simplified->setObjectName(u"单选框1"_s);
     simplified->setChecked(true);
-    auto* kangxi = new QRadioButton(QStringLiteral("康熙笔画"));
-    kangxi->setObjectName(QStringLiteral("单选框2"));
+    auto* kangxi = new QRadioButton(u"康熙笔画"_s);
+    kangxi->setObjectName(u"单选框2"_s);
     kinds->addWidget(simplified);
     kinds->addWidget(kangxi);
     kinds->addStretch(1);
@@ -195,18 +190,18 @@ QWidget* FilterWindow::buildStrokePage()
     int row = 0;
     for (const StrokeRow& r : kStrokeRows) {
         addConditionBox(grid, row, r.box, r.caption);
-        auto makeCombo = [&r](const char16_t* name) {
+        auto makeCombo = [&r](QStringView name) {
             auto* combo = new QComboBox;
-            combo->setObjectName(str(name));
+            combo->setObjectName(name.toString());
             for (int n = 1; n <= r.items; ++n)
                 combo->addItem(QString::number(n));
             combo->setEnabled(false);
             return combo;
         };
         grid->addWidget(makeCombo(r.from), row, 1);
-        grid->addWidget(new QLabel(QStringLiteral("到")), row, 2);
+        grid->addWidget(new QLabel(u"到"_s), row, 2);
         grid->addWidget(makeCombo(r.to), row, 3);
-        grid->addWidget(new QLabel(QStringLiteral("之间")), row, 4);
+        grid->addWidget(new QLabel(u"之间"_s), row, 4);
         ++row;
     }
     return conditionPage({kinds, grid});
@@ -219,10 +214,10 @@ QWidget* FilterWindow::buildPinyinPage()
     for (const PinyinRow& r : kPinyinRows) {
         addConditionBox(grid, row, r.box, r.caption);
         auto* edit = new QLineEdit;
-        edit->setObjectName(str(r.edit));
+        edit->setObjectName(r.edit.toString());
         edit->setVisible(false);
-        auto* hint = new QLabel(QStringLiteral("请输入拼音"));
-        hint->setObjectName(str(r.hint));
+        auto* hint = new QLabel(u"请输入拼音"_s);
+        hint->setObjectName(r.hint.toString());
         hint->setVisible(false);
         grid->addWidget(edit, row, 1);
         grid->addWidget(hint, row, 2);
@@ -235,11 +230,11 @@ QWidget* FilterWindow::buildPinyinPage()
 QWidget* FilterWindow::buildTextPage()
 {
     auto* line = new QHBoxLayout;
-    line->addWidget(new QLabel(QStringLiteral("名称里必须含某个字")));
+    line->addWidget(new QLabel(u"名称里必须含某个字"_s));
     auto* edit = new QLineEdit;
-    edit->setObjectName(QStringLiteral("编辑框1"));
+    edit->setObjectName(u"编辑框1"_s);
     line->addWidget(edit, 1);
-    line->addWidget(new QLabel(QStringLiteral("请输入指定的字")));
+    line->addWidget(new QLabel(u"请输入指定的字"_s));
     return conditionPage({line});
 }
 
@@ -247,7 +242,7 @@ void FilterWindow::pressOk()
 {
     kept_ = generate::applyFilter(*this, bodies_ ? bodies_() : std::string());
     if (starter_ && !starter_(kept_)) {
-        showInformation(this, QStringLiteral("提示"), QStringLiteral("正在生成名字，请等生成结束后再筛选。"));
+        showInformation(this, u"提示"_s, u"正在生成名字，请等生成结束后再筛选。"_s);
         ok_->setEnabled(true);
         return;
     }
