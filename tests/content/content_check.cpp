@@ -132,7 +132,8 @@ TEST(ContentIndexes, EveryIndexLinePointsToAPage)
         EXPECT_TRUE(fs::is_regular_file(kRoot / "P20111229/html3" / (line.substr(bar + 1) + ".html"))) << toUtf8(line);
     }
     const auto knowledge = indexLines(online::embeddedKnowledgeIndex());
-    ASSERT_FALSE(knowledge.empty());
+    // The "read this first" article and the 120 of the collection.
+    ASSERT_GE(knowledge.size(), 121u);
     EXPECT_TRUE(knowledge.front().ends_with("|xuzhi.htm")) << toUtf8(knowledge.front());
     for (const std::string& line : knowledge) {
         const std::size_t bar = findAligned(line, "|");
