@@ -105,7 +105,7 @@ std::vector<std::string> utf8Chars(std::string_view text)
 std::size_t hanziCount(std::string_view text)
 {
     std::size_t count = 0;
-    for (std::size_t i = 0; i + 2 < text.size() + 0; ++i) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
         // U+3400..U+9FFF are E3 90 80 .. E9 BF BF in UTF-8.
         if (b >= 0xE3 && b <= 0xE9) {
