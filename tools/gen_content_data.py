@@ -9,10 +9,13 @@ pure function of those inputs. Run from anywhere:
     /usr/bin/python3 tools/gen_content_data.py
 """
 
-import bz2
 import os
 import re
+import sys
 import unicodedata
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_charbase import read_unihan as unihan  # noqa: E402
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TOOLS)
@@ -20,18 +23,6 @@ OUT = os.path.join(ROOT, "content", "dictionary")
 UNIHAN = "/usr/share/unicode"
 JIEBA_DICT = "/usr/lib/python3/dist-packages/jieba/dict.txt"
 WORDS_PER_CHAR = 8
-
-
-def unihan(name, fields):
-    out = {f: {} for f in fields}
-    with bz2.open(os.path.join(UNIHAN, name), "rt", encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("#") or not line.strip():
-                continue
-            code, field, value = line.rstrip("\n").split("\t", 2)
-            if field in out:
-                out[field][chr(int(code[2:], 16))] = value
-    return out
 
 
 def gbk_ideographs():

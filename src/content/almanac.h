@@ -3,6 +3,8 @@
 // almanac, festivals. All texts UTF-8.
 #pragma once
 
+#include "chart/calendar.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,12 +12,7 @@
 
 namespace corvanta::content {
 
-struct Day {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    auto operator<=>(const Day&) const = default;
-};
+using Day = chart::CivilDate;
 
 // The 24 solar terms of a Gregorian year in date order, 小寒 first, with
 // their moments (seconds since 1970 on the Beijing civil clock).
