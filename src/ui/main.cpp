@@ -1,9 +1,14 @@
 #include "app/paths.h"
+#include "charbase/gbk.h"
+#include "mirror/embedded.h"
+#include "online/mirror_list.h"
+#include "online/site.h"
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -21,8 +26,23 @@ int main(int argc, char** argv)
 
     corvanta::app::setAppPaths(corvanta::app::resolveAppPaths(corvanta::app::PathEnvironment::fromProcess()));
 
+    // The built-in mirror answers for every "local" entry of the mirror list.
+    // It starts on first use (a bind and a thread) and opens its database at
+    // the first duplicate query.
+    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    corvanta::online::setLocalMirrorStarter([programDir] {
+        return corvanta::mirror::startEmbeddedMirror(
+            corvanta::mirror::defaultEmbeddedOptions(programDir, corvanta::app::appVersion()));
+    });
+    // Mirror 1 is the mirror in use until the mirror selection has chosen one.
+    const auto mirrors = corvanta::online::loadMirrorList(
+        corvanta::online::defaultMirrorListPaths(corvanta::toUtf8(corvanta::app::appPaths().dataRoot)));
+    corvanta::online::setMirror1Base(corvanta::online::resolveMirror(mirrors.entries[0]));
+
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);
     window.showAsSaved();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    corvanta::mirror::stopEmbeddedMirror();
+    return status;
 }

@@ -57,25 +57,15 @@ TEST(ResultList, RowCarriesTotalsOverTheWholeNameAndClassesOfTheBodyOnly)
     ASSERT_EQ(view.rows.size(), 1u);
     const NameCandidate& row = view.rows[0];
 
-    const std::string full = G("苏州美达软件有限公司");
-    int simplified = 0, kangxi = 0;
-    std::string traditional;
-    for (const auto& ch : splitChars(full)) {
-        simplified += simplifiedStrokes(ch);
-        kangxi += kangxiStrokes(ch);
-        traditional += traditionalForm(ch);
-    }
     EXPECT_EQ(row.number, 1);
     EXPECT_GBK_EQ(row.fullName, "苏州美达软件有限公司");
     EXPECT_GBK_EQ(row.body, "美达");
-    EXPECT_EQ(row.simplifiedTotal, simplified);
-    EXPECT_EQ(row.kangxiTotal, kangxi);
-    EXPECT_EQ(row.traditionalText, traditional);
+    // 苏7 州6 美9 达6 软8 件6 有6 限8 公4 司5; Kangxi 蘇22 州6 美9 達16 軟11 件6 有6 限14 公4 司5.
+    EXPECT_EQ(row.simplifiedTotal, 65);
+    EXPECT_EQ(row.kangxiTotal, 99);
     EXPECT_GBK_EQ(row.traditionalText, "蘇州美達軟件有限公司");
-    EXPECT_EQ(row.fiveElements, fiveElementOf(G("美")) + fiveElementOf(G("达")));
-    EXPECT_EQ(row.fiveElements.size(), 4u);
-    EXPECT_EQ(row.score, luckScore(kangxi));
-    EXPECT_NE(row.score, 0);
+    EXPECT_GBK_EQ(row.fiveElements, "水火"); // the body's classes only
+    EXPECT_EQ(row.score, 98);                // 99 folds to 19, 凶
 }
 
 TEST(ResultList, RepeatsAreDroppedWithoutGapsAndTheSharedTextsFollowTheRows)
