@@ -40,12 +40,8 @@ void fill(NameStore& store, const std::vector<std::string>& base)
 {
     static const char* suffixes[] = {"", "科技", "实业", "集团", "商贸"};
     auto batch = store.beginImport();
-    std::size_t n = 0;
-    for (const char* suffix : suffixes)
-        for (const auto& name : base) {
-            if (n++ == kNames) break;
-            batch->add({name + suffix, "", ""});
-        }
+    for (std::size_t n = 0; n < kNames; ++n)
+        batch->add({base[n % base.size()] + suffixes[(n / base.size()) % std::size(suffixes)], "", ""});
     batch->commit();
 }
 

@@ -1,6 +1,7 @@
 // The shared store: PostgreSQL through libpq, every name with the array of
 // its character and bigram tokens under a GIN index. Every statement is
 // parameterised; names only ever travel as parameters.
+#include "mirror/connection_pool.h"
 #include "mirror/name_store.h"
 
 #include <libpq-fe.h>
@@ -120,6 +121,8 @@ public:
         flush();
         command(*conn_, "COMMIT");
         open_ = false;
+        // Fresh statistics, or the planner guesses how common a bigram is.
+        if (added_ > 0) command(*conn_, "ANALYZE corvanta_names");
         return added_;
     }
 
@@ -185,31 +188,22 @@ public:
     }
 
 private:
-    std::unique_ptr<Connection> acquire()
+    std::unique_ptr<Connection> acquire() { return pool_.acquire(); }
+    void release(std::unique_ptr<Connection> c)
     {
-        {
-            std::lock_guard lock(mutex_);
-            if (!idle_.empty()) {
-                auto c = std::move(idle_.back());
-                idle_.pop_back();
-                return c;
-            }
-        }
+        // A broken link is dropped; the next caller opens a new one.
+        if (PQstatus(c->pg) == CONNECTION_OK) pool_.release(std::move(c));
+    }
+    std::unique_ptr<Connection> open()
+    {
         auto c = openConnection(conninfo_);
         std::call_once(schemaOnce_, [&] { command(*c, kSchema); });
         return c;
     }
-    void release(std::unique_ptr<Connection> c)
-    {
-        if (PQstatus(c->pg) != CONNECTION_OK) return; // a broken link is dropped, the next call reconnects
-        std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(c));
-    }
 
     std::string conninfo_;
     std::once_flag schemaOnce_;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    ConnectionPool<Connection> pool_{[this] { return open(); }};
 };
 
 } // namespace

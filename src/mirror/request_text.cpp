@@ -1,18 +1,13 @@
 #include "mirror/request_text.h"
 
+#include "assess/html.h"
+
+#include <algorithm>
 #include <charconv>
 
 namespace corvanta::mirror {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool parseNumber(std::string_view text, std::uint64_t& out)
 {
@@ -26,22 +21,10 @@ bool parseNumber(std::string_view text, std::uint64_t& out)
 
 std::string percentDecode(std::string_view text, bool plusIsSpace)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '%' && i + 2 < text.size()) {
-            const int hi = hexValue(text[i + 1]);
-            const int lo = hexValue(text[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out.push_back(static_cast<char>(hi * 16 + lo));
-                i += 2;
-                continue;
-            }
-        }
-        out.push_back(plusIsSpace && c == '+' ? ' ' : c);
-    }
-    return out;
+    if (!plusIsSpace) return assess::percentDecode(text);
+    std::string spaced(text);
+    std::replace(spaced.begin(), spaced.end(), '+', ' ');
+    return assess::percentDecode(spaced);
 }
 
 bool isValidGbk(std::string_view text)

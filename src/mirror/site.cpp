@@ -1,5 +1,6 @@
 #include "mirror/site.h"
 
+#include "assess/html.h"
 #include "charbase/gbk.h"
 #include "mirror/request_text.h"
 
@@ -64,35 +65,6 @@ std::string_view contentType(const fs::path& file)
     return "application/octet-stream";
 }
 
-std::string escapeHtml(std::string_view gbk)
-{
-    std::string out;
-    for (std::size_t i = 0; i < gbk.size(); ++i) {
-        if (startsGbkPair(gbk, i)) {
-            out.append(gbk.substr(i, 2));
-            ++i;
-            continue;
-        }
-        switch (gbk[i]) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out.push_back(gbk[i]);
-        }
-    }
-    return out;
-}
-
 // A whole GBK page; `title` and `body` are GBK, body already HTML.
 std::string page(const std::string& title, const std::string& body)
 {
@@ -135,24 +107,6 @@ std::optional<std::string> readWhole(const fs::path& file)
     const std::uintmax_t size = fs::file_size(file, ec);
     if (ec || size > kMaxFileBytes) return std::nullopt;
     return readFile(file, 0, size);
-}
-
-std::string percentEncode(std::string_view bytes)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || c == '-' ||
-            c == '.' || c == '_' || c == '~') {
-            out.push_back(c);
-        } else {
-            out += '%';
-            out += digits[b >> 4];
-            out += digits[b & 15];
-        }
-    }
-    return out;
 }
 
 // "M月D日" as GBK: the month and the day, or nullopt.
@@ -199,41 +153,25 @@ bool Site::isSearch(std::string_view target)
 
 Response Site::errorPage(http::status status, unsigned version, bool keepAlive)
 {
-    std::string title;
-    std::string text;
-    switch (status) {
-    case http::status::not_found:
-        title = "404 页面不存在"_gbk;
-        text = "您要打开的页面不在这个镜像上。"_gbk;
-        break;
-    case http::status::method_not_allowed:
-        title = "405 不支持的请求方法"_gbk;
-        text = "这个镜像只回答 GET 和 HEAD 请求。"_gbk;
-        break;
-    case http::status::uri_too_long:
-        title = "414 地址太长"_gbk;
-        text = "请求的地址超过了镜像允许的长度。"_gbk;
-        break;
-    case http::status::request_header_fields_too_large:
-        title = "431 请求头太大"_gbk;
-        text = "请求头超过了镜像允许的大小。"_gbk;
-        break;
-    case http::status::request_timeout:
-        title = "408 请求超时"_gbk;
-        text = "请求没有在限定时间内到达。"_gbk;
-        break;
-    case http::status::internal_server_error:
-        title = "500 服务器内部错误"_gbk;
-        text = "镜像处理这个请求时出错。"_gbk;
-        break;
-    case http::status::service_unavailable:
-        title = "503 服务暂时不可用"_gbk;
-        text = "镜像正忙，请稍后再试。"_gbk;
-        break;
-    default:
-        title = std::to_string(static_cast<unsigned>(status)) + " " + "请求无效"_gbk;
-        text = "镜像无法理解这个请求。"_gbk;
-    }
+    struct Text {
+        http::status status;
+        const char* title;
+        const char* text;
+    };
+    static const Text texts[] = {
+        {http::status::not_found, "404 页面不存在", "您要打开的页面不在这个镜像上。"},
+        {http::status::method_not_allowed, "405 不支持的请求方法", "这个镜像只回答 GET 和 HEAD 请求。"},
+        {http::status::uri_too_long, "414 地址太长", "请求的地址超过了镜像允许的长度。"},
+        {http::status::request_header_fields_too_large, "431 请求头太大", "请求头超过了镜像允许的大小。"},
+        {http::status::internal_server_error, "500 服务器内部错误", "镜像处理这个请求时出错。"},
+        {http::status::service_unavailable, "503 服务暂时不可用", "镜像正忙，请稍后再试。"},
+        {http::status::bad_request, "400 请求无效", "镜像无法理解这个请求。"},
+    };
+    const Text* t = &texts[std::size(texts) - 1];
+    for (const auto& candidate : texts)
+        if (candidate.status == status) t = &candidate;
+    const std::string title = toGbk(t->title).value_or(std::string());
+    const std::string text = toGbk(t->text).value_or(std::string());
     auto res =
         make(status, version, keepAlive, kHtml, page(title, "<h1>" + title + "</h1>\r\n<p>" + text + "</p>"));
     if (status == http::status::method_not_allowed) res.set(http::field::allow, "GET, HEAD");
@@ -427,8 +365,8 @@ Response Site::documentList(const Request& req) const
     std::sort(files.begin(), files.end());
     std::string list = "<ul>\r\n";
     for (const auto& n : files)
-        list += "<li><a href=\"" + percentEncode(n) + "\">" +
-                escapeHtml(toGbk(n).value_or(percentEncode(n))) + "</a></li>\r\n";
+        list += "<li><a href=\"" + assess::percentEncode(n) + "\">" +
+                assess::htmlEscape(toGbk(n).value_or(assess::percentEncode(n))) + "</a></li>\r\n";
     list += "</ul>";
     const std::string title = "相关文档下载"_gbk;
     return make(req, http::status::ok, kHtml, page(title, "<h1>" + title + "</h1>\r\n" + list));

@@ -2,11 +2,11 @@
 // character and bigram tokens of every name. FTS5's own trigram tokenizer
 // finds nothing for two-character Chinese queries, so the tokens are made
 // here and written as hex words that the "ascii" tokenizer keeps whole.
+#include "mirror/connection_pool.h"
 #include "mirror/name_store.h"
 
 #include <sqlite3.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -146,6 +146,8 @@ public:
     }
     std::size_t commit() override
     {
+        // Merges the index segments that many small inserts leave behind.
+        if (added_ > 0) exec(conn_->db, "INSERT INTO name_grams(name_grams) VALUES('optimize')");
         exec(conn_->db, "COMMIT");
         open_ = false;
         return added_;
@@ -211,29 +213,12 @@ public:
     }
 
 private:
-    // Connections are opened on first use, one per concurrent caller.
-    std::unique_ptr<Connection> acquire()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            if (!idle_.empty()) {
-                auto c = std::move(idle_.back());
-                idle_.pop_back();
-                return c;
-            }
-        }
-        return openConnection(path_, readOnly_);
-    }
-    void release(std::unique_ptr<Connection> c)
-    {
-        std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(c));
-    }
+    std::unique_ptr<Connection> acquire() { return pool_.acquire(); }
+    void release(std::unique_ptr<Connection> c) { pool_.release(std::move(c)); }
 
     std::string path_;
     bool readOnly_;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    ConnectionPool<Connection> pool_{[this] { return openConnection(path_, readOnly_); }};
 };
 
 } // namespace

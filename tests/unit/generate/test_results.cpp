@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace corvanta;
 using namespace corvanta::generate;
 using corvanta::test::G;
@@ -154,4 +156,33 @@ TEST(RunControls, GenerationAndRebuildDifferInHelpListAndStatus)
         else
             EXPECT_TRUE(view.statusTexts.empty());
     }
+}
+
+TEST(ResultList, BodySlicesFollowTheRowsAndANewRun)
+{
+    HeadlessMainView view;
+    ResultList results;
+    results.beginRunList(view, RunKind::Generation);
+    for (const char* body : {"美达", "易通", "华信康"})
+        results.add(view, G(body));
+    struct Case {
+        std::size_t first, count;
+        std::vector<std::string> bodies;
+    };
+    const Case cases[] = {
+        {0, 25, {G("美达"), G("易通"), G("华信康")}},
+        {1, 1, {G("易通")}},
+        {2, 5, {G("华信康")}},
+        {3, 25, {}},
+        {40, 25, {}},
+    };
+    for (const Case& c : cases) {
+        const ResultList::BodySlice slice = results.bodiesSlice(c.first, c.count);
+        EXPECT_EQ(slice.total, 3u);
+        EXPECT_EQ(slice.bodies, c.bodies) << c.first << "+" << c.count;
+    }
+    results.beginRunList(view, RunKind::Rebuild);
+    results.add(view, G("云腾"));
+    EXPECT_EQ(results.bodiesSlice(0, 25).total, 1u);
+    EXPECT_EQ(results.bodiesSlice(0, 25).bodies, std::vector<std::string>{G("云腾")});
 }
