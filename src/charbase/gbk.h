@@ -72,6 +72,12 @@ std::string removeAsciiCaseless(std::string_view text, char c);
 // malformed GBK.
 std::optional<std::string> toGbk(std::string_view utf8);
 std::string toUtf8(std::string_view gbk);
+// The fast way for bulk output: appends toUtf8(gbk) through a table of the
+// two-byte codes (each converted once, on first use), for text made only of
+// printable ASCII, tabs and two-byte characters that map to one character.
+// Anything else (control bytes, unmapped or broken pairs) appends nothing
+// and returns false: convert such text with toUtf8.
+bool appendUtf8Fast(std::string& out, std::string_view gbk);
 
 // Code page 936 full-width to half-width: full-width ASCII forms and the
 // ideographic space become their ASCII counterparts; everything else stays.

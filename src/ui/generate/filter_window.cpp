@@ -1,6 +1,7 @@
 #include "ui/generate/filter_window.h"
 
 #include "generate/filter.h"
+#include "generate/filter_controls.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
 #include "ui/generate/worker_bridge.h"
@@ -37,55 +38,21 @@ QString nameOf(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-struct ElementRow {
-    const char16_t* box;
-    const char16_t* caption;
-    int firstElement; // "选择框N" .. "选择框N+4"
-};
-constexpr ElementRow kElementRows[] = {
-    {u"选择框33", u"第一个字五行限定", 34},   {u"选择框4", u"第二个字五行限定", 8},
-    {u"选择框5", u"第三个字五行限定", 13},    {u"选择框39", u"第四个字五行限定", 40},
-    {u"选择框19", u"所有的字必须带五行", 20}, {u"选择框25", u"所有的字不能带五行", 26},
-};
+namespace controls = generate::filter_controls;
 
-struct StrokeRow {
-    const char16_t* box;
-    const char16_t* caption;
-    const char16_t* from;
-    const char16_t* to;
-    int items;
-};
-constexpr StrokeRow kStrokeRows[] = {
-    {u"选择框51", u"第一个字笔画数范围", u"组合框7", u"组合框8", 30},
-    {u"选择框2", u"第二个字笔画数范围", u"组合框4", u"组合框3", 30},
-    {u"选择框3", u"第三个字笔画数范围", u"组合框6", u"组合框5", 30},
-    {u"选择框52", u"第四个字笔画数范围", u"组合框9", u"组合框10", 30},
-    {u"选择框1", u"名称总笔画数范围", u"组合框2", u"组合框1", 60},
-};
-
-struct PinyinRow {
-    const char16_t* box;
-    const char16_t* caption;
-    const char16_t* edit;
-    const char16_t* hint;
-};
-constexpr PinyinRow kPinyinRows[] = {
-    {u"选择框54", u"第一个字拼音限定", u"编辑框7", u"透明标签19"},
-    {u"选择框6", u"第二个字拼音限定", u"编辑框2", u"透明标签1"},
-    {u"选择框7", u"第三个字拼音限定", u"编辑框3", u"透明标签2"},
-    {u"选择框55", u"第四个字拼音限定", u"编辑框8", u"透明标签20"},
-    {u"选择框18", u"所有的字含拼音", u"编辑框4", u"透明标签21"},
-};
+QString utf8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // Enabled as the window is created: the first character's and the whole
 // body's conditions; the creation handler enables the rest by body length.
-bool enabledAtCreation(const char16_t* box)
+bool enabledAtCreation(std::string_view box)
 {
-    static const QStringList initially{QStringLiteral("选择框33"), QStringLiteral("选择框51"),
-                                       QStringLiteral("选择框54"), QStringLiteral("选择框19"),
-                                       QStringLiteral("选择框25"), QStringLiteral("选择框1"),
-                                       QStringLiteral("选择框18")};
-    return initially.contains(str(box));
+    for (const char* name : controls::kPositionBoxes[0])
+        if (box == name) return true;
+    return box == controls::kElementMustHave.box || box == controls::kElementMustNot.box ||
+           box == controls::kStrokeTotal.box || box == controls::kPinyinAny.box;
 }
 
 QLabel* pageHint()
@@ -149,27 +116,28 @@ FilterWindow::FilterWindow(int bodyLength, const std::array<std::string, 4>& res
 }
 
 // The check box that switches one condition row on and off, in column 0.
-void FilterWindow::addConditionBox(QGridLayout* grid, int row, const char16_t* name, const char16_t* caption)
+void FilterWindow::addConditionBox(QGridLayout* grid, int row, const char* name, const char* caption)
 {
-    auto* box = new QCheckBox(str(caption));
-    box->setObjectName(str(name));
+    auto* box = new QCheckBox(utf8(caption));
+    box->setObjectName(utf8(name));
     box->setEnabled(enabledAtCreation(name));
     grid->addWidget(box, row, 0, Qt::AlignLeft);
-    const QString boxName = str(name);
-    connect(box, &QCheckBox::clicked, this,
-            [this, boxName] { generate::onFilterConditionClicked(*this, boxName.toUtf8().toStdString()); });
+    const std::string boxName = name;
+    connect(box, &QCheckBox::clicked, this, [this, boxName] { generate::onFilterConditionClicked(*this, boxName); });
 }
 
 QWidget* FilterWindow::buildElementPage()
 {
-    static const char16_t* const kElements[] = {u"金", u"木", u"水", u"火", u"土"};
+    const controls::ElementRow rows[] = {controls::kElementChar[0], controls::kElementChar[1],
+                                         controls::kElementChar[2], controls::kElementChar[3],
+                                         controls::kElementMustHave, controls::kElementMustNot};
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const ElementRow& r : kElementRows) {
+    for (const controls::ElementRow& r : rows) {
         addConditionBox(grid, row, r.box, r.caption);
         for (int e = 0; e < 5; ++e) {
-            auto* element = new QCheckBox(str(kElements[e]));
-            element->setObjectName(QStringLiteral("选择框") + QString::number(r.firstElement + e));
+            auto* element = new QCheckBox(utf8(controls::kElementCaptions[e]));
+            element->setObjectName(utf8(r.elementBoxes[e]));
             element->setEnabled(false);
             grid->addWidget(element, row, 1 + e);
         }
@@ -183,21 +151,23 @@ QWidget* FilterWindow::buildStrokePage()
 {
     auto* kinds = new QHBoxLayout;
     auto* simplified = new QRadioButton(QStringLiteral("简体笔画"));
-    simplified->setObjectName(QStringLiteral("单选框1"));
+    simplified->setObjectName(utf8(controls::kSimplifiedRadio));
     simplified->setChecked(true);
     auto* kangxi = new QRadioButton(QStringLiteral("康熙笔画"));
-    kangxi->setObjectName(QStringLiteral("单选框2"));
+    kangxi->setObjectName(utf8(controls::kKangxiRadio));
     kinds->addWidget(simplified);
     kinds->addWidget(kangxi);
     kinds->addStretch(1);
 
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const StrokeRow& r : kStrokeRows) {
+    const controls::RangeRow rows[] = {controls::kStrokeChar[0], controls::kStrokeChar[1], controls::kStrokeChar[2],
+                                       controls::kStrokeChar[3], controls::kStrokeTotal};
+    for (const controls::RangeRow& r : rows) {
         addConditionBox(grid, row, r.box, r.caption);
-        auto makeCombo = [&r](const char16_t* name) {
+        auto makeCombo = [&r](const char* name) {
             auto* combo = new QComboBox;
-            combo->setObjectName(str(name));
+            combo->setObjectName(utf8(name));
             for (int n = 1; n <= r.items; ++n)
                 combo->addItem(QString::number(n));
             combo->setEnabled(false);
@@ -216,13 +186,15 @@ QWidget* FilterWindow::buildPinyinPage()
 {
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const PinyinRow& r : kPinyinRows) {
+    const controls::PinyinRow rows[] = {controls::kPinyinChar[0], controls::kPinyinChar[1], controls::kPinyinChar[2],
+                                        controls::kPinyinChar[3], controls::kPinyinAny};
+    for (const controls::PinyinRow& r : rows) {
         addConditionBox(grid, row, r.box, r.caption);
         auto* edit = new QLineEdit;
-        edit->setObjectName(str(r.edit));
+        edit->setObjectName(utf8(r.edit));
         edit->setVisible(false);
         auto* hint = new QLabel(QStringLiteral("请输入拼音"));
-        hint->setObjectName(str(r.hint));
+        hint->setObjectName(utf8(r.hint));
         hint->setVisible(false);
         grid->addWidget(edit, row, 1);
         grid->addWidget(hint, row, 2);
@@ -237,7 +209,7 @@ QWidget* FilterWindow::buildTextPage()
     auto* line = new QHBoxLayout;
     line->addWidget(new QLabel(QStringLiteral("名称里必须含某个字")));
     auto* edit = new QLineEdit;
-    edit->setObjectName(QStringLiteral("编辑框1"));
+    edit->setObjectName(utf8(controls::kTextEdit));
     line->addWidget(edit, 1);
     line->addWidget(new QLabel(QStringLiteral("请输入指定的字")));
     return conditionPage({line});
