@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
 
 int main(int argc, char** argv)
 {
@@ -22,5 +24,14 @@ int main(int argc, char** argv)
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);
     window.showAsSaved();
+    // Hidden: "--exit-when-shown" ends the program once the window is on the
+    // screen, so that a benchmark can time process start to a mapped window.
+    if (args.contains(QStringLiteral("--exit-when-shown"))) {
+        auto* poll = new QTimer(&app);
+        QObject::connect(poll, &QTimer::timeout, &app, [&window] {
+            if (window.windowHandle() && window.windowHandle()->isExposed()) QCoreApplication::exit(0);
+        });
+        poll->start(0);
+    }
     return QApplication::exec();
 }
