@@ -65,6 +65,9 @@ void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buff
         u.push_back({toUtf8(ch), toUtf8(std::string(a.traditional, 2)), toUtf8(elementText(a.element)),
                      a.simplifiedStrokes, a.kangxiStrokes});
     }
+    std::vector<int> score(1024);
+    for (int t = 0; t < 1024; ++t)
+        score[static_cast<std::size_t>(t)] = luckScore(t);
     buffer.assign("number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\n");
     long long row = 0;
     const std::size_t n = c.size();
@@ -90,7 +93,7 @@ void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buff
                 for (const Char* x : k)
                     buffer.append(x->element);
                 buffer += '\t';
-                number(buffer, luckScore(kangxi));
+                number(buffer, score[static_cast<std::size_t>(kangxi & 1023)]);
                 buffer.append("\t").append(k[0]->text).append(k[1]->text).append(k[2]->text).append("\n");
                 if (fd >= 0 && buffer.size() >= 256 * 1024) {
                     if (::write(fd, buffer.data(), buffer.size()) < 0) return;

@@ -197,36 +197,24 @@ std::string toUtf8(std::string_view gbk)
     return out ? *out : std::string();
 }
 
-namespace {
-
-// UTF-8 of a two-byte code; len 0: not converted yet, 0xFF: not a single
-// mapped character.
-struct Utf8OfCode {
-    std::uint8_t len = 0;
-    char bytes[4] = {};
-};
-
-Utf8OfCode convertCode(unsigned code)
+Utf8PairTable::Entry Utf8PairTable::convert(unsigned code)
 {
     const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
     const std::string utf8 = toUtf8(std::string_view(pair, 2));
-    Utf8OfCode e;
-    e.len = 0xFF;
+    Entry e;
+    e.len = kNotOne;
     // One character, and not the replacement mark of an unmapped pair.
     const auto lead = utf8.empty() ? 0u : static_cast<unsigned char>(utf8[0]);
     const std::size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     if (utf8.empty() || utf8.size() != want || utf8 == "\xEF\xBF\xBD") return e;
-    e.len = static_cast<std::uint8_t>(utf8.size());
+    e.len = static_cast<unsigned char>(utf8.size());
     std::memcpy(e.bytes, utf8.data(), utf8.size());
     return e;
 }
 
-} // namespace
-
 bool appendUtf8Fast(std::string& out, std::string_view gbk)
 {
-    // Filled code by code as output needs them; each thread has its own.
-    thread_local std::vector<Utf8OfCode> table(65536);
+    thread_local Utf8PairTable table;
     const std::size_t mark = out.size();
     std::size_t i = 0;
     while (i < gbk.size()) {
@@ -238,10 +226,9 @@ bool appendUtf8Fast(std::string& out, std::string_view gbk)
             continue;
         }
         if (b == 0x80 || b == 0xFF || i + 1 >= gbk.size()) break;
-        Utf8OfCode& e = table[b * 256u + static_cast<unsigned char>(gbk[i + 1])];
-        if (e.len == 0) e = convertCode(b * 256u + static_cast<unsigned char>(gbk[i + 1]));
-        if (e.len == 0xFF) break;
-        out.append(e.bytes, e.len);
+        const std::string_view utf8 = table.of(b, static_cast<unsigned char>(gbk[i + 1]));
+        if (utf8.empty()) break;
+        out.append(utf8);
         i += 2;
     }
     if (i == gbk.size()) return true;

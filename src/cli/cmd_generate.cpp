@@ -2,6 +2,7 @@
 // headlessly, the main window's boxes and the filter window's controls being
 // plain fields.
 #include "charbase/gbk.h"
+#include "charbase/lookup.h"
 #include "cli/cli.h"
 #include "generate/combination.h"
 #include "generate/data.h"
@@ -160,9 +161,34 @@ public:
 private:
     static constexpr std::size_t kBlockBytes = 256 * 1024;
 
+    // UTF-8 output is written straight from the record: the affixes of the
+    // chunk converted once, the body's characters through the pair table.
+    // A row with anything the table cannot take goes the general way.
     void tsvRow(const RowChunk& chunk, std::uint32_t i)
     {
         const RowRecord& r = chunk.record(i);
+        const std::size_t mark = out_.size();
+        if (!ctx_.gbkOutput() && !r.spelledOut && r.bodyBytes % 2 == 0 && affixesInUtf8(chunk)) {
+            appendNumber(out_, r.number);
+            out_.append("\t").append(utf8Affixes_[0]);
+            bool fast = units(r.body, r.bodyBytes);
+            out_.append(utf8Affixes_[1]).append("\t");
+            appendNumber(out_, r.simplifiedTotal);
+            out_.append("\t").append(utf8Affixes_[2]);
+            fast = fast && units(r.traditional, r.bodyBytes);
+            out_.append(utf8Affixes_[3]).append("\t");
+            appendNumber(out_, r.kangxiTotal);
+            out_ += '\t';
+            for (unsigned k = 0; k < r.bodyBytes / 2u; ++k)
+                out_.append(utf8Elements_[(r.elements >> (3 * k)) & 7]);
+            out_ += '\t';
+            appendNumber(out_, r.score);
+            out_ += '\t';
+            fast = fast && units(r.body, r.bodyBytes);
+            out_ += '\n';
+            if (fast) return;
+            out_.resize(mark);
+        }
         chunk.texts(i, texts_);
         gbkLine_.clear();
         appendNumber(gbkLine_, r.number);
@@ -180,6 +206,35 @@ private:
         appendNumber(gbkLine_, r.score);
         gbkLine_.append("\t").append(texts_.body);
         endTsvLine();
+    }
+    bool units(const char* bytes, std::size_t n)
+    {
+        for (std::size_t k = 0; k + 2 <= n; k += 2) {
+            const std::string_view utf8 =
+                pairs_.of(static_cast<unsigned char>(bytes[k]), static_cast<unsigned char>(bytes[k + 1]));
+            if (utf8.empty()) return false;
+            out_.append(utf8);
+        }
+        return true;
+    }
+    // Prefix, suffix and their traditional texts in UTF-8, for the chunk's
+    // affixes; false when one of them needs the general conversion.
+    bool affixesInUtf8(const RowChunk& chunk)
+    {
+        if (chunk.sharedAffixes().get() != utf8AffixesOf_) {
+            utf8AffixesOf_ = chunk.sharedAffixes().get();
+            const RowAffixes& a = chunk.affixes();
+            const std::string* texts[4] = {&a.prefix, &a.suffix, &a.prefixAttrs.traditionalText,
+                                           &a.suffixAttrs.traditionalText};
+            utf8AffixesFast_ = true;
+            for (int t = 0; t < 4; ++t) {
+                utf8Affixes_[t].clear();
+                utf8AffixesFast_ = utf8AffixesFast_ && appendUtf8Fast(utf8Affixes_[t], *texts[t]);
+            }
+            for (int e = 0; e < 6; ++e)
+                utf8Elements_[e] = toUtf8(elementText(e));
+        }
+        return utf8AffixesFast_;
     }
     // The line as println would write it: raw GBK with CR LF, or UTF-8
     // with LF. A line the table cannot take goes the general way.
@@ -201,6 +256,11 @@ private:
     std::string out_;     // output not yet written
     std::string gbkLine_; // the row being formatted
     RowTexts texts_;
+    Utf8PairTable pairs_;
+    const RowAffixes* utf8AffixesOf_ = nullptr;
+    bool utf8AffixesFast_ = false;
+    std::string utf8Affixes_[4]; // prefix, suffix, their traditional texts
+    std::string utf8Elements_[6];
 };
 
 // The main window's boxes as fields; rows go to the printer as they come.

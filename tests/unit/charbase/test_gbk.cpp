@@ -135,6 +135,8 @@ TEST(Utf8Fast, WritesWhatTheConverterWritesOrDeclines)
     for (const auto& c : cases) {
         std::string out;
         EXPECT_EQ(appendUtf8Fast(out, c.text), c.taken) << U(c.text);
-        if (c.taken) EXPECT_EQ(out, toUtf8(c.text));
+        if (c.taken) {
+            EXPECT_EQ(out, toUtf8(c.text));
+        }
     }
 }

@@ -46,6 +46,7 @@ TEST(RowStore, KeepsRowsThatDoNotFitARecordWithTheirOwnTexts)
     RowStore store;
     auto affixes = std::make_shared<RowAffixes>();
     affixes->prefix = G("苏州");
+    affixes->prefixAttrs.traditionalText = G("蘇州");
     store.setAffixes(affixes);
     const NameCandidate odd{7, G("美达易信诚"), "x", 1, "y", 2, G("水火"), 99};
     store.appendSpelledOut(odd);
@@ -62,7 +63,7 @@ TEST(RowStore, KeepsRowsThatDoNotFitARecordWithTheirOwnTexts)
     EXPECT_EQ(rows[0], odd);
     EXPECT_EQ(rows[1].body, G("美") + "a");
     EXPECT_EQ(rows[1].fullName, G("苏州美") + "a");
-    EXPECT_EQ(rows[1].traditionalText, G("苏州美")); // the odd byte has no traditional form
+    EXPECT_EQ(rows[1].traditionalText, G("蘇州美")); // the odd byte has no traditional form
     EXPECT_GBK_EQ(rows[1].fiveElements, "水");
 }
 
