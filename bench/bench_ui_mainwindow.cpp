@@ -26,6 +26,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace corvanta;
 
 namespace {
@@ -51,7 +53,7 @@ void BM_MainWindowCombinationRun(benchmark::State& state)
 
     for (auto _ : state) {
         ui::MainWindow window(paths);
-        window.findChild<QComboBox*>(QStringLiteral("组合框1"))->setCurrentIndex(1); // 三字
+        window.findChild<QComboBox*>(u"组合框1"_s)->setCurrentIndex(1); // 三字
         window.show();
         QCoreApplication::processEvents();
 

@@ -59,23 +59,19 @@ std::string dictionaryPageUrl(const std::string& gbkCharacter)
         std::lock_guard lock(v.mutex);
         index = v.dictionaryIndex;
     }
-    if (gbkCharacter.empty())
-        return {};
+    if (gbkCharacter.empty()) return {};
     const std::string key = gbkCharacter + "|";
     // A key must start a line, or "|" inside another entry could match.
     std::size_t at = 0;
     while ((at = index->find(key, at)) != std::string::npos) {
-        if (at == 0 || (*index)[at - 1] == '\n')
-            break;
+        if (at == 0 || (*index)[at - 1] == '\n') break;
         at += 1;
     }
-    if (at == std::string::npos)
-        return {};
+    if (at == std::string::npos) return {};
     const std::size_t begin = at + key.size();
     const std::size_t end = index->find("\r\n", begin);
     const std::string page = index->substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-    if (page.empty())
-        return {};
+    if (page.empty()) return {};
     return baseUrl() + std::string(siteFolder) + "/html3/" + page + ".html";
 }
 

@@ -25,16 +25,13 @@
 #include <iterator>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace corvanta;
 using namespace corvanta::literals;
 namespace fs = std::filesystem;
 
 namespace {
-
-QString u(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 std::string readBytes(const fs::path& file)
 {
@@ -73,15 +70,15 @@ private:
     std::unique_ptr<ui::MainWindow> w_;
 
     fs::path dataDir() const { return fs::path(app::toFileSystemName(w_->paths().dataDir)); }
-    QAction* entry(const char* name) const { return w_->contextMenu()->findChild<QAction*>(u(name)); }
-    QLineEdit* box(const char* name) const { return w_->findChild<QLineEdit*>(u(name)); }
+    QAction* entry(const QString& name) const { return w_->contextMenu()->findChild<QAction*>(name); }
+    QLineEdit* box(const QString& name) const { return w_->findChild<QLineEdit*>(name); }
     QString statusText() const
     {
-        return w_->findChild<QStatusBar*>(u("状态条1"))->findChild<QLabel*>()->text();
+        return w_->findChild<QStatusBar*>(u"状态条1"_s)->findChild<QLabel*>()->text();
     }
     int rows() const { return w_->resultModel()->rowCount(); }
     // Right-clicks the row and chooses the entry, as the menu would.
-    void choose(int row, const char* name)
+    void choose(int row, const QString& name)
     {
         QVERIFY(w_->prepareContextMenu(row));
         entry(name)->trigger();
@@ -94,17 +91,17 @@ private:
         QVERIFY(rows() >= 2);
     }
     // The filter window's text page, as the user fills it; waits for the rebuild.
-    void filterByText(const char* text)
+    void filterByText(const QString& text)
     {
         QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
-        w_->findChild<QPushButton*>(u("按钮2"))->click();
+        w_->findChild<QPushButton*>(u"按钮2"_s)->click();
         QWidget* filter = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == u("设置筛选条件") && top->isVisible()) filter = top;
+            if (top->objectName() == u"设置筛选条件"_s && top->isVisible()) filter = top;
         QVERIFY(filter);
-        filter->findChild<QTabWidget*>(u("选择夹1"))->setCurrentIndex(3);
-        filter->findChild<QLineEdit*>(u("编辑框1"))->setText(u(text));
-        filter->findChild<QPushButton*>(u("按钮1"))->click();
+        filter->findChild<QTabWidget*>(u"选择夹1"_s)->setCurrentIndex(3);
+        filter->findChild<QLineEdit*>(u"编辑框1"_s)->setText(text);
+        filter->findChild<QPushButton*>(u"按钮1"_s)->click();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     }
 };
@@ -126,11 +123,11 @@ void MainMenuShortlistTest::init()
     w_ = std::make_unique<ui::MainWindow>(app::resolveAppPaths(app::PathEnvironment::fromProcess()));
     w_->setGenerationData(testData());
     w_->show();
-    box("编辑框N1")->setText(u("王"));
-    box("编辑框N2")->setText(u("小明"));
-    box("编辑框1")->setText(u("苏州"));
-    box("编辑框2")->setText(u("软件有限公司"));
-    QVERIFY(QString::fromStdString(dataDir().string()).startsWith(dir_->path() + u("/data/")));
+    box(u"编辑框N1"_s)->setText(u"王"_s);
+    box(u"编辑框N2"_s)->setText(u"小明"_s);
+    box(u"编辑框1"_s)->setText(u"苏州"_s);
+    box(u"编辑框2"_s)->setText(u"软件有限公司"_s);
+    QVERIFY(QString::fromStdString(dataDir().string()).startsWith(dir_->path() + u"/data/"_s));
 }
 
 void MainMenuShortlistTest::cleanup()
@@ -151,19 +148,19 @@ void MainMenuShortlistTest::addEntryAppendsTheRowBodyToTheShortlistOfTheBoxes()
     // The entry creates the data directory when it has gone.
     fs::remove_all(dataDir());
 
-    choose(0, "将E加入自选列表");
+    choose(0, u"将E加入自选列表"_s);
     const fs::path file = dataDir() / "软件有限公司_苏州__Name.txt";
     QCOMPARE(readBytes(file), first + "\r\n");
-    QCOMPARE(statusText(), ui::fromGbk(first) + u("-加入自选列表成功"));
+    QCOMPARE(statusText(), ui::fromGbk(first) + u"-加入自选列表成功"_s);
 
-    choose(1, "将E加入自选列表");
+    choose(1, u"将E加入自选列表"_s);
     QCOMPARE(readBytes(file), first + "\r\n" + second + "\r\n");
-    QCOMPARE(statusText(), ui::fromGbk(second) + u("-加入自选列表成功"));
+    QCOMPARE(statusText(), ui::fromGbk(second) + u"-加入自选列表成功"_s);
 
     // A body already listed changes neither the file nor the status bar.
-    choose(0, "将E加入自选列表");
+    choose(0, u"将E加入自选列表"_s);
     QCOMPARE(readBytes(file), first + "\r\n" + second + "\r\n");
-    QCOMPARE(statusText(), ui::fromGbk(second) + u("-加入自选列表成功"));
+    QCOMPARE(statusText(), ui::fromGbk(second) + u"-加入自选列表成功"_s);
 
     QVERIFY(boxes_.empty());
     QVERIFY(opened_.empty());
@@ -174,20 +171,20 @@ void MainMenuShortlistTest::shortlistFileFollowsTheBoxesAtTheMomentOfTheClick()
     generateBatch();
     const std::string body = w_->resultModel()->body(0);
     struct Case {
-        const char* suffix;
-        const char* prefix;
+        QString suffix;
+        QString prefix;
         const char* file;
     } cases[] = {
-        {"软件有限公司", "苏州", "软件有限公司_苏州__Name.txt"},
-        {"科技有限公司", "苏州", "科技有限公司_苏州__Name.txt"},
-        {"软件有限公司", "", "软件有限公司___Name.txt"},
+        {u"软件有限公司"_s, u"苏州"_s, "软件有限公司_苏州__Name.txt"},
+        {u"科技有限公司"_s, u"苏州"_s, "科技有限公司_苏州__Name.txt"},
+        {u"软件有限公司"_s, QString(), "软件有限公司___Name.txt"},
     };
     for (const Case& c : cases) {
         // The menu opens first; the boxes change while it is open.
         QVERIFY(w_->prepareContextMenu(0));
-        box("编辑框2")->setText(u(c.suffix));
-        box("编辑框1")->setText(u(c.prefix));
-        entry("将E加入自选列表")->trigger();
+        box(u"编辑框2"_s)->setText(c.suffix);
+        box(u"编辑框1"_s)->setText(c.prefix);
+        entry(u"将E加入自选列表"_s)->trigger();
         QCOMPARE(readBytes(dataDir() / c.file), body + "\r\n");
     }
     int shortlists = 0;
@@ -207,24 +204,24 @@ void MainMenuShortlistTest::exportWritesEveryFullNameAndOpensTheFile()
         return all;
     };
 
-    choose(rows() - 1, "导出所有公司名");
+    choose(rows() - 1, u"导出所有公司名"_s);
     const std::string all = readBytes(file);
     QCOMPARE(all, expectedNames());
     QVERIFY(all.starts_with("苏州"_gbk));
     QCOMPARE(opened_, std::vector<fs::path>{file});
 
     // After a filter only the kept names are exported, over the earlier file.
-    filterByText("美");
+    filterByText(u"美"_s);
     QVERIFY(rows() > 0);
-    choose(0, "导出所有公司名");
+    choose(0, u"导出所有公司名"_s);
     QCOMPARE(readBytes(file), expectedNames());
     QVERIFY(readBytes(file).size() < all.size());
 
     // A filter that keeps nothing leaves no row to click; the entry itself
     // still writes an empty file and opens it.
-    filterByText("龙");
+    filterByText(u"龙"_s);
     QCOMPARE(rows(), 0);
-    entry("导出所有公司名")->trigger();
+    entry(u"导出所有公司名"_s)->trigger();
     QVERIFY(fs::exists(file));
     QCOMPARE(fs::file_size(file), std::uintmax_t{0});
     QCOMPARE(opened_, (std::vector<fs::path>{file, file, file}));
@@ -240,11 +237,11 @@ void MainMenuShortlistTest::exportThatCannotBeWrittenIsReportedAndNotOpened()
     fs::remove_all(asFile);
     std::ofstream(asFile, std::ios::binary) << "x";
     QVERIFY(fs::is_regular_file(asFile));
-    choose(0, "导出所有公司名");
+    choose(0, u"导出所有公司名"_s);
     QVERIFY(opened_.empty());
     QCOMPARE(boxes_.size(), std::size_t{1});
-    QCOMPARE(boxes_.front().title, u("提示"));
-    QVERIFY(boxes_.front().text.contains(u("本次生成的所有公司名.txt")));
+    QCOMPARE(boxes_.front().title, u"提示"_s);
+    QVERIFY(boxes_.front().text.contains(u"本次生成的所有公司名.txt"_s));
 }
 
 QTEST_MAIN(MainMenuShortlistTest)

@@ -38,6 +38,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace corvanta;
 using namespace corvanta::literals;
 
@@ -65,11 +67,6 @@ struct Boxes {
     ui::MessageBoxHandler previous;
 };
 
-QString u(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 app::AppPaths pathsIn(const QTemporaryDir& dir)
 {
     const std::string root = dir.path().toStdString();
@@ -86,10 +83,10 @@ generate::GenerationData testData()
     return d;
 }
 
-template <class T> T* child(QWidget* w, const char* name)
+template <class T> T* child(QWidget* w, const QString& name)
 {
-    T* c = w->findChild<T*>(u(name));
-    if (!c) qWarning("missing control %s", name);
+    T* c = w->findChild<T*>(name);
+    if (!c) qWarning("missing control %s", qPrintable(name));
     return c;
 }
 
@@ -138,8 +135,8 @@ private:
     }
     void setOwner()
     {
-        child<QLineEdit>(w_.get(), "编辑框N1")->setText(u("王"));
-        child<QLineEdit>(w_.get(), "编辑框N2")->setText(u("小明"));
+        child<QLineEdit>(w_.get(), u"编辑框N1"_s)->setText(u"王"_s);
+        child<QLineEdit>(w_.get(), u"编辑框N2"_s)->setText(u"小明"_s);
     }
     int rows() const { return w_->resultModel()->rowCount(); }
     // Once the combination window is open: types the text and presses OK;
@@ -149,11 +146,11 @@ private:
         QTimer::singleShot(0, this, [text, accepted] {
             QWidget* dialog = QApplication::activeModalWidget();
             if (!dialog) return;
-            child<QPlainTextEdit>(dialog, "编辑框1")->setPlainText(text);
-            child<QPushButton>(dialog, "按钮1")->click();
+            child<QPlainTextEdit>(dialog, u"编辑框1"_s)->setPlainText(text);
+            child<QPushButton>(dialog, u"按钮1"_s)->click();
             const bool open = dialog->isVisible();
             if (accepted) *accepted = !open;
-            if (open) child<QPushButton>(dialog, "按钮2")->click();
+            if (open) child<QPushButton>(dialog, u"按钮2"_s)->click();
         });
     }
 };
@@ -175,48 +172,48 @@ void MainWindowTest::cleanup()
 void MainWindowTest::hasItsCaptionAndDesignGeometry()
 {
     w_->show();
-    QCOMPARE(w_->windowTitle(), u("Corvanta v8.0"));
+    QCOMPARE(w_->windowTitle(), u"Corvanta v8.0"_s);
     QCOMPARE(w_->size(), QSize(754, 553));
     struct Expect {
-        const char* name;
+        QString name;
         QRect rect;
     } expects[] = {
-        {"编辑框1", QRect(101, 87, 83, 23)},      {"编辑框2", QRect(101, 149, 179, 23)},
-        {"编辑框A1", QRect(101, 118, 38, 22)},    {"编辑框A2", QRect(147, 118, 38, 22)},
-        {"超级列表框1", QRect(7, 179, 727, 253)}, {"按钮1", QRect(592, 440, 124, 28)},
-        {"按钮4", QRect(461, 440, 124, 28)},      {"图形按钮m5", QRect(207, 119, 54, 20)},
-        {"编辑框N1", QRect(31, 7, 38, 22)},       {"编辑框N2", QRect(112, 7, 72, 22)},
+        {u"编辑框1"_s, QRect(101, 87, 83, 23)},      {u"编辑框2"_s, QRect(101, 149, 179, 23)},
+        {u"编辑框A1"_s, QRect(101, 118, 38, 22)},    {u"编辑框A2"_s, QRect(147, 118, 38, 22)},
+        {u"超级列表框1"_s, QRect(7, 179, 727, 253)}, {u"按钮1"_s, QRect(592, 440, 124, 28)},
+        {u"按钮4"_s, QRect(461, 440, 124, 28)},      {u"图形按钮m5"_s, QRect(207, 119, 54, 20)},
+        {u"编辑框N1"_s, QRect(31, 7, 38, 22)},       {u"编辑框N2"_s, QRect(112, 7, 72, 22)},
     };
     for (const auto& e : expects) {
         QWidget* c = child<QWidget>(w_.get(), e.name);
-        QVERIFY2(c, e.name);
+        QVERIFY2(c, qPrintable(e.name));
         QCOMPARE(c->geometry(), e.rect);
     }
     // The input font: 10 points, red.
-    for (const char* name : {"编辑框1", "编辑框2", "编辑框A1", "编辑框A5"}) {
+    for (const QString& name : {u"编辑框1"_s, u"编辑框2"_s, u"编辑框A1"_s, u"编辑框A5"_s}) {
         auto* e = child<QLineEdit>(w_.get(), name);
         QCOMPARE(e->font().pointSize(), 10);
         QCOMPARE(e->palette().color(QPalette::Text), QColor(255, 0, 0));
     }
-    QCOMPARE(child<QWidget>(w_.get(), "进度条4")->pos(), QPoint(7, 441));
-    QVERIFY(!child<QWidget>(w_.get(), "进度条4")->isVisible());
-    QVERIFY(child<QWidget>(w_.get(), "图片框3")->isVisible());
-    QVERIFY(!child<QWidget>(w_.get(), "外形框dq")->isVisible());
-    QVERIFY(child<QRadioButton>(w_.get(), "单选框1")->isChecked());
+    QCOMPARE(child<QWidget>(w_.get(), u"进度条4"_s)->pos(), QPoint(7, 441));
+    QVERIFY(!child<QWidget>(w_.get(), u"进度条4"_s)->isVisible());
+    QVERIFY(child<QWidget>(w_.get(), u"图片框3"_s)->isVisible());
+    QVERIFY(!child<QWidget>(w_.get(), u"外形框dq"_s)->isVisible());
+    QVERIFY(child<QRadioButton>(w_.get(), u"单选框1"_s)->isChecked());
     // Eight columns, the body column hidden.
-    auto* list = child<QTableView>(w_.get(), "超级列表框1");
+    auto* list = child<QTableView>(w_.get(), u"超级列表框1"_s);
     QCOMPARE(list->model()->columnCount(), 8);
     QVERIFY(list->isColumnHidden(7));
     // The birthday boxes.
-    QCOMPARE(child<QComboBox>(w_.get(), "组合框18")->count(), 82);
-    QCOMPARE(child<QComboBox>(w_.get(), "组合框23")->count(), 25);
-    QCOMPARE(child<QComboBox>(w_.get(), "组合框23")->itemText(24), u("未知"));
-    QCOMPARE(child<QComboBox>(w_.get(), "组合框18")->currentText(),
+    QCOMPARE(child<QComboBox>(w_.get(), u"组合框18"_s)->count(), 82);
+    QCOMPARE(child<QComboBox>(w_.get(), u"组合框23"_s)->count(), 25);
+    QCOMPARE(child<QComboBox>(w_.get(), u"组合框23"_s)->itemText(24), u"未知"_s);
+    QCOMPARE(child<QComboBox>(w_.get(), u"组合框18"_s)->currentText(),
              QString::number(QDate::currentDate().year()));
-    QCOMPARE(child<QComboBox>(w_.get(), "组合框23")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(w_.get(), u"组合框23"_s)->currentIndex(), 0);
     // Notice file and data directory exist.
-    QVERIFY(QFile::exists(dir_->path() + u("/data/Velmara/用户注意.txt")));
-    QVERIFY(QFileInfo(dir_->path() + u("/data/Velmara/Corvanta")).isDir());
+    QVERIFY(QFile::exists(dir_->path() + u"/data/Velmara/用户注意.txt"_s));
+    QVERIFY(QFileInfo(dir_->path() + u"/data/Velmara/Corvanta"_s).isDir());
 }
 
 void MainWindowTest::runInEachAutoModeFillsTheListAndRestoresTheButtons_data()
@@ -224,8 +221,8 @@ void MainWindowTest::runInEachAutoModeFillsTheListAndRestoresTheButtons_data()
     QTest::addColumn<QString>("selector");
     QTest::addColumn<QString>("radio");
     QTest::addColumn<QString>("statusStart");
-    QTest::newRow("auto mode 1") << u("图形按钮m1") << u("单选框1") << u("智慧模式一：");
-    QTest::newRow("auto mode 2") << u("图形按钮m2") << u("单选框3") << u("智慧模式二：");
+    QTest::newRow("auto mode 1") << u"图形按钮m1"_s << u"单选框1"_s << u"智慧模式一："_s;
+    QTest::newRow("auto mode 2") << u"图形按钮m2"_s << u"单选框3"_s << u"智慧模式二："_s;
 }
 
 void MainWindowTest::runInEachAutoModeFillsTheListAndRestoresTheButtons()
@@ -237,10 +234,10 @@ void MainWindowTest::runInEachAutoModeFillsTheListAndRestoresTheButtons()
     setOwner();
     w_->findChild<QPushButton*>(selector)->click();
     QVERIFY(w_->findChild<QRadioButton*>(radio)->isChecked());
-    QVERIFY(child<QStatusBar>(w_.get(), "状态条1")->findChild<QLabel*>()->text().startsWith(statusStart));
+    QVERIFY(child<QStatusBar>(w_.get(), u"状态条1"_s)->findChild<QLabel*>()->text().startsWith(statusStart));
 
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
-    child<QPushButton>(w_.get(), "按钮1")->click();
+    child<QPushButton>(w_.get(), u"按钮1"_s)->click();
     QVERIFY(finished.wait(20000));
     QVERIFY(rows() > 0);
     for (int r = 0; r < rows(); ++r)
@@ -248,17 +245,17 @@ void MainWindowTest::runInEachAutoModeFillsTheListAndRestoresTheButtons()
     const std::string first = w_->resultModel()->fullName(0);
     QVERIFY(first.rfind("苏州"_gbk, 0) == 0);
 
-    auto* generate = child<QPushButton>(w_.get(), "按钮1");
+    auto* generate = child<QPushButton>(w_.get(), u"按钮1"_s);
     QVERIFY(generate->isEnabled());
-    QCOMPARE(generate->text(), u("生成"));
-    QVERIFY(child<QWidget>(w_.get(), "按钮2")->isVisible());
-    QVERIFY(child<QWidget>(w_.get(), "按钮3")->isVisible());
-    QVERIFY(!child<QWidget>(w_.get(), "按钮4")->isVisible());
-    QVERIFY(!child<QWidget>(w_.get(), "进度条4")->isVisible());
-    QVERIFY(child<QWidget>(w_.get(), "超级列表框1")->isEnabled());
-    QVERIFY(!child<QWidget>(w_.get(), "图片框3")->isVisible());
-    QCOMPARE(child<QStatusBar>(w_.get(), "状态条1")->findChild<QLabel*>()->text(),
-             u("提示:在表格上点击鼠标右键有操作菜单；直接双击表格一行可以查看评分。"));
+    QCOMPARE(generate->text(), u"生成"_s);
+    QVERIFY(child<QWidget>(w_.get(), u"按钮2"_s)->isVisible());
+    QVERIFY(child<QWidget>(w_.get(), u"按钮3"_s)->isVisible());
+    QVERIFY(!child<QWidget>(w_.get(), u"按钮4"_s)->isVisible());
+    QVERIFY(!child<QWidget>(w_.get(), u"进度条4"_s)->isVisible());
+    QVERIFY(child<QWidget>(w_.get(), u"超级列表框1"_s)->isEnabled());
+    QVERIFY(!child<QWidget>(w_.get(), u"图片框3"_s)->isVisible());
+    QCOMPARE(child<QStatusBar>(w_.get(), u"状态条1"_s)->findChild<QLabel*>()->text(),
+             u"提示:在表格上点击鼠标右键有操作菜单；直接双击表格一行可以查看评分。"_s);
     QVERIFY(boxes_->shown.empty());
 }
 
@@ -266,22 +263,22 @@ void MainWindowTest::combinationRunFromTheCombinationWindow()
 {
     w_->show();
     setOwner();
-    child<QPushButton>(w_.get(), "图形按钮m3")->click();
-    QVERIFY(child<QRadioButton>(w_.get(), "单选框2")->isChecked());
+    child<QPushButton>(w_.get(), u"图形按钮m3"_s)->click();
+    QVERIFY(child<QRadioButton>(w_.get(), u"单选框2"_s)->isChecked());
     bool generateWaited = false;
     QTimer::singleShot(0, this,
-                       [&] { generateWaited = !child<QPushButton>(w_.get(), "按钮1")->isEnabled(); });
+                       [&] { generateWaited = !child<QPushButton>(w_.get(), u"按钮1"_s)->isEnabled(); });
     bool accepted = false;
-    answerCombination(u("美达易"), &accepted);
+    answerCombination(u"美达易"_s, &accepted);
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
     QVERIFY(accepted);
     QVERIFY(generateWaited); // the buttons wait while the window is open
     // OK leaves the buttons to the run: nothing gives help back meanwhile.
-    QVERIFY(!child<QPushButton>(w_.get(), "按钮4")->isEnabled());
+    QVERIFY(!child<QPushButton>(w_.get(), u"按钮4"_s)->isEnabled());
     QVERIFY(finished.wait(20000));
     QCOMPARE(rows(), 6); // ordered pairs of three characters
-    QVERIFY(child<QPushButton>(w_.get(), "按钮1")->isEnabled());
+    QVERIFY(child<QPushButton>(w_.get(), u"按钮1"_s)->isEnabled());
 }
 
 void MainWindowTest::combinationRefusals()
@@ -291,24 +288,24 @@ void MainWindowTest::combinationRefusals()
     // A previous batch that must stay untouched.
     w_->resultModel()->appendCandidate({1, "美达"_gbk, "苏州美达"_gbk, 1, {}, 1, {}, 0});
     w_->resultModel()->flush();
-    child<QPushButton>(w_.get(), "图形按钮m3")->click();
+    child<QPushButton>(w_.get(), u"图形按钮m3"_s)->click();
     for (int i = 0; i < 2; ++i)
-        child<QPushButton>(w_.get(), "图形按钮m5")->click(); // 四字
-    QCOMPARE(child<QComboBox>(w_.get(), "组合框1")->currentIndex(), 2);
+        child<QPushButton>(w_.get(), u"图形按钮m5"_s)->click(); // 四字
+    QCOMPARE(child<QComboBox>(w_.get(), u"组合框1"_s)->currentIndex(), 2);
     w_->generate();
     QCOMPARE(boxes_->shown.size(), std::size_t(1));
-    QCOMPARE(boxes_->shown[0].title, u("提示"));
-    QCOMPARE(boxes_->shown[0].text, u("组合模式只支持二字名和三字名！请在<字词限定>选项里修改设置！"));
+    QCOMPARE(boxes_->shown[0].title, u"提示"_s);
+    QCOMPARE(boxes_->shown[0].text, u"组合模式只支持二字名和三字名！请在<字词限定>选项里修改设置！"_s);
     QCOMPARE(rows(), 1);
-    QVERIFY(child<QPushButton>(w_.get(), "按钮1")->isEnabled());
+    QVERIFY(child<QPushButton>(w_.get(), u"按钮1"_s)->isEnabled());
 
     // More than 50 characters: the window refuses and stays open; cancelling
     // it gives the buttons back.
-    child<QPushButton>(w_.get(), "图形按钮m5")->click(); // 二字
+    child<QPushButton>(w_.get(), u"图形按钮m5"_s)->click(); // 二字
     boxes_->shown.clear();
     QString many;
-    const QString pool = u("天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往秋收冬藏闰余成岁律吕调阳云腾致雨露结为霜"
-                           "金生丽水玉出昆冈剑号巨阙珠称夜光");
+    const QString pool = u"天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往秋收冬藏闰余成岁律吕调阳云腾致雨露结为霜"
+                         u"金生丽水玉出昆冈剑号巨阙珠称夜光"_s;
     for (int i = 0; i < 51; ++i)
         many += pool.at(i);
     bool accepted = true;
@@ -316,18 +313,18 @@ void MainWindowTest::combinationRefusals()
     w_->generate();
     QVERIFY(!accepted); // refused: the window stayed open until cancelled
     QCOMPARE(boxes_->shown.size(), std::size_t(1));
-    QVERIFY(boxes_->shown[0].text.endsWith(u("51")));
+    QVERIFY(boxes_->shown[0].text.endsWith(u"51"_s));
     QCOMPARE(rows(), 0); // the click cleared the list before the window opened
-    QVERIFY(child<QPushButton>(w_.get(), "按钮1")->isEnabled());
-    QVERIFY(child<QPushButton>(w_.get(), "按钮4")->isEnabled());
+    QVERIFY(child<QPushButton>(w_.get(), u"按钮1"_s)->isEnabled());
+    QVERIFY(child<QPushButton>(w_.get(), u"按钮4"_s)->isEnabled());
 }
 
 void MainWindowTest::affixQuestionsFromTheWorker_data()
 {
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("regionAfter");
-    QTest::newRow("yes cleans the box") << true << u("苏州");
-    QTest::newRow("no keeps it") << false << u("Su苏州1");
+    QTest::newRow("yes cleans the box") << true << u"苏州"_s;
+    QTest::newRow("no keeps it") << false << u"Su苏州1"_s;
 }
 
 void MainWindowTest::affixQuestionsFromTheWorker()
@@ -336,7 +333,7 @@ void MainWindowTest::affixQuestionsFromTheWorker()
     QFETCH(QString, regionAfter);
     w_->show();
     setOwner();
-    child<QLineEdit>(w_.get(), "编辑框1")->setText(u("Su苏州1"));
+    child<QLineEdit>(w_.get(), u"编辑框1"_s)->setText(u"Su苏州1"_s);
     boxes_->answer = answer;
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
@@ -344,9 +341,9 @@ void MainWindowTest::affixQuestionsFromTheWorker()
     // Asked while the run was going on, on the GUI thread, as a "询问" box.
     QCOMPARE(boxes_->shown.size(), std::size_t(1));
     QCOMPARE(boxes_->shown[0].kind, ui::BoxKind::Question);
-    QCOMPARE(boxes_->shown[0].title, u("询问"));
-    QCOMPARE(boxes_->shown[0].text, u("'地区前缀'内含非中文字符'1su',是否清除?"));
-    QCOMPARE(child<QLineEdit>(w_.get(), "编辑框1")->text(), regionAfter);
+    QCOMPARE(boxes_->shown[0].title, u"询问"_s);
+    QCOMPARE(boxes_->shown[0].text, u"'地区前缀'内含非中文字符'1su',是否清除?"_s);
+    QCOMPARE(child<QLineEdit>(w_.get(), u"编辑框1"_s)->text(), regionAfter);
     QVERIFY(rows() > 0);
     QVERIFY(ui::fromGbk(w_->resultModel()->fullName(0)).startsWith(regionAfter));
 }
@@ -361,28 +358,28 @@ void MainWindowTest::filterRebuildKeepsMatchingRows()
     QStringList expected;
     for (int r = 0; r < rows(); ++r) {
         const QString body = ui::fromGbk(w_->resultModel()->body(r));
-        if (body.contains(u("美"))) expected << body;
+        if (body.contains(u"美"_s)) expected << body;
     }
     QVERIFY(!expected.isEmpty() && expected.size() < rows());
 
-    child<QPushButton>(w_.get(), "按钮2")->click();
+    child<QPushButton>(w_.get(), u"按钮2"_s)->click();
     QWidget* filter = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == u("设置筛选条件") && top->isVisible()) filter = top;
+        if (top->objectName() == u"设置筛选条件"_s && top->isVisible()) filter = top;
     QVERIFY(filter);
-    filter->findChild<QTabWidget*>(u("选择夹1"))->setCurrentIndex(3);
-    child<QLineEdit>(filter, "编辑框1")->setText(u("美"));
+    filter->findChild<QTabWidget*>(u"选择夹1"_s)->setCurrentIndex(3);
+    child<QLineEdit>(filter, u"编辑框1"_s)->setText(u"美"_s);
     // The rebuild may end while "确定" still lets events run.
     finished.clear();
-    child<QPushButton>(filter, "按钮1")->click();
+    child<QPushButton>(filter, u"按钮1"_s)->click();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QCOMPARE(rows(), expected.size());
     for (int r = 0; r < rows(); ++r) {
         QCOMPARE(w_->resultModel()->candidate(r).number, r + 1);
         QCOMPARE(ui::fromGbk(w_->resultModel()->body(r)), expected[r]);
     }
-    QVERIFY(child<QWidget>(w_.get(), "按钮2")->isVisible());
-    QVERIFY(child<QPushButton>(w_.get(), "按钮1")->isEnabled());
+    QVERIFY(child<QWidget>(w_.get(), u"按钮2"_s)->isVisible());
+    QVERIFY(child<QPushButton>(w_.get(), u"按钮1"_s)->isEnabled());
 }
 
 void MainWindowTest::ownerNameQuestion()
@@ -390,16 +387,16 @@ void MainWindowTest::ownerNameQuestion()
     w_->show();
     w_->resultModel()->appendCandidate({1, "美达"_gbk, "苏州美达"_gbk, 1, {}, 1, {}, 0});
     w_->resultModel()->flush();
-    child<QLineEdit>(w_.get(), "编辑框N2")->setText(u("小明"));
+    child<QLineEdit>(w_.get(), u"编辑框N2"_s)->setText(u"小明"_s);
     boxes_->answer = false;
     w_->generate();
     QCOMPARE(boxes_->shown.size(), std::size_t(1));
     QCOMPARE(boxes_->shown[0].kind, ui::BoxKind::Question);
-    QCOMPARE(boxes_->shown[0].title, u("询问"));
-    QCOMPARE(boxes_->shown[0].text, u("公司老板姓名未设置完整,是否继续？"));
+    QCOMPARE(boxes_->shown[0].title, u"询问"_s);
+    QCOMPARE(boxes_->shown[0].text, u"公司老板姓名未设置完整,是否继续？"_s);
     QCOMPARE(rows(), 1);
     QVERIFY(!w_->isRunning());
-    QCOMPARE(w_->focusWidget(), child<QWidget>(w_.get(), "编辑框N1"));
+    QCOMPARE(w_->focusWidget(), child<QWidget>(w_.get(), u"编辑框N1"_s));
 
     boxes_->answer = true;
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
@@ -413,8 +410,8 @@ void MainWindowTest::refusesWithoutGenerationData()
     setOwner();
     w_->setGenerationData({});
     w_->generate();
-    QCOMPARE(boxes_->titles(), QStringList{u("提示 ErrorCode=1")});
-    QCOMPARE(boxes_->shown[0].text, u("初始化网络数据失败,请检查您的网络是否通畅,或稍后重打开软件再试一下!"));
+    QCOMPARE(boxes_->titles(), QStringList{u"提示 ErrorCode=1"_s});
+    QCOMPARE(boxes_->shown[0].text, u"初始化网络数据失败,请检查您的网络是否通畅,或稍后重打开软件再试一下!"_s);
     QVERIFY(!w_->isRunning());
 }
 
@@ -423,7 +420,7 @@ void MainWindowTest::closingDuringALongRunStopsTheWorker()
     test::Watchdog watch("closing during a long run");
     w_->show();
     setOwner();
-    child<QPushButton>(w_.get(), "图形按钮m5")->click(); // 三字
+    child<QPushButton>(w_.get(), u"图形按钮m5"_s)->click(); // 三字
     // 120 characters give more three-character bodies than a run makes at
     // most (1,000,000): far more than can be made before the close below.
     std::vector<std::string> characters;
@@ -460,7 +457,7 @@ void MainWindowTest::closingWhileTheWorkerAsksEndsTheRun()
     test::Watchdog watch("closing while the worker's question is open");
     w_->show();
     setOwner();
-    child<QLineEdit>(w_.get(), "编辑框1")->setText(u("苏州1su"));
+    child<QLineEdit>(w_.get(), u"编辑框1"_s)->setText(u"苏州1su"_s);
     bool closeReturned = false;
     int questions = 0;
     QPointer<QMessageBox> openBox;
@@ -502,7 +499,7 @@ void MainWindowTest::closingWhileTheWorkerAsksEndsTheRun()
     QVERIFY(!w_->isVisible());
     QVERIFY(!w_->isRunning());
     // The stop answered No: the region stays as typed and no rows came.
-    QCOMPARE(child<QLineEdit>(w_.get(), "编辑框1")->text(), u("苏州1su"));
+    QCOMPARE(child<QLineEdit>(w_.get(), u"编辑框1"_s)->text(), u"苏州1su"_s);
     QCOMPARE(rows(), 0);
 }
 
@@ -515,24 +512,24 @@ void MainWindowTest::filterRefusedWhileASecondRunIsGoingOn()
     w_->generate();
     QVERIFY(finished.wait(20000));
 
-    child<QPushButton>(w_.get(), "按钮2")->click();
+    child<QPushButton>(w_.get(), u"按钮2"_s)->click();
     QWidget* filter = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == u("设置筛选条件") && top->isVisible()) filter = top;
+        if (top->objectName() == u"设置筛选条件"_s && top->isVisible()) filter = top;
     QVERIFY(filter);
     QPointer<QWidget> alive(filter);
-    filter->findChild<QTabWidget*>(u("选择夹1"))->setCurrentIndex(3);
-    child<QLineEdit>(filter, "编辑框1")->setText(u("美"));
+    filter->findChild<QTabWidget*>(u"选择夹1"_s)->setCurrentIndex(3);
+    child<QLineEdit>(filter, u"编辑框1"_s)->setText(u"美"_s);
 
     // The second run waits at its question about the region while "确定"
     // is pressed: it is surely still going on.
-    child<QLineEdit>(w_.get(), "编辑框1")->setText(u("苏州1su"));
+    child<QLineEdit>(w_.get(), u"编辑框1"_s)->setText(u"苏州1su"_s);
     std::vector<ui::BoxRequest> shown;
     bool stayedOpen = false;
     auto previous = ui::setMessageBoxHandler([&](const ui::BoxRequest& r) {
         shown.push_back(r);
         if (r.kind == ui::BoxKind::Question && alive) {
-            child<QPushButton>(alive.data(), "按钮1")->click();
+            child<QPushButton>(alive.data(), u"按钮1"_s)->click();
             stayedOpen = alive && alive->isVisible();
         }
         return true;
@@ -544,8 +541,8 @@ void MainWindowTest::filterRefusedWhileASecondRunIsGoingOn()
 
     QCOMPARE(shown.size(), std::size_t(2));
     QCOMPARE(shown[1].kind, ui::BoxKind::Information);
-    QCOMPARE(shown[1].title, u("提示"));
-    QCOMPARE(shown[1].text, u("正在生成名字，请等生成结束后再筛选。"));
+    QCOMPARE(shown[1].title, u"提示"_s);
+    QCOMPARE(shown[1].text, u"正在生成名字，请等生成结束后再筛选。"_s);
     QVERIFY(stayedOpen);
     QVERIFY(alive && alive->isVisible());
     alive->close();
@@ -556,12 +553,12 @@ void MainWindowTest::stoppedRunLeavesTheWindowIdle()
     test::Watchdog watch("stopping a run");
     w_->show();
     setOwner();
-    child<QLineEdit>(w_.get(), "编辑框1")->setText(u("苏州1su"));
+    child<QLineEdit>(w_.get(), u"编辑框1"_s)->setText(u"苏州1su"_s);
     // Stopped while the run waits at its question: its start has locked the
     // buttons, its end never comes.
     bool lockedWhenStopped = false;
     auto previous = ui::setMessageBoxHandler([&](const ui::BoxRequest&) {
-        lockedWhenStopped = !child<QPushButton>(w_.get(), "按钮1")->isEnabled();
+        lockedWhenStopped = !child<QPushButton>(w_.get(), u"按钮1"_s)->isEnabled();
         w_->stopRun();
         return true;
     });
@@ -571,13 +568,13 @@ void MainWindowTest::stoppedRunLeavesTheWindowIdle()
     ui::setMessageBoxHandler(std::move(previous));
     QVERIFY(lockedWhenStopped);
     QVERIFY(!w_->isRunning());
-    auto* generateButton = child<QPushButton>(w_.get(), "按钮1");
+    auto* generateButton = child<QPushButton>(w_.get(), u"按钮1"_s);
     QVERIFY(generateButton->isEnabled());
-    QCOMPARE(generateButton->text(), u("生成"));
-    QVERIFY(!child<QProgressBar>(w_.get(), "进度条4")->isVisible());
-    QVERIFY(child<QWidget>(w_.get(), "按钮2")->isVisible());
-    QVERIFY(child<QWidget>(w_.get(), "按钮3")->isVisible());
-    QVERIFY(child<QTableView>(w_.get(), "超级列表框1")->isEnabled());
+    QCOMPARE(generateButton->text(), u"生成"_s);
+    QVERIFY(!child<QProgressBar>(w_.get(), u"进度条4"_s)->isVisible());
+    QVERIFY(child<QWidget>(w_.get(), u"按钮2"_s)->isVisible());
+    QVERIFY(child<QWidget>(w_.get(), u"按钮3"_s)->isVisible());
+    QVERIFY(child<QTableView>(w_.get(), u"超级列表框1"_s)->isEnabled());
 }
 
 void MainWindowTest::helpBoxShowsTheQuestionIcon()
@@ -596,20 +593,20 @@ void MainWindowTest::helpBoxShowsTheQuestionIcon()
         buttons = box->standardButtons();
         box->button(QMessageBox::Ok)->click();
     });
-    child<QPushButton>(w_.get(), "按钮4")->click();
+    child<QPushButton>(w_.get(), u"按钮4"_s)->click();
     ui::setMessageBoxHandler(std::move(previous));
     QCOMPARE(icon, QMessageBox::Question);
-    QCOMPARE(title, u("使用帮助"));
+    QCOMPARE(title, u"使用帮助"_s);
     QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 void MainWindowTest::regionPicker()
 {
     w_->show();
-    auto* region = child<QLineEdit>(w_.get(), "编辑框1");
-    auto* frame = child<QFrame>(w_.get(), "外形框dq");
-    auto* provinces = child<QListWidget>(w_.get(), "超级列表框sj");
-    auto* cities = child<QListWidget>(w_.get(), "超级列表框cj");
+    auto* region = child<QLineEdit>(w_.get(), u"编辑框1"_s);
+    auto* frame = child<QFrame>(w_.get(), u"外形框dq"_s);
+    auto* provinces = child<QListWidget>(w_.get(), u"超级列表框sj"_s);
+    auto* cities = child<QListWidget>(w_.get(), u"超级列表框cj"_s);
     QCOMPARE(provinces->count(), 34);
     QCOMPARE(cities->count(), 1);
 
@@ -618,14 +615,14 @@ void MainWindowTest::regionPicker()
     QCOMPARE(frame->x(), 203);
 
     provinces->setCurrentRow(4);
-    QCOMPARE(provinces->currentItem()->text(), u("江苏省"));
+    QCOMPARE(provinces->currentItem()->text(), u"江苏省"_s);
     QCOMPARE(cities->count(), 13);
-    QCOMPARE(cities->item(0)->text(), u("南京市"));
+    QCOMPARE(cities->item(0)->text(), u"南京市"_s);
     QCOMPARE(cities->currentRow(), 0);
 
     cities->setCurrentRow(4);
-    QCOMPARE(cities->currentItem()->text(), u("苏州市"));
-    QCOMPARE(region->text(), u("苏州"));
+    QCOMPARE(cities->currentItem()->text(), u"苏州市"_s);
+    QCOMPARE(region->text(), u"苏州"_s);
     QVERIFY(frame->isVisible());
     QCOMPARE(w_->settings().readSetting("Corvanta", "地区1"_gbk), std::string("4"));
     QCOMPARE(w_->settings().readSetting("Corvanta", "地区2"_gbk), std::string("4"));
@@ -640,7 +637,7 @@ void MainWindowTest::regionPicker()
     QTest::mouseDClick(provinces->viewport(), Qt::LeftButton, {}, jiangsu.center());
     QCOMPARE(dbl.count(), 1);
     QVERIFY(!frame->isVisible());
-    QCOMPARE(region->text(), u("江苏"));
+    QCOMPARE(region->text(), u"江苏"_s);
 
     // Opening again restores the saved province and city rows.
     QTest::mouseClick(region, Qt::LeftButton);
@@ -650,10 +647,10 @@ void MainWindowTest::regionPicker()
 
     provinces->setCurrentRow(0);
     QCOMPARE(cities->count(), 1);
-    QCOMPARE(cities->item(0)->text(), u("北京市"));
+    QCOMPARE(cities->item(0)->text(), u"北京市"_s);
 
     // A click on the suffix box hides the picker; a click into the region box toggles it.
-    QTest::mouseClick(child<QLineEdit>(w_.get(), "编辑框2"), Qt::LeftButton);
+    QTest::mouseClick(child<QLineEdit>(w_.get(), u"编辑框2"_s), Qt::LeftButton);
     QVERIFY(!frame->isVisible());
     QTest::mouseClick(region, Qt::LeftButton);
     QTest::mouseClick(region, Qt::LeftButton);
@@ -663,28 +660,28 @@ void MainWindowTest::regionPicker()
 void MainWindowTest::settingsSurviveTwoStarts()
 {
     w_->show();
-    child<QLineEdit>(w_.get(), "编辑框1")->setText(u("无锡"));
-    child<QLineEdit>(w_.get(), "编辑框2")->setText(u("贸易有限公司"));
-    child<QPushButton>(w_.get(), "图形按钮m5")->click(); // 三字
-    child<QLineEdit>(w_.get(), "编辑框A1")->setText(u("澜"));
-    child<QLineEdit>(w_.get(), "编辑框A3")->setText(u("鹭"));
+    child<QLineEdit>(w_.get(), u"编辑框1"_s)->setText(u"无锡"_s);
+    child<QLineEdit>(w_.get(), u"编辑框2"_s)->setText(u"贸易有限公司"_s);
+    child<QPushButton>(w_.get(), u"图形按钮m5"_s)->click(); // 三字
+    child<QLineEdit>(w_.get(), u"编辑框A1"_s)->setText(u"澜"_s);
+    child<QLineEdit>(w_.get(), u"编辑框A3"_s)->setText(u"鹭"_s);
     // Leaving an owner box saves the owner row at once.
-    auto* n1 = child<QLineEdit>(w_.get(), "编辑框N1");
+    auto* n1 = child<QLineEdit>(w_.get(), u"编辑框N1"_s);
     n1->setFocus();
-    n1->setText(u("王"));
+    n1->setText(u"王"_s);
     QTest::keyClick(n1, Qt::Key_Return);
     QCOMPARE(w_->settings().readSetting("Corvanta", "老板姓名1"_gbk), "王"_gbk);
-    child<QLineEdit>(w_.get(), "编辑框N2")->setText(u("小明"));
-    child<QComboBox>(w_.get(), "组合框18")->setCurrentIndex(30);
-    child<QComboBox>(w_.get(), "组合框23")->setCurrentIndex(24);
-    child<QPushButton>(w_.get(), "图形按钮m4")->click(); // 女, saved at once
+    child<QLineEdit>(w_.get(), u"编辑框N2"_s)->setText(u"小明"_s);
+    child<QComboBox>(w_.get(), u"组合框18"_s)->setCurrentIndex(30);
+    child<QComboBox>(w_.get(), u"组合框23"_s)->setCurrentIndex(24);
+    child<QPushButton>(w_.get(), u"图形按钮m4"_s)->click(); // 女, saved at once
     QCOMPARE(w_->settings().readSetting("Corvanta", "选项sx"_gbk), std::string("1"));
     w_->showMaximized();
     QTRY_VERIFY(w_->isMaximized());
     w_->close();
 
     // The settings file is where the data root says, GBK inside.
-    QFile file(dir_->path() + u("/data/Velmara/Velmarasoft.p"));
+    QFile file(dir_->path() + u"/data/Velmara/Velmarasoft.p"_s);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY(text.contains("[Corvanta]"));
@@ -694,17 +691,17 @@ void MainWindowTest::settingsSurviveTwoStarts()
     newWindow();
     w_->showAsSaved();
     QTRY_VERIFY(w_->isMaximized());
-    QCOMPARE(child<QLineEdit>(w_.get(), "编辑框1")->text(), u("无锡"));
-    QCOMPARE(child<QLineEdit>(w_.get(), "编辑框2")->text(), u("贸易有限公司"));
-    QCOMPARE(child<QComboBox>(w_.get(), "组合框1")->currentIndex(), 1);
-    QVERIFY(child<QWidget>(w_.get(), "编辑框A3")->isVisible());
-    QCOMPARE(child<QLineEdit>(w_.get(), "编辑框A1")->text(), u("澜"));
-    QCOMPARE(child<QLineEdit>(w_.get(), "编辑框A3")->text(), u("鹭"));
-    QCOMPARE(child<QLineEdit>(w_.get(), "编辑框N1")->text(), u("王"));
-    QCOMPARE(child<QLineEdit>(w_.get(), "编辑框N2")->text(), u("小明"));
-    QCOMPARE(child<QComboBox>(w_.get(), "组合框18")->currentIndex(), 30);
-    QCOMPARE(child<QComboBox>(w_.get(), "组合框23")->currentText(), u("未知"));
-    QCOMPARE(child<QComboBox>(w_.get(), "组合框SX")->currentIndex(), 1);
+    QCOMPARE(child<QLineEdit>(w_.get(), u"编辑框1"_s)->text(), u"无锡"_s);
+    QCOMPARE(child<QLineEdit>(w_.get(), u"编辑框2"_s)->text(), u"贸易有限公司"_s);
+    QCOMPARE(child<QComboBox>(w_.get(), u"组合框1"_s)->currentIndex(), 1);
+    QVERIFY(child<QWidget>(w_.get(), u"编辑框A3"_s)->isVisible());
+    QCOMPARE(child<QLineEdit>(w_.get(), u"编辑框A1"_s)->text(), u"澜"_s);
+    QCOMPARE(child<QLineEdit>(w_.get(), u"编辑框A3"_s)->text(), u"鹭"_s);
+    QCOMPARE(child<QLineEdit>(w_.get(), u"编辑框N1"_s)->text(), u"王"_s);
+    QCOMPARE(child<QLineEdit>(w_.get(), u"编辑框N2"_s)->text(), u"小明"_s);
+    QCOMPARE(child<QComboBox>(w_.get(), u"组合框18"_s)->currentIndex(), 30);
+    QCOMPARE(child<QComboBox>(w_.get(), u"组合框23"_s)->currentText(), u"未知"_s);
+    QCOMPARE(child<QComboBox>(w_.get(), u"组合框SX"_s)->currentIndex(), 1);
 
     // A damaged settings file does not stop the start: defaults.
     w_->close();
@@ -713,43 +710,43 @@ void MainWindowTest::settingsSurviveTwoStarts()
     file.write(QByteArray("\xff\xfe[Corvanta\n\x01=\x02\n名称字数=x\n", 30));
     file.close();
     newWindow();
-    QCOMPARE(child<QLineEdit>(w_.get(), "编辑框1")->text(), u("苏州"));
-    QCOMPARE(child<QComboBox>(w_.get(), "组合框1")->currentIndex(), 0);
+    QCOMPARE(child<QLineEdit>(w_.get(), u"编辑框1"_s)->text(), u"苏州"_s);
+    QCOMPARE(child<QComboBox>(w_.get(), u"组合框1"_s)->currentIndex(), 0);
 }
 
 void MainWindowTest::bodyLengthCyclingAndRestrictedBoxes()
 {
     w_->show();
-    auto* m5 = child<QPushButton>(w_.get(), "图形按钮m5");
-    auto* combo = child<QComboBox>(w_.get(), "组合框1");
+    auto* m5 = child<QPushButton>(w_.get(), u"图形按钮m5"_s);
+    auto* combo = child<QComboBox>(w_.get(), u"组合框1"_s);
     struct Step {
         int row, boxes, left;
-        const char* hint;
+        QString hint;
     } steps[] = {
-        {1, 3, 253, "如『苏州澜鹭软件有限公司』的『澜』或『鹭』,如不限制请留空"},
-        {2, 4, 304, "如『苏州澜鹭软件有限公司』的『澜』或『鹭』,可留空"},
-        {0, 2, 207, "如『苏州澜鹭软件有限公司』的『澜』或『鹭』,如不限制任何字请留空"},
+        {1, 3, 253, u"如『苏州澜鹭软件有限公司』的『澜』或『鹭』,如不限制请留空"_s},
+        {2, 4, 304, u"如『苏州澜鹭软件有限公司』的『澜』或『鹭』,可留空"_s},
+        {0, 2, 207, u"如『苏州澜鹭软件有限公司』的『澜』或『鹭』,如不限制任何字请留空"_s},
     };
     for (const auto& s : steps) {
         m5->click();
         QCOMPARE(combo->currentIndex(), s.row);
         QCOMPARE(m5->x(), s.left);
-        QCOMPARE(child<QLabel>(w_.get(), "透明标签2")->text(), u(s.hint));
-        const char* names[] = {"编辑框A1", "编辑框A2", "编辑框A3", "编辑框A4"};
+        QCOMPARE(child<QLabel>(w_.get(), u"透明标签2"_s)->text(), s.hint);
+        const QString names[] = {u"编辑框A1"_s, u"编辑框A2"_s, u"编辑框A3"_s, u"编辑框A4"_s};
         for (int i = 0; i < 4; ++i)
             QCOMPARE(child<QWidget>(w_.get(), names[i])->isVisible(), i < s.boxes);
-        QVERIFY(!child<QWidget>(w_.get(), "编辑框A5")->isVisible());
+        QVERIFY(!child<QWidget>(w_.get(), u"编辑框A5"_s)->isVisible());
     }
 
     setOwner();
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
     QVERIFY(finished.wait(20000));
-    QVERIFY(child<QWidget>(w_.get(), "按钮2")->isVisible());
-    auto* a1 = child<QLineEdit>(w_.get(), "编辑框A1");
-    a1->setText(u("美"));
-    QVERIFY(!child<QWidget>(w_.get(), "按钮2")->isVisible());
-    QVERIFY(!child<QWidget>(w_.get(), "按钮3")->isVisible());
+    QVERIFY(child<QWidget>(w_.get(), u"按钮2"_s)->isVisible());
+    auto* a1 = child<QLineEdit>(w_.get(), u"编辑框A1"_s);
+    a1->setText(u"美"_s);
+    QVERIFY(!child<QWidget>(w_.get(), u"按钮2"_s)->isVisible());
+    QVERIFY(!child<QWidget>(w_.get(), u"按钮3"_s)->isVisible());
     QTest::mouseDClick(a1, Qt::LeftButton);
     QVERIFY(a1->text().isEmpty());
 }
@@ -761,31 +758,32 @@ void MainWindowTest::rightClickCaptions()
     model->appendCandidate({2, "美达易通"_gbk, "苏州美达易通软件有限公司"_gbk, 1, {}, 1, {}, 0});
     model->flush();
     QMenu* menu = w_->contextMenu();
-    auto action = [menu](const char* name) { return menu->findChild<QAction*>(u(name)); };
+    auto action = [menu](const QString& name) { return menu->findChild<QAction*>(name); };
 
     QVERIFY(w_->prepareContextMenu(0));
-    QCOMPARE(action("复制公司名")->text(), u("复制公司名[苏州澜鹭软件有限公司]"));
-    QCOMPARE(action("测算公司名")->text(), u("测算公司名[苏州澜鹭软件有限公司]"));
-    QCOMPARE(action("公司重名查询")->text(), u("公司重名查询[澜鹭]"));
-    QCOMPARE(action("百度搜索")->text(), u("百度搜索[苏州澜鹭软件有限公司]"));
-    QCOMPARE(action("将A设置为限定词")->text(), u("将[澜]设置为限定词1"));
-    QCOMPARE(action("将B设置为限定词")->text(), u("将[鹭]设置为限定词2"));
-    QVERIFY(!action("将C设置为限定词")->isVisible());
-    QVERIFY(!action("将D设置为限定词")->isVisible());
-    QCOMPARE(action("将E加入自选列表")->text(), u("将[澜鹭]加入自选列表"));
-    action("复制公司名")->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), u("苏州澜鹭软件有限公司"));
+    QCOMPARE(action(u"复制公司名"_s)->text(), u"复制公司名[苏州澜鹭软件有限公司]"_s);
+    QCOMPARE(action(u"测算公司名"_s)->text(), u"测算公司名[苏州澜鹭软件有限公司]"_s);
+    QCOMPARE(action(u"公司重名查询"_s)->text(), u"公司重名查询[澜鹭]"_s);
+    QCOMPARE(action(u"百度搜索"_s)->text(), u"百度搜索[苏州澜鹭软件有限公司]"_s);
+    QCOMPARE(action(u"将A设置为限定词"_s)->text(), u"将[澜]设置为限定词1"_s);
+    QCOMPARE(action(u"将B设置为限定词"_s)->text(), u"将[鹭]设置为限定词2"_s);
+    QVERIFY(!action(u"将C设置为限定词"_s)->isVisible());
+    QVERIFY(!action(u"将D设置为限定词"_s)->isVisible());
+    QCOMPARE(action(u"将E加入自选列表"_s)->text(), u"将[澜鹭]加入自选列表"_s);
+    action(u"复制公司名"_s)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"苏州澜鹭软件有限公司"_s);
 
     QVERIFY(w_->prepareContextMenu(1));
-    const char* names[] = {"将A设置为限定词", "将B设置为限定词", "将C设置为限定词", "将D设置为限定词"};
-    const char* captions[] = {"将[美]设为限定词1", "将[达]设为限定词2", "将[易]设为限定词3",
-                              "将[通]设为限定词4"};
+    const QString names[] = {u"将A设置为限定词"_s, u"将B设置为限定词"_s, u"将C设置为限定词"_s,
+                             u"将D设置为限定词"_s};
+    const QString captions[] = {u"将[美]设为限定词1"_s, u"将[达]设为限定词2"_s, u"将[易]设为限定词3"_s,
+                                u"将[通]设为限定词4"_s};
     for (int i = 0; i < 4; ++i) {
         QVERIFY(action(names[i])->isVisible());
-        QCOMPARE(action(names[i])->text(), u(captions[i]));
+        QCOMPARE(action(names[i])->text(), captions[i]);
     }
-    action("将D设置为限定词")->trigger();
-    QCOMPARE(child<QLineEdit>(w_.get(), "编辑框A4")->text(), u("通"));
+    action(u"将D设置为限定词"_s)->trigger();
+    QCOMPARE(child<QLineEdit>(w_.get(), u"编辑框A4"_s)->text(), u"通"_s);
 
     // Below the last row: nothing.
     QVERIFY(!w_->prepareContextMenu(2));
@@ -796,37 +794,38 @@ void MainWindowTest::anchoringUnderResizeAndMaximize()
 {
     w_->show();
     QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
-    const char* names[] = {"超级列表框1", "按钮1", "进度条4", "图片框模式底", "图形按钮1", "编辑框1"};
+    const QString names[] = {u"超级列表框1"_s,  u"按钮1"_s,     u"进度条4"_s,
+                             u"图片框模式底"_s, u"图形按钮1"_s, u"编辑框1"_s};
     QMap<QString, QRect> before;
-    for (const char* n : names)
-        before[u(n)] = child<QWidget>(w_.get(), n)->geometry();
+    for (const QString& n : names)
+        before[n] = child<QWidget>(w_.get(), n)->geometry();
 
     w_->resize(854, 653);
     QTRY_COMPARE(w_->size(), QSize(854, 653));
-    QCOMPARE(child<QWidget>(w_.get(), "超级列表框1")->geometry(),
-             before[u("超级列表框1")].adjusted(0, 0, 100, 100));
-    QCOMPARE(child<QWidget>(w_.get(), "按钮1")->geometry(), before[u("按钮1")].translated(100, 100));
-    QCOMPARE(child<QWidget>(w_.get(), "进度条4")->geometry(),
-             before[u("进度条4")].translated(0, 100).adjusted(0, 0, 100, 0));
-    QCOMPARE(child<QWidget>(w_.get(), "图片框模式底")->geometry(),
-             before[u("图片框模式底")].translated(0, 100));
-    QCOMPARE(child<QWidget>(w_.get(), "图形按钮1")->geometry(), before[u("图形按钮1")].translated(100, 0));
-    QCOMPARE(child<QWidget>(w_.get(), "编辑框1")->geometry(), before[u("编辑框1")]);
-    QVERIFY(!child<QWidget>(w_.get(), "图片框3")->isVisible()); // not the design size
+    QCOMPARE(child<QWidget>(w_.get(), u"超级列表框1"_s)->geometry(),
+             before[u"超级列表框1"_s].adjusted(0, 0, 100, 100));
+    QCOMPARE(child<QWidget>(w_.get(), u"按钮1"_s)->geometry(), before[u"按钮1"_s].translated(100, 100));
+    QCOMPARE(child<QWidget>(w_.get(), u"进度条4"_s)->geometry(),
+             before[u"进度条4"_s].translated(0, 100).adjusted(0, 0, 100, 0));
+    QCOMPARE(child<QWidget>(w_.get(), u"图片框模式底"_s)->geometry(),
+             before[u"图片框模式底"_s].translated(0, 100));
+    QCOMPARE(child<QWidget>(w_.get(), u"图形按钮1"_s)->geometry(), before[u"图形按钮1"_s].translated(100, 0));
+    QCOMPARE(child<QWidget>(w_.get(), u"编辑框1"_s)->geometry(), before[u"编辑框1"_s]);
+    QVERIFY(!child<QWidget>(w_.get(), u"图片框3"_s)->isVisible()); // not the design size
 
     // "透明标签4" switches between maximized and normal.
-    QTest::mouseClick(child<QLabel>(w_.get(), "透明标签4"), Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(w_.get(), u"透明标签4"_s), Qt::LeftButton);
     QTRY_VERIFY(w_->isMaximized());
-    QTest::mouseClick(child<QLabel>(w_.get(), "透明标签4"), Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(w_.get(), u"透明标签4"_s), Qt::LeftButton);
     QTRY_VERIFY(!w_->isMaximized());
     w_->showMaximized();
     QTRY_VERIFY(w_->isMaximized());
     w_->showNormal();
     w_->resize(754, 553);
     QTRY_COMPARE(w_->size(), QSize(754, 553));
-    for (const char* n : names)
-        QCOMPARE(child<QWidget>(w_.get(), n)->geometry(), before[u(n)]);
-    QVERIFY(child<QWidget>(w_.get(), "图片框3")->isVisible()); // empty list at the design size
+    for (const QString& n : names)
+        QCOMPARE(child<QWidget>(w_.get(), n)->geometry(), before[n]);
+    QVERIFY(child<QWidget>(w_.get(), u"图片框3"_s)->isVisible()); // empty list at the design size
 }
 
 void MainWindowTest::anchorRecordsGoWithTheirWindow()
@@ -855,21 +854,21 @@ void MainWindowTest::anchorRecordsGoWithTheirWindow()
 
 void MainWindowTest::laterFeaturesShowANotice()
 {
-    auto* toolbar = child<QToolBar>(w_.get(), "工具条1");
+    auto* toolbar = child<QToolBar>(w_.get(), u"工具条1"_s);
     QStringList captions;
     for (QAction* a : toolbar->actions())
         captions << a->text();
-    QCOMPARE(captions, QStringList({u("公司取名"), u("名称测算"), u("重名查询"), u("新华字典"), u("开张吉日"),
-                                    u("常用文档"), u("退出")}));
+    QCOMPARE(captions, QStringList({u"公司取名"_s, u"名称测算"_s, u"重名查询"_s, u"新华字典"_s, u"开张吉日"_s,
+                                    u"常用文档"_s, u"退出"_s}));
     toolbar->actions().at(1)->trigger();
-    QCOMPARE(boxes_->titles(), QStringList{u("提示")});
+    QCOMPARE(boxes_->titles(), QStringList{u"提示"_s});
     toolbar->actions().at(0)->trigger();
-    QCOMPARE(boxes_->shown.back().title, u("使用帮助"));
+    QCOMPARE(boxes_->shown.back().title, u"使用帮助"_s);
     QCOMPARE(boxes_->shown.back().kind, ui::BoxKind::InformationWithQuestionIcon);
-    QCOMPARE(boxes_->shown.back().text.count(u("\r\n")), 30);
+    QCOMPARE(boxes_->shown.back().text.count(u"\r\n"_s), 30);
 
     // The attribute query opens on the tab of its menu entry.
-    QAction* kangxi = w_->menuBar()->findChild<QAction*>(u("康熙笔画查询"));
+    QAction* kangxi = w_->menuBar()->findChild<QAction*>(u"康熙笔画查询"_s);
     QVERIFY(kangxi);
     kangxi->trigger();
     auto* query = w_->findChild<ui::AttributeQueryWindow*>();
@@ -879,12 +878,12 @@ void MainWindowTest::laterFeaturesShowANotice()
 
     // Without any desktop calculator installed the entry says so.
     bool haveCalculator = false;
-    for (const char* c : {"gnome-calculator", "kcalc", "galculator", "xcalc"})
-        haveCalculator |= !QStandardPaths::findExecutable(u(c)).isEmpty();
+    for (const QString& c : {u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s, u"xcalc"_s})
+        haveCalculator |= !QStandardPaths::findExecutable(c).isEmpty();
     if (!haveCalculator) {
         boxes_->shown.clear();
-        w_->menuBar()->findChild<QAction*>(u("计算器"))->trigger();
-        QCOMPARE(boxes_->titles(), QStringList{u("提示")});
+        w_->menuBar()->findChild<QAction*>(u"计算器"_s)->trigger();
+        QCOMPARE(boxes_->titles(), QStringList{u"提示"_s});
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace corvanta;
 
 namespace {
@@ -51,7 +53,7 @@ private slots:
         QCOMPARE(ui::runScreenshotTour(pictures.path()), 0);
 
         QCOMPARE(snapshot(user.path()), before);
-        QVERIFY(QFile::exists(QDir(pictures.path()).filePath(QStringLiteral("main-auto1.png"))));
+        QVERIFY(QFile::exists(QDir(pictures.path()).filePath(u"main-auto1.png"_s)));
     }
 };
 

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <iterator>
 
+using namespace Qt::StringLiterals;
+
 using namespace corvanta;
 using namespace corvanta::literals;
 using corvanta::test::BoxScript;
@@ -41,7 +43,7 @@ void writeArchive(const std::filesystem::path& dataDir, const std::string& bytes
 
 QPlainTextEdit* input(QWidget& w)
 {
-    return w.findChild<QPlainTextEdit*>(QStringLiteral("编辑框1"));
+    return w.findChild<QPlainTextEdit*>(u"编辑框1"_s);
 }
 
 void click(QWidget& w, const QString& button)
@@ -56,7 +58,7 @@ QString fiftyOneCharacters()
 {
     QString text;
     for (int i = 0; i < 51; ++i)
-        text += ui::fromGbk(gb2312Char(i)) + QStringLiteral("，");
+        text += ui::fromGbk(gb2312Char(i)) + u"，"_s;
     return text;
 }
 
@@ -78,24 +80,23 @@ void CombinationWindowTest::showsItsControls()
 {
     QTemporaryDir dir;
     ui::CombinationWindow w(dirOf(dir));
-    QCOMPARE(w.windowTitle(), QStringLiteral("组合模式 (将您自行输入的字进行组合产生名字)"));
+    QCOMPARE(w.windowTitle(), u"组合模式 (将您自行输入的字进行组合产生名字)"_s);
     QVERIFY(w.isModal());
-    QCOMPARE(input(w)->toPlainText(), QStringLiteral("美达威金誉嘉信康思晟华宏昌泰亿旭"));
-    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签1"))->text(),
-             QStringLiteral("请输入要用于取名的汉字。格式随意，软件会智能提取汉字。"));
-    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("按钮1"))->text(), QStringLiteral("确定(&O)"));
-    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("按钮2"))->text(), QStringLiteral("取消(&E)"));
-    QVERIFY(w.findChild<QLabel*>(QStringLiteral("图片框1")));
+    QCOMPARE(input(w)->toPlainText(), u"美达威金誉嘉信康思晟华宏昌泰亿旭"_s);
+    QCOMPARE(w.findChild<QLabel*>(u"透明标签1"_s)->text(),
+             u"请输入要用于取名的汉字。格式随意，软件会智能提取汉字。"_s);
+    QCOMPARE(w.findChild<QPushButton*>(u"按钮1"_s)->text(), u"确定(&O)"_s);
+    QCOMPARE(w.findChild<QPushButton*>(u"按钮2"_s)->text(), u"取消(&E)"_s);
+    QVERIFY(w.findChild<QLabel*>(u"图片框1"_s));
 }
 
 void CombinationWindowTest::archiveRoundTrip_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("archived"); // what the next window opens with
-    QTest::newRow("repeats and punctuation")
-        << QStringLiteral("美，美达。达 \n 达") << QStringLiteral("美达");
+    QTest::newRow("repeats and punctuation") << u"美，美达。达 \n 达"_s << u"美达"_s;
     QTest::newRow("full-width and ASCII letters and digits go, the ellipsis stays")
-        << QStringLiteral("ＡＢ１２ab12美…达") << QStringLiteral("美…达");
+        << u"ＡＢ１２ab12美…达"_s << u"美…达"_s;
 }
 
 void CombinationWindowTest::archiveRoundTrip()
@@ -107,7 +108,7 @@ void CombinationWindowTest::archiveRoundTrip()
     {
         ui::CombinationWindow w(dirOf(dir));
         input(w)->setPlainText(typed);
-        click(w, QStringLiteral("按钮1"));
+        click(w, u"按钮1"_s);
         QCOMPARE(w.result(), int(QDialog::Accepted));
     }
     QVERIFY(boxes.shown.empty());
@@ -126,11 +127,11 @@ void CombinationWindowTest::refusesMoreThanFiftyCharacters()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     input(w)->setPlainText(fiftyOneCharacters());
-    click(w, QStringLiteral("按钮1"));
+    click(w, u"按钮1"_s);
 
     QCOMPARE(boxes.shown.size(), std::size_t(1));
-    QCOMPARE(boxes.shown[0].title, QStringLiteral("提示"));
-    QCOMPARE(boxes.shown[0].text, QStringLiteral("为保证正常运行,请不要输入超过50个汉字.当前字数:51"));
+    QCOMPARE(boxes.shown[0].title, u"提示"_s);
+    QCOMPARE(boxes.shown[0].text, u"为保证正常运行,请不要输入超过50个汉字.当前字数:51"_s);
     QVERIFY(!started);
     QVERIFY(w.isVisible()); // stays open with the cleaned text
     QString cleaned;
@@ -147,10 +148,10 @@ void CombinationWindowTest::cancelStartsNothing()
     ui::CombinationWindow w(dirOf(dir));
     bool started = false;
     w.setRunStarter([&started](std::vector<std::string>) { started = true; });
-    QCOMPARE(input(w)->toPlainText(), QStringLiteral("旭日"));
-    input(w)->setPlainText(QStringLiteral("美达"));
+    QCOMPARE(input(w)->toPlainText(), u"旭日"_s);
+    input(w)->setPlainText(u"美达"_s);
     w.show();
-    click(w, QStringLiteral("按钮2"));
+    click(w, u"按钮2"_s);
     QCOMPARE(w.result(), int(QDialog::Rejected));
     QVERIFY(!w.isVisible());
     QVERIFY(!started);
@@ -164,9 +165,7 @@ void CombinationWindowTest::okStartsARunThatFillsTheList_data()
     QTest::addColumn<QStringList>("firstBodies");
     QTest::addColumn<int>("rows");
     QTest::newRow("three characters, two-character bodies")
-        << QStringLiteral("美达易") << 0
-        << QStringList{QStringLiteral("美达"), QStringLiteral("美易"), QStringLiteral("达美"),
-                       QStringLiteral("达易"), QStringLiteral("易美"), QStringLiteral("易达")}
+        << u"美达易"_s << 0 << QStringList{u"美达"_s, u"美易"_s, u"达美"_s, u"达易"_s, u"易美"_s, u"易达"_s}
         << 6;
     // The largest run the window allows: 50 x 49 x 48 rows.
     QString fifty;
@@ -201,7 +200,7 @@ void CombinationWindowTest::okStartsARunThatFillsTheList()
         QVERIFY(ui::startCombinationRun(bridge, data, results, std::move(characters)));
     });
     input(w)->setPlainText(typed);
-    click(w, QStringLiteral("按钮1"));
+    click(w, u"按钮1"_s);
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QVERIFY(finished.wait(120000));
     gui.model.flush();
@@ -214,7 +213,7 @@ void CombinationWindowTest::okStartsARunThatFillsTheList()
         QCOMPARE(gui.model.data(gui.model.index(i, ui::ResultListModel::BodyColumn)).toString(),
                  firstBodies[i]);
         QCOMPARE(gui.model.data(gui.model.index(i, ui::ResultListModel::FullNameColumn)).toString(),
-                 QStringLiteral("苏州") + firstBodies[i] + QStringLiteral("软件有限公司"));
+                 u"苏州"_s + firstBodies[i] + u"软件有限公司"_s);
     }
     for (int i = 0; i < rows; ++i)
         if (gui.model.candidate(i).number != i + 1) QFAIL("rows out of order");
@@ -223,9 +222,8 @@ void CombinationWindowTest::okStartsARunThatFillsTheList()
     for (int i = 0; i < rows; ++i)
         bodies += gui.model.body(i) + "\r\n";
     QVERIFY(results.resultBodies() == bodies);
-    QCOMPARE(gui.log.last(),
-             QStringLiteral("status 提示:在表格上点击鼠标右键有操作菜单；直接双击表格一行可以查看评分。"));
-    QVERIFY(gui.log.contains(QStringLiteral("generate 1")));
+    QCOMPARE(gui.log.last(), u"status 提示:在表格上点击鼠标右键有操作菜单；直接双击表格一行可以查看评分。"_s);
+    QVERIFY(gui.log.contains(u"generate 1"_s));
 }
 
 QTEST_MAIN(CombinationWindowTest)

@@ -21,6 +21,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 using namespace corvanta;
 using namespace corvanta::literals;
 using corvanta::test::FakeMainView;
@@ -43,7 +45,7 @@ template <class T> T* control(QWidget& w, const QString& name)
 
 QString boxName(int n)
 {
-    return QStringLiteral("选择框%1").arg(n);
+    return u"选择框%1"_s.arg(n);
 }
 
 // The condition boxes of body positions 1..4: five elements, strokes, pinyin.
@@ -110,7 +112,7 @@ void FilterWindowTest::createdStateFollowsTheSettings()
     QFETCH(int, restrictedPosition);
     QFETCH(QList<bool>, positionsEnabled);
     ui::FilterWindow w(bodyLength, restricted(restrictedPosition), [] { return std::string(); });
-    QCOMPARE(w.windowTitle(), QStringLiteral("设置筛选条件"));
+    QCOMPARE(w.windowTitle(), u"设置筛选条件"_s);
 
     for (int k = 0; k < 4; ++k)
         for (int box : kPositionBoxes[k])
@@ -122,29 +124,27 @@ void FilterWindowTest::createdStateFollowsTheSettings()
             QVERIFY(!control(w, boxName(first + e))->isEnabled());
 
     // Every range spans the whole list until the user narrows it.
-    const QList<QPair<QString, QString>> ranges{{QStringLiteral("组合框7"), QStringLiteral("组合框8")},
-                                                {QStringLiteral("组合框4"), QStringLiteral("组合框3")},
-                                                {QStringLiteral("组合框6"), QStringLiteral("组合框5")},
-                                                {QStringLiteral("组合框9"), QStringLiteral("组合框10")},
-                                                {QStringLiteral("组合框2"), QStringLiteral("组合框1")}};
+    const QList<QPair<QString, QString>> ranges{{u"组合框7"_s, u"组合框8"_s},
+                                                {u"组合框4"_s, u"组合框3"_s},
+                                                {u"组合框6"_s, u"组合框5"_s},
+                                                {u"组合框9"_s, u"组合框10"_s},
+                                                {u"组合框2"_s, u"组合框1"_s}};
     for (const auto& [from, to] : ranges) {
         auto* fromBox = control<QComboBox>(w, from);
         auto* toBox = control<QComboBox>(w, to);
         QVERIFY(!fromBox->isEnabled() && !toBox->isEnabled());
-        QCOMPARE(fromBox->currentText(), QStringLiteral("1"));
-        QCOMPARE(toBox->currentText(),
-                 to == QStringLiteral("组合框1") ? QStringLiteral("60") : QStringLiteral("30"));
+        QCOMPARE(fromBox->currentText(), u"1"_s);
+        QCOMPARE(toBox->currentText(), to == u"组合框1"_s ? u"60"_s : u"30"_s);
     }
-    QVERIFY(control<QRadioButton>(w, QStringLiteral("单选框1"))->isChecked());
+    QVERIFY(control<QRadioButton>(w, u"单选框1"_s)->isChecked());
     for (const char16_t* hidden : {u"编辑框7", u"编辑框2", u"编辑框3", u"编辑框8", u"编辑框4", u"透明标签19",
                                    u"透明标签1", u"透明标签2", u"透明标签20", u"透明标签21"})
         QVERIFY(control(w, QString::fromUtf16(hidden))->isHidden());
-    QVERIFY(control(w, QStringLiteral("进度条1"))->isHidden());
-    QCOMPARE(control<QPushButton>(w, QStringLiteral("按钮1"))->text(), QStringLiteral("确定"));
-    QCOMPARE(control<QPushButton>(w, QStringLiteral("按钮2"))->text(), QStringLiteral("取消"));
-    const QStringList pages{QStringLiteral("根据五行筛选"), QStringLiteral("根据笔画数筛选"),
-                            QStringLiteral("根据拼音筛选"), QStringLiteral("根据文字筛选")};
-    auto* tabs = control<QTabWidget>(w, QStringLiteral("选择夹1"));
+    QVERIFY(control(w, u"进度条1"_s)->isHidden());
+    QCOMPARE(control<QPushButton>(w, u"按钮1"_s)->text(), u"确定"_s);
+    QCOMPARE(control<QPushButton>(w, u"按钮2"_s)->text(), u"取消"_s);
+    const QStringList pages{u"根据五行筛选"_s, u"根据笔画数筛选"_s, u"根据拼音筛选"_s, u"根据文字筛选"_s};
+    auto* tabs = control<QTabWidget>(w, u"选择夹1"_s);
     for (int p = 0; p < 4; ++p)
         QCOMPARE(tabs->tabText(p), pages[p]);
 }
@@ -161,14 +161,12 @@ void FilterWindowTest::conditionBoxesDriveTheirControls_data()
         << boxName(25) << QStringList{boxName(26), boxName(27), boxName(28), boxName(29), boxName(30)}
         << false;
     QTest::newRow("second character's strokes")
-        << boxName(2) << QStringList{QStringLiteral("组合框4"), QStringLiteral("组合框3")} << false;
-    QTest::newRow("total strokes") << boxName(1)
-                                   << QStringList{QStringLiteral("组合框2"), QStringLiteral("组合框1")}
-                                   << false;
+        << boxName(2) << QStringList{u"组合框4"_s, u"组合框3"_s} << false;
+    QTest::newRow("total strokes") << boxName(1) << QStringList{u"组合框2"_s, u"组合框1"_s} << false;
     QTest::newRow("first character's pinyin")
-        << boxName(54) << QStringList{QStringLiteral("编辑框7"), QStringLiteral("透明标签19")} << true;
+        << boxName(54) << QStringList{u"编辑框7"_s, u"透明标签19"_s} << true;
     QTest::newRow("pinyin of any character")
-        << boxName(18) << QStringList{QStringLiteral("编辑框4"), QStringLiteral("透明标签21")} << true;
+        << boxName(18) << QStringList{u"编辑框4"_s, u"透明标签21"_s} << true;
 }
 
 void FilterWindowTest::conditionBoxesDriveTheirControls()
@@ -180,7 +178,7 @@ void FilterWindowTest::conditionBoxesDriveTheirControls()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* condition = control<QCheckBox>(w, box);
-    auto* tabs = control<QTabWidget>(w, QStringLiteral("选择夹1"));
+    auto* tabs = control<QTabWidget>(w, u"选择夹1"_s);
     tabs->setCurrentWidget(tabs->widget(tabs->indexOf(condition->parentWidget())));
     const auto state = [&](const QString& name) {
         QWidget* c = control(w, name);
@@ -198,20 +196,16 @@ void FilterWindowTest::okRebuildsTheListFromTheKeptBodies_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("kept");
-    QTest::newRow("one character") << QStringLiteral("达")
-                                   << QStringList{QStringLiteral("美达"), QStringLiteral("达美"),
-                                                  QStringLiteral("易达")};
-    QTest::newRow("two characters, adjacent and in order")
-        << QStringLiteral("美达") << QStringList{QStringLiteral("美达")};
-    QTest::newRow("no body passes") << QStringLiteral("旭") << QStringList{};
+    QTest::newRow("one character") << u"达"_s << QStringList{u"美达"_s, u"达美"_s, u"易达"_s};
+    QTest::newRow("two characters, adjacent and in order") << u"美达"_s << QStringList{u"美达"_s};
+    QTest::newRow("no body passes") << u"旭"_s << QStringList{};
 }
 
 void FilterWindowTest::okRebuildsTheListFromTheKeptBodies()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, kept);
-    const QStringList bodies{QStringLiteral("美达"), QStringLiteral("达美"), QStringLiteral("美易"),
-                             QStringLiteral("易达")};
+    const QStringList bodies{u"美达"_s, u"达美"_s, u"美易"_s, u"易达"_s};
     generate::ResultList results;
     fill(results, bodies);
     FakeMainView gui;
@@ -230,9 +224,9 @@ void FilterWindowTest::okRebuildsTheListFromTheKeptBodies()
     // A condition on another page has no effect: only the page showing counts.
     QTest::mouseClick(control<QCheckBox>(*w, boxName(33)), Qt::LeftButton);
     control<QCheckBox>(*w, boxName(34))->setChecked(true);
-    control<QTabWidget>(*w, QStringLiteral("选择夹1"))->setCurrentIndex(3);
-    control<QLineEdit>(*w, QStringLiteral("编辑框1"))->setText(text);
-    QTest::mouseClick(control<QPushButton>(*w, QStringLiteral("按钮1")), Qt::LeftButton);
+    control<QTabWidget>(*w, u"选择夹1"_s)->setCurrentIndex(3);
+    control<QLineEdit>(*w, u"编辑框1"_s)->setText(text);
+    QTest::mouseClick(control<QPushButton>(*w, u"按钮1"_s), Qt::LeftButton);
 
     QVERIFY(finished.wait(10000));
     QTRY_VERIFY(alive.isNull()); // closed (and deleted)
@@ -242,17 +236,15 @@ void FilterWindowTest::okRebuildsTheListFromTheKeptBodies()
         QCOMPARE(gui.model.candidate(i).number, i + 1);
         QCOMPARE(gui.model.data(gui.model.index(i, ui::ResultListModel::BodyColumn)).toString(), kept[i]);
         QCOMPARE(gui.model.data(gui.model.index(i, ui::ResultListModel::FullNameColumn)).toString(),
-                 QStringLiteral("杭州") + kept[i] + QStringLiteral("科技"));
+                 u"杭州"_s + kept[i] + u"科技"_s);
     }
     QVERIFY(results.resultBodies() == bodiesText(kept)); // a later filter starts from these
     QVERIFY(!gui.offGuiThreadCall);
     // The rebuild's own end: no status text, the list's enabled state untouched.
     const QStringList tail = gui.log.mid(gui.log.size() - 4);
-    QCOMPARE(tail, (QStringList{QStringLiteral("progressbar 0"), QStringLiteral("generate 1"),
-                                QStringLiteral("followup 1"), QStringLiteral("caption 生成")}));
+    QCOMPARE(tail, (QStringList{u"progressbar 0"_s, u"generate 1"_s, u"followup 1"_s, u"caption 生成"_s}));
     for (const QString& entry : gui.log)
-        QVERIFY2(!entry.startsWith(QStringLiteral("status")) && !entry.startsWith(QStringLiteral("list")),
-                 qPrintable(entry));
+        QVERIFY2(!entry.startsWith(u"status"_s) && !entry.startsWith(u"list"_s), qPrintable(entry));
 }
 
 void FilterWindowTest::pagesThatNeedTheTables_data()
@@ -267,23 +259,20 @@ void FilterWindowTest::pagesThatNeedTheTables_data()
     QTest::addColumn<QStringList>("kept");
     const QStringList none;
     QTest::newRow("first character 火") << 0 << boxName(33) << QStringList{boxName(37)} << QString()
-                                        << QString() << QString() << QStringList{QStringLiteral("中国")};
+                                        << QString() << QString() << QStringList{u"中国"_s};
     QTest::newRow("body must have 水 and 木")
         << 0 << boxName(19) << QStringList{boxName(21), boxName(22)} << QString() << QString() << QString()
-        << QStringList{QStringLiteral("美国")};
+        << QStringList{u"美国"_s};
     QTest::newRow("body must not have 火") << 0 << boxName(25) << QStringList{boxName(29)} << QString()
-                                           << QString() << QString() << QStringList{QStringLiteral("美国")};
-    QTest::newRow("pinyin in upper case")
-        << 2 << boxName(54) << none << QStringLiteral("编辑框7") << QStringLiteral("MEI") << QString()
-        << QStringList{QStringLiteral("美达"), QStringLiteral("美国")};
-    QTest::newRow("pinyin of any character")
-        << 2 << boxName(18) << none << QStringLiteral("编辑框4") << QStringLiteral("guo") << QString()
-        << QStringList{QStringLiteral("中国"), QStringLiteral("国中"), QStringLiteral("美国")};
+                                           << QString() << QString() << QStringList{u"美国"_s};
+    QTest::newRow("pinyin in upper case") << 2 << boxName(54) << none << u"编辑框7"_s << u"MEI"_s << QString()
+                                          << QStringList{u"美达"_s, u"美国"_s};
+    QTest::newRow("pinyin of any character") << 2 << boxName(18) << none << u"编辑框4"_s << u"guo"_s
+                                             << QString() << QStringList{u"中国"_s, u"国中"_s, u"美国"_s};
     QTest::newRow("first character, 4 to 4 simplified strokes")
-        << 1 << boxName(51) << none << QString() << QStringLiteral("4") << QStringLiteral("单选框1")
-        << QStringList{QStringLiteral("中国")};
+        << 1 << boxName(51) << none << QString() << u"4"_s << u"单选框1"_s << QStringList{u"中国"_s};
     QTest::newRow("first character, 8 to 8 Kangxi strokes")
-        << 1 << boxName(51) << none << QString() << QStringLiteral("8") << QStringLiteral("单选框2") << none;
+        << 1 << boxName(51) << none << QString() << u"8"_s << u"单选框2"_s << none;
 }
 
 void FilterWindowTest::pagesThatNeedTheTables()
@@ -296,18 +285,17 @@ void FilterWindowTest::pagesThatNeedTheTables()
     QFETCH(QString, input);
     QFETCH(QString, strokeKind);
     QFETCH(QStringList, kept);
-    const std::string bodies = bodiesText(
-        {QStringLiteral("中国"), QStringLiteral("国中"), QStringLiteral("美达"), QStringLiteral("美国")});
+    const std::string bodies = bodiesText({u"中国"_s, u"国中"_s, u"美达"_s, u"美国"_s});
     ui::FilterWindow w(2, {}, [&bodies] { return bodies; });
-    control<QTabWidget>(w, QStringLiteral("选择夹1"))->setCurrentIndex(page);
+    control<QTabWidget>(w, u"选择夹1"_s)->setCurrentIndex(page);
     QTest::mouseClick(control<QCheckBox>(w, box), Qt::LeftButton);
     for (const QString& tick : ticks)
         QTest::mouseClick(control<QCheckBox>(w, tick), Qt::LeftButton);
     if (!edit.isEmpty()) control<QLineEdit>(w, edit)->setText(input);
     if (!strokeKind.isEmpty()) {
         control<QRadioButton>(w, strokeKind)->setChecked(true);
-        control<QComboBox>(w, QStringLiteral("组合框7"))->setCurrentText(input);
-        control<QComboBox>(w, QStringLiteral("组合框8"))->setCurrentText(input);
+        control<QComboBox>(w, u"组合框7"_s)->setCurrentText(input);
+        control<QComboBox>(w, u"组合框8"_s)->setCurrentText(input);
     }
     w.pressOk();
     QCOMPARE(ui::fromGbk(w.keptBodies()), ui::fromGbk(bodiesText(kept)));
@@ -320,7 +308,7 @@ void FilterWindowTest::cancelLeavesTheListAlone()
     w.setRebuildStarter([&started](const std::string&) { started = true; });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseClick(control<QPushButton>(w, QStringLiteral("按钮2")), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, u"按钮2"_s), Qt::LeftButton);
     QVERIFY(!w.isVisible());
     QVERIFY(!started);
 }
@@ -336,18 +324,18 @@ void FilterWindowTest::okWaitsWhileARunWritesTheList()
             std::this_thread::yield();
     }));
     generate::ResultList results;
-    fill(results, {QStringLiteral("美达")});
+    fill(results, {u"美达"_s});
     ui::FilterWindow w(2, {}, [&results] { return results.resultBodies(); });
     w.setRebuildStarter(
         [&](const std::string& keptBodies) { return ui::startFilterRebuild(bridge, results, keptBodies); });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseClick(control<QPushButton>(w, QStringLiteral("按钮1")), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, u"按钮1"_s), Qt::LeftButton);
 
     QCOMPARE(boxes.shown.size(), std::size_t(1));
-    QCOMPARE(boxes.shown[0].title, QStringLiteral("提示"));
+    QCOMPARE(boxes.shown[0].title, u"提示"_s);
     QVERIFY(w.isVisible());
-    QVERIFY(control<QPushButton>(w, QStringLiteral("按钮1"))->isEnabled());
+    QVERIFY(control<QPushButton>(w, u"按钮1"_s)->isEnabled());
     release = true;
     bridge.waitForFinished();
     QVERIFY(results.resultBodies() == "美达\r\n"_gbk); // the list the run left is untouched

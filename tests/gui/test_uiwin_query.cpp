@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace corvanta;
 using corvanta::test::BoxScript;
 
@@ -20,14 +22,10 @@ struct TabNames {
 };
 
 const TabNames kTabs[] = {
-    {QStringLiteral("编辑框1"), QStringLiteral("编辑框2"), QStringLiteral("按钮2"), QStringLiteral("按钮1"),
-     QStringLiteral("五行属性查询")},
-    {QStringLiteral("编辑框3"), QStringLiteral("编辑框4"), QStringLiteral("按钮3"), QStringLiteral("按钮4"),
-     QStringLiteral("简体笔画查询")},
-    {QStringLiteral("编辑框7"), QStringLiteral("编辑框8"), QStringLiteral("按钮7"), QStringLiteral("按钮8"),
-     QStringLiteral("康熙笔画查询")},
-    {QStringLiteral("编辑框5"), QStringLiteral("编辑框6"), QStringLiteral("按钮5"), QStringLiteral("按钮6"),
-     QStringLiteral("拼音查询")},
+    {u"编辑框1"_s, u"编辑框2"_s, u"按钮2"_s, u"按钮1"_s, u"五行属性查询"_s},
+    {u"编辑框3"_s, u"编辑框4"_s, u"按钮3"_s, u"按钮4"_s, u"简体笔画查询"_s},
+    {u"编辑框7"_s, u"编辑框8"_s, u"按钮7"_s, u"按钮8"_s, u"康熙笔画查询"_s},
+    {u"编辑框5"_s, u"编辑框6"_s, u"按钮5"_s, u"按钮6"_s, u"拼音查询"_s},
 };
 
 template <class T> T* child(QWidget& w, const QString& name)
@@ -40,7 +38,7 @@ template <class T> T* child(QWidget& w, const QString& name)
 // Types into a tab's input box, clicks its "查询" and returns the result box.
 QString query(ui::AttributeQueryWindow& w, int tab, const QString& text)
 {
-    child<QTabWidget>(w, QStringLiteral("选择夹1"))->setCurrentIndex(tab);
+    child<QTabWidget>(w, u"选择夹1"_s)->setCurrentIndex(tab);
     child<QPlainTextEdit>(w, kTabs[tab].input)->setPlainText(text);
     QTest::mouseClick(child<QPushButton>(w, kTabs[tab].query), Qt::LeftButton);
     return child<QPlainTextEdit>(w, kTabs[tab].result)->toPlainText();
@@ -74,15 +72,15 @@ void QueryWindowTest::opensOnTheRequestedTab()
     QFETCH(int, requested);
     QFETCH(int, shown);
     ui::AttributeQueryWindow w(requested);
-    QCOMPARE(w.windowTitle(), QStringLiteral("汉字属性查询"));
+    QCOMPARE(w.windowTitle(), u"汉字属性查询"_s);
     QCOMPARE(w.size(), QSize(604, 387));
-    auto* tabs = child<QTabWidget>(w, QStringLiteral("选择夹1"));
+    auto* tabs = child<QTabWidget>(w, u"选择夹1"_s);
     QCOMPARE(tabs->currentIndex(), shown);
     QCOMPARE(tabs->count(), 4);
     for (int t = 0; t < 4; ++t) {
         QCOMPARE(tabs->tabText(t), kTabs[t].caption);
-        QCOMPARE(child<QPushButton>(w, kTabs[t].query)->text(), QStringLiteral("查询"));
-        QCOMPARE(child<QPushButton>(w, kTabs[t].close)->text(), QStringLiteral("关闭"));
+        QCOMPARE(child<QPushButton>(w, kTabs[t].query)->text(), u"查询"_s);
+        QCOMPARE(child<QPushButton>(w, kTabs[t].close)->text(), u"关闭"_s);
         child<QPlainTextEdit>(w, kTabs[t].result);
     }
 }
@@ -93,25 +91,19 @@ void QueryWindowTest::showsOneAttributePerUnit_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("needsTables");
-    QTest::newRow("elements") << 0 << QStringLiteral("苏州") << QStringLiteral("苏(木)州(金)") << true;
-    QTest::newRow("simplified, space kept")
-        << 1 << QStringLiteral("中 国") << QStringLiteral("中(4) 国(8)") << true;
-    QTest::newRow("kangxi shows the traditional form")
-        << 2 << QStringLiteral("澜") << QStringLiteral("瀾(21)") << true;
-    QTest::newRow("pinyin") << 3 << QStringLiteral("中") << QStringLiteral("中(zhong)") << true;
-    QTest::newRow("full-width comma, strokes")
-        << 1 << QStringLiteral("，") << QStringLiteral("，(-1)") << false;
-    QTest::newRow("full-width comma, element")
-        << 0 << QStringLiteral("，") << QStringLiteral("，(未)") << false;
+    QTest::newRow("elements") << 0 << u"苏州"_s << u"苏(木)州(金)"_s << true;
+    QTest::newRow("simplified, space kept") << 1 << u"中 国"_s << u"中(4) 国(8)"_s << true;
+    QTest::newRow("kangxi shows the traditional form") << 2 << u"澜"_s << u"瀾(21)"_s << true;
+    QTest::newRow("pinyin") << 3 << u"中"_s << u"中(zhong)"_s << true;
+    QTest::newRow("full-width comma, strokes") << 1 << u"，"_s << u"，(-1)"_s << false;
+    QTest::newRow("full-width comma, element") << 0 << u"，"_s << u"，(未)"_s << false;
     // ASCII and line breaks vanish; each space stays one space.
-    QTest::newRow("ascii and line breaks")
-        << 0 << QStringLiteral("ab1,\n，\n  x") << QStringLiteral("，(未)  ") << false;
+    QTest::newRow("ascii and line breaks") << 0 << u"ab1,\n，\n  x"_s << u"，(未)  "_s << false;
     // 丂 is GBK 0x81 0x40: its second byte is below 0x81, so it is no unit.
-    QTest::newRow("low trail byte skipped")
-        << 1 << QStringLiteral("丂，") << QStringLiteral("，(-1)") << false;
-    QTest::newRow("no unit at all") << 3 << QStringLiteral("abc") << QString() << false;
+    QTest::newRow("low trail byte skipped") << 1 << u"丂，"_s << u"，(-1)"_s << false;
+    QTest::newRow("no unit at all") << 3 << u"abc"_s << QString() << false;
     // Characters GBK cannot hold are skipped like ASCII.
-    QTest::newRow("outside GBK") << 0 << QStringLiteral("😀，") << QStringLiteral("，(未)") << false;
+    QTest::newRow("outside GBK") << 0 << u"😀，"_s << u"，(未)"_s << false;
 }
 
 void QueryWindowTest::showsOneAttributePerUnit()
@@ -137,12 +129,10 @@ void QueryWindowTest::refusesEmptyAndTooLongInput_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("refusal");                // empty: accepted
     const QString hundred = QString(100, QChar(0xFF0C)); // 100 full-width commas, 200 bytes
-    QTest::newRow("empty") << 2 << QString() << QStringLiteral("请输入至少一个字");
+    QTest::newRow("empty") << 2 << QString() << u"请输入至少一个字"_s;
     QTest::newRow("100 characters") << 1 << hundred << QString();
-    QTest::newRow("101 characters") << 3 << hundred + QChar(0xFF0C)
-                                    << QStringLiteral("输入的文字不能超过100个");
-    QTest::newRow("201 bytes") << 0 << hundred + QLatin1Char('a')
-                               << QStringLiteral("输入的文字不能超过100个");
+    QTest::newRow("101 characters") << 3 << hundred + QChar(0xFF0C) << u"输入的文字不能超过100个"_s;
+    QTest::newRow("201 bytes") << 0 << hundred + QLatin1Char('a') << u"输入的文字不能超过100个"_s;
 }
 
 void QueryWindowTest::refusesEmptyAndTooLongInput()
@@ -155,7 +145,7 @@ void QueryWindowTest::refusesEmptyAndTooLongInput()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* result = child<QPlainTextEdit>(w, kTabs[tab].result);
-    result->setPlainText(QStringLiteral("earlier"));
+    result->setPlainText(u"earlier"_s);
     auto* other = child<QPushButton>(w, kTabs[tab].close);
     other->setFocus();
 
@@ -168,7 +158,7 @@ void QueryWindowTest::refusesEmptyAndTooLongInput()
     QCOMPARE(boxes.shown.size(), std::size_t(1));
     QCOMPARE(boxes.shown[0].kind, ui::BoxKind::Information);
     QCOMPARE(boxes.shown[0].text, refusal);
-    QCOMPARE(shown, QStringLiteral("earlier")); // the result box is left as it was
+    QCOMPARE(shown, u"earlier"_s); // the result box is left as it was
     QTRY_COMPARE(QApplication::focusWidget(), child<QPlainTextEdit>(w, kTabs[tab].input));
 }
 

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 using namespace corvanta;
 using namespace corvanta::literals;
 using corvanta::test::BoxScript;
@@ -46,9 +48,8 @@ private slots:
 void ResultsTest::modelShowsTheColumnsOfTheList()
 {
     ui::ResultListModel model;
-    const QStringList titles{QStringLiteral("编号"),   QStringLiteral("公司名"),   QStringLiteral("简体笔画"),
-                             QStringLiteral("繁体字"), QStringLiteral("康熙笔画"), QStringLiteral("五行属性"),
-                             QStringLiteral("评分"),   QStringLiteral("主体")};
+    const QStringList titles{u"编号"_s,     u"公司名"_s,   u"简体笔画"_s, u"繁体字"_s,
+                             u"康熙笔画"_s, u"五行属性"_s, u"评分"_s,     u"主体"_s};
     const QList<int> widths{55, 180, 75, 180, 75, 80, 60, 0};
     QCOMPARE(model.columnCount(), 8);
     for (int c = 0; c < 8; ++c) {
@@ -57,7 +58,7 @@ void ResultsTest::modelShowsTheColumnsOfTheList()
     }
 
     QTableView view;
-    view.setObjectName(QStringLiteral("超级列表框1"));
+    view.setObjectName(u"超级列表框1"_s);
     view.setModel(&model);
     ui::ResultListModel::applyColumnLayout(view.horizontalHeader());
     QVERIFY(view.isColumnHidden(7));
@@ -69,10 +70,9 @@ void ResultsTest::modelShowsTheColumnsOfTheList()
     QCOMPARE(model.rowCount(), 0); // buffered until the batch goes in
     model.flush();
     QCOMPARE(model.rowCount(), 1);
-    const QStringList cells{QStringLiteral("1"),   QStringLiteral("苏州美达软件有限公司"),
-                            QStringLiteral("87"),  QStringLiteral("蘇州美達軟件有限公司"),
-                            QStringLiteral("102"), QStringLiteral("水火"),
-                            QStringLiteral("99"),  QStringLiteral("美达")};
+    const QStringList cells{
+        u"1"_s,   u"苏州美达软件有限公司"_s, u"87"_s, u"蘇州美達軟件有限公司"_s, u"102"_s, u"水火"_s, u"99"_s,
+        u"美达"_s};
     for (int c = 0; c < 8; ++c)
         QCOMPARE(model.data(model.index(0, c)).toString(), cells[c]);
     const auto icon = model.data(model.index(0, 0), Qt::DecorationRole).value<QIcon>();
@@ -123,10 +123,10 @@ void ResultsTest::modelReceives117600RowsInOrderAndInBatches()
     for (int i = 0; i < kRows; ++i) {
         const generate::NameCandidate& c = gui.model.candidate(i);
         if (c.number != i + 1 || c.body != bodyFor(i) || c.score != 98 + i % 3)
-            QFAIL(qPrintable(QStringLiteral("row %1 out of order or wrong").arg(i)));
+            QFAIL(qPrintable(u"row %1 out of order or wrong"_s.arg(i)));
     }
     QCOMPARE(gui.model.data(gui.model.index(kRows - 1, 1)).toString(),
-             QStringLiteral("苏州") + ui::fromGbk(bodyFor(kRows - 1)));
+             u"苏州"_s + ui::fromGbk(bodyFor(kRows - 1)));
 
     // Batches: contiguous ranges, each appended at the end, far fewer than rows.
     QVERIFY(inserted.count() > 1);
@@ -137,7 +137,7 @@ void ResultsTest::modelReceives117600RowsInOrderAndInBatches()
         next = args.at(2).toInt() + 1;
     }
     QCOMPARE(next, kRows);
-    QCOMPARE(gui.log.last(), QStringLiteral("status 完"));
+    QCOMPARE(gui.log.last(), u"status 完"_s);
 }
 
 void ResultsTest::bridgeDeliversCallsInOrderOnTheGuiThread()
@@ -161,11 +161,10 @@ void ResultsTest::bridgeDeliversCallsInOrderOnTheGuiThread()
     QVERIFY(!bridge.start([](generate::MainWindowView&, std::stop_token) {})); // one job at a time
     bridge.waitForFinished();
 
-    QStringList expected{QStringLiteral("generate 0"), QStringLiteral("followup 0")};
+    QStringList expected{u"generate 0"_s, u"followup 0"_s};
     for (int step = 1; step <= 300; ++step)
-        expected << QStringLiteral("progress %1").arg(step);
-    expected << QStringLiteral("box 2=美") << QStringLiteral("read 2") << QStringLiteral("read 0")
-             << QStringLiteral("caption 生成") << QStringLiteral("generate 1");
+        expected << u"progress %1"_s.arg(step);
+    expected << u"box 2=美"_s << u"read 2"_s << u"read 0"_s << u"caption 生成"_s << u"generate 1"_s;
     QCOMPARE(gui.log, expected);
     QVERIFY(!gui.offGuiThreadCall);
     QCOMPARE(readBack, "美苏州"_gbk);
@@ -197,10 +196,10 @@ void ResultsTest::bridgeAnswersAQuestionFromTheWorker()
     QCOMPARE(answer.load(), yes ? 1 : 0);
     QCOMPARE(boxes.shown.size(), std::size_t(1));
     QCOMPARE(boxes.shown[0].kind, ui::BoxKind::Question);
-    QCOMPARE(boxes.shown[0].title, QStringLiteral("询问"));
-    QCOMPARE(boxes.shown[0].text, QStringLiteral("要去掉吗？"));
-    QCOMPARE(gui.log, (QStringList{QStringLiteral("status 前"), QStringLiteral("ask 要去掉吗？"),
-                                   yes ? QStringLiteral("status 是") : QStringLiteral("status 否")}));
+    QCOMPARE(boxes.shown[0].title, u"询问"_s);
+    QCOMPARE(boxes.shown[0].text, u"要去掉吗？"_s);
+    QCOMPARE(gui.log,
+             (QStringList{u"status 前"_s, u"ask 要去掉吗？"_s, yes ? u"status 是"_s : u"status 否"_s}));
 }
 
 void ResultsTest::shutdownStopsAJobThatNeverEnds()
@@ -234,7 +233,7 @@ void ResultsTest::aFailingJobStillFinishes()
     }));
     QVERIFY(finished.wait(10000));
     QVERIFY(!bridge.isRunning());
-    QCOMPARE(gui.log, QStringList{QStringLiteral("status 前")});
+    QCOMPARE(gui.log, QStringList{u"status 前"_s});
     QVERIFY(bridge.start([](generate::MainWindowView&, std::stop_token) {})); // the next run may start
     bridge.waitForFinished();
 }

@@ -16,6 +16,8 @@
 
 namespace corvanta::test {
 
+using namespace Qt::StringLiterals;
+
 class FakeMainView : public generate::MainWindowView {
 public:
     std::array<std::string, 6> boxes; // GBK, indexed by Box
@@ -26,25 +28,25 @@ public:
 
     std::string boxText(generate::Box box) override
     {
-        note(QStringLiteral("read %1").arg(static_cast<int>(box)));
+        note(u"read %1"_s.arg(static_cast<int>(box)));
         return boxes[static_cast<std::size_t>(box)];
     }
     void setBoxText(generate::Box box, const std::string& text) override
     {
-        note(QStringLiteral("box %1=%2").arg(static_cast<int>(box)).arg(ui::fromGbk(text)));
+        note(u"box %1=%2"_s.arg(static_cast<int>(box)).arg(ui::fromGbk(text)));
         boxes[static_cast<std::size_t>(box)] = text;
     }
     int bodyLengthIndex() override { return lengthIndex; }
     void focusBox(generate::Box) override {}
     bool askYesNo(const std::string& text) override
     {
-        note(QStringLiteral("ask ") + ui::fromGbk(text));
-        return ui::askYesNo(nullptr, QStringLiteral("询问"), ui::fromGbk(text));
+        note(u"ask "_s + ui::fromGbk(text));
+        return ui::askYesNo(nullptr, u"询问"_s, ui::fromGbk(text));
     }
     void processEvents() override {}
     void clearRows() override
     {
-        note(QStringLiteral("clear"));
+        note(u"clear"_s);
         model.clear();
     }
     void appendCandidateRow(const generate::NameCandidate& candidate) override
@@ -52,23 +54,17 @@ public:
         guard();
         model.appendCandidate(candidate);
     }
-    void setListEnabled(bool enabled) override { note(QStringLiteral("list %1").arg(enabled)); }
-    void setGenerateEnabled(bool enabled) override { note(QStringLiteral("generate %1").arg(enabled)); }
+    void setListEnabled(bool enabled) override { note(u"list %1"_s.arg(enabled)); }
+    void setGenerateEnabled(bool enabled) override { note(u"generate %1"_s.arg(enabled)); }
     void setGenerateCaption(const std::string& caption) override
     {
-        note(QStringLiteral("caption ") + ui::fromGbk(caption));
+        note(u"caption "_s + ui::fromGbk(caption));
     }
-    void setHelpVisible(bool visible) override { note(QStringLiteral("help %1").arg(visible)); }
-    void setFollowUpButtonsVisible(bool visible) override
-    {
-        note(QStringLiteral("followup %1").arg(visible));
-    }
-    void setProgressVisible(bool visible) override { note(QStringLiteral("progressbar %1").arg(visible)); }
-    void setProgress(int position) override { note(QStringLiteral("progress %1").arg(position)); }
-    void setStatusText(const std::string& text) override
-    {
-        note(QStringLiteral("status ") + ui::fromGbk(text));
-    }
+    void setHelpVisible(bool visible) override { note(u"help %1"_s.arg(visible)); }
+    void setFollowUpButtonsVisible(bool visible) override { note(u"followup %1"_s.arg(visible)); }
+    void setProgressVisible(bool visible) override { note(u"progressbar %1"_s.arg(visible)); }
+    void setProgress(int position) override { note(u"progress %1"_s.arg(position)); }
+    void setStatusText(const std::string& text) override { note(u"status "_s + ui::fromGbk(text)); }
 
 private:
     void guard()

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 using namespace corvanta;
 using namespace corvanta::literals;
 using corvanta::test::FakeMainView;
@@ -107,7 +109,7 @@ void WorkerBridgeStopTest::shutdownClosesARealQuestionBox()
     QVERIFY(shutdownReturned);
     QCOMPARE(answer.load(), 0);
     QVERIFY(!seen); // the box was taken down and its call returned
-    QCOMPARE(gui.log.filter(QStringLiteral("ask ")).size(), 1);
+    QCOMPARE(gui.log.filter(u"ask "_s).size(), 1);
     ui::setMessageBoxHandler(std::move(previous));
 }
 

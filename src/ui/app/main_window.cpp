@@ -46,33 +46,30 @@
 #include <QTimer>
 #include <QToolBar>
 
+using namespace Qt::StringLiterals;
+
 namespace corvanta::ui {
 
 using namespace corvanta::literals;
 
 namespace {
 
-QString tr8(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 std::filesystem::path fsPath(const std::string& gbkPath)
 {
     return std::filesystem::path(app::toFileSystemName(gbkPath));
 }
 
-template <class W> W* named(W* w, const char* name)
+template <class W> W* named(W* w, const QString& name)
 {
-    w->setObjectName(QString::fromUtf8(name));
+    w->setObjectName(name);
     return w;
 }
 
 constexpr int kModeCount = 3;
-const char* const kModeButtonNames[kModeCount] = {"图形按钮m1", "图形按钮m2", "图形按钮m3"};
+const QString kModeButtonNames[kModeCount] = {u"图形按钮m1"_s, u"图形按钮m2"_s, u"图形按钮m3"_s};
 // Radio buttons by mode: auto mode 1, auto mode 2, combination.
-const char* const kModeRadioNames[kModeCount] = {"单选框1", "单选框3", "单选框2"};
-const char* const kModeRadioTexts[kModeCount] = {"自动模式1", "自动模式2", "组合模式"};
+const QString kModeRadioNames[kModeCount] = {u"单选框1"_s, u"单选框3"_s, u"单选框2"_s};
+const QString kModeRadioTexts[kModeCount] = {u"自动模式1"_s, u"自动模式2"_s, u"组合模式"_s};
 const int kModeRadioLefts[kModeCount] = {17, 123, 228};
 const int kModeButtonLefts[kModeCount] = {0, 88, 175};
 
@@ -132,7 +129,7 @@ public:
     void setBoxText(generate::Box b, const std::string& text) override { box(b)->setText(fromGbk(text)); }
     int bodyLengthIndex() override { return w_.bodyLength_->currentIndex(); }
     void focusBox(generate::Box b) override { box(b)->setFocus(); }
-    bool askYesNo(const std::string& text) override { return ui::askYesNo(&w_, tr8("询问"), fromGbk(text)); }
+    bool askYesNo(const std::string& text) override { return ui::askYesNo(&w_, u"询问"_s, fromGbk(text)); }
     void processEvents() override {}
     void clearRows() override { w_.model_->clear(); }
     void appendCandidateRow(const generate::NameCandidate& c) override { w_.model_->appendCandidate(c); }
@@ -160,7 +157,7 @@ private:
 MainWindow::MainWindow(app::AppPaths paths, QWidget* parent)
     : QMainWindow(parent), paths_(std::move(paths)), store_(paths_.settingsFile)
 {
-    setObjectName(QStringLiteral("Corvanta"));
+    setObjectName(u"Corvanta"_s);
     setWindowTitle(QString::fromStdString(app::windowCaption()));
     setWindowIcon(appIcon());
     data_ = generate::loadGenerationData(fsPath(paths_.dataDir));
@@ -201,14 +198,14 @@ MainWindow::~MainWindow()
 void MainWindow::buildControls()
 {
     resize(app::kDesignWidth, app::kDesignHeight);
-    auto* status = named(new QStatusBar(this), "状态条1");
+    auto* status = named(new QStatusBar(this), u"状态条1"_s);
     statusText_ = new QLabel(status);
     status->addWidget(statusText_, 1);
     setStatusBar(status);
     menuBar()->setNativeMenuBar(false);
 
     client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("客户区"));
+    client_->setObjectName(u"客户区"_s);
     client_->setAutoFillBackground(true);
     QPalette pal = client_->palette();
     pal.setColor(QPalette::Window, QColor(0xf6, 0xf3, 0xec));
@@ -227,7 +224,7 @@ void MainWindow::buildControls()
     };
 
     // Decoration bars along the top, both sides and above the list.
-    const char* barNames[] = {"进度条1", "进度条2", "进度条3", "进度条5"};
+    const QString barNames[] = {u"进度条1"_s, u"进度条2"_s, u"进度条3"_s, u"进度条5"_s};
     const QRect barRects[] = {QRect(7, 175, 727, 2), QRect(0, 40, 3, clientHeight - 40),
                               QRect(app::kDesignWidth - 3, 40, 3, clientHeight - 40),
                               QRect(0, 38, app::kDesignWidth, 2)};
@@ -241,20 +238,20 @@ void MainWindow::buildControls()
         place(bars_[i], r.x(), r.y(), r.width(), r.height());
     }
 
-    logoButton_ = named(new QPushButton, "图形按钮1");
+    logoButton_ = named(new QPushButton, u"图形按钮1"_s);
     logoButton_->setFlat(true);
     logoButton_->setIcon(QIcon(logoPicture(QSize(92, 28))));
     logoButton_->setIconSize(QSize(92, 28));
     logoButton_->setFocusPolicy(Qt::NoFocus);
     place(logoButton_, 656, 5, 94, 30);
-    maximizeLabel_ = named(new QLabel(tr8("□ 最大化")), "透明标签4");
+    maximizeLabel_ = named(new QLabel(u"□ 最大化"_s), u"透明标签4"_s);
     maximizeLabel_->setCursor(Qt::PointingHandCursor);
-    maximizeLabel_->setToolTip(tr8("在最大化和正常大小之间切换"));
+    maximizeLabel_->setToolTip(u"在最大化和正常大小之间切换"_s);
     maximizeLabel_->installEventFilter(this);
     place(maximizeLabel_, 592, 12, 62, 18);
 
     // Owner row.
-    ownerFrame_ = named(new QFrame, "外形框5");
+    ownerFrame_ = named(new QFrame, u"外形框5"_s);
     ownerFrame_->setFrameShape(QFrame::StyledPanel);
     place(ownerFrame_, 40, 41, 674, 38);
     auto inFrame = [this](QWidget* w, int l, int t, int wd, int h) {
@@ -262,48 +259,50 @@ void MainWindow::buildControls()
         w->setGeometry(l, t, wd, h);
         return w;
     };
-    inFrame(new QLabel(tr8("姓")), 12, 9, 18, 20);
-    surname_ = named(new QLineEdit, "编辑框N1");
+    inFrame(new QLabel(u"姓"_s), 12, 9, 18, 20);
+    surname_ = named(new QLineEdit, u"编辑框N1"_s);
     inFrame(surname_, 31, 7, 38, 22);
-    inFrame(new QLabel(tr8("名")), 90, 9, 20, 20);
-    givenName_ = named(new QLineEdit, "编辑框N2");
+    inFrame(new QLabel(u"名"_s), 90, 9, 20, 20);
+    givenName_ = named(new QLineEdit, u"编辑框N2"_s);
     inFrame(givenName_, 112, 7, 72, 22);
-    inFrame(new QLabel(tr8("老板性别")), 205, 9, 60, 20);
-    gender_ = named(new QComboBox, "组合框SX");
-    gender_->addItems({tr8("男"), tr8("女")});
+    inFrame(new QLabel(u"老板性别"_s), 205, 9, 60, 20);
+    gender_ = named(new QComboBox, u"组合框SX"_s);
+    gender_->addItems({u"男"_s, u"女"_s});
     inFrame(gender_, 275, 26, 54, 19);
     gender_->hide();
-    genderButton_ = named(new QPushButton, "图形按钮m4");
+    genderButton_ = named(new QPushButton, u"图形按钮m4"_s);
     genderButton_->setFlat(true);
     genderButton_->setIconSize(QSize(46, 20));
     genderButton_->setFocusPolicy(Qt::NoFocus);
     inFrame(genderButton_, 265, 8, 46, 20);
-    inFrame(new QLabel(tr8("生日")), 318, 9, 26, 20);
-    const char* birthNames[] = {"组合框18", "组合框21", "组合框22", "组合框23"};
+    inFrame(new QLabel(u"生日"_s), 318, 9, 26, 20);
+    const QString birthNames[] = {u"组合框18"_s, u"组合框21"_s, u"组合框22"_s, u"组合框23"_s};
     const int birthLefts[] = {343, 424, 490, 558};
     const int birthWidths[] = {62, 46, 48, 58};
-    const char* birthUnits[] = {"年", "月", "日", "时"};
+    const QString birthUnits[] = {u"年"_s, u"月"_s, u"日"_s, u"时"_s};
     for (int i = 0; i < 4; ++i) {
         birth_[i] = named(new QComboBox, birthNames[i]);
         birth_[i]->setMaxVisibleItems(15);
         inFrame(birth_[i], birthLefts[i], 7, birthWidths[i], 22);
-        inFrame(new QLabel(tr8(birthUnits[i])), birthLefts[i] + birthWidths[i] + 2, 9, 14, 20);
+        inFrame(new QLabel(birthUnits[i]), birthLefts[i] + birthWidths[i] + 2, 9, 14, 20);
     }
-    balancePicture_ = named(new QLabel, "图片框1");
+    balancePicture_ = named(new QLabel, u"图片框1"_s);
     balancePicture_->setPixmap(balancePicture(QSize(24, 24)));
     balancePicture_->setCursor(Qt::PointingHandCursor);
-    balancePicture_->setToolTip(tr8("公司五行平衡取名法"));
+    balancePicture_->setToolTip(u"公司五行平衡取名法"_s);
     balancePicture_->installEventFilter(this);
     inFrame(balancePicture_, 640, 6, 26, 26);
 
     // Inputs.
-    place(new QLabel(tr8("地区前缀：")), 30, 90, 70, 20);
-    region_ = named(new QLineEdit(tr8("苏州")), "编辑框1");
+    place(new QLabel(u"地区前缀："_s), 30, 90, 70, 20);
+    region_ = named(new QLineEdit(u"苏州"_s), u"编辑框1"_s);
     place(region_, 101, 87, 83, 23);
-    hint1_ = named(new QLabel(tr8("如『苏州澜鹭软件有限公司』的『苏州』,代表的是公司所在地区")), "透明标签1");
+    hint1_ =
+        named(new QLabel(u"如『苏州澜鹭软件有限公司』的『苏州』,代表的是公司所在地区"_s), u"透明标签1"_s);
     place(hint1_, 192, 90, 420, 18);
-    place(new QLabel(tr8("字词限定：")), 30, 120, 70, 20);
-    const char* restrictedNames[] = {"编辑框A1", "编辑框A2", "编辑框A3", "编辑框A4", "编辑框A5"};
+    place(new QLabel(u"字词限定："_s), 30, 120, 70, 20);
+    const QString restrictedNames[] = {u"编辑框A1"_s, u"编辑框A2"_s, u"编辑框A3"_s, u"编辑框A4"_s,
+                                       u"编辑框A5"_s};
     const int restrictedLefts[] = {101, 147, 194, 242, 291};
     for (int i = 0; i < 5; ++i) {
         restricted_[i] = named(new QLineEdit, restrictedNames[i]);
@@ -311,24 +310,24 @@ void MainWindow::buildControls()
         restricted_[i]->installEventFilter(this);
     }
     restricted_[4]->hide();
-    bodyLength_ = named(new QComboBox, "组合框1");
-    bodyLength_->addItems({tr8("二字"), tr8("三字"), tr8("四字")});
+    bodyLength_ = named(new QComboBox, u"组合框1"_s);
+    bodyLength_->addItems({u"二字"_s, u"三字"_s, u"四字"_s});
     place(bodyLength_, 347, 119, 52, 20);
     bodyLength_->hide();
-    lengthButton_ = named(new QPushButton, "图形按钮m5");
+    lengthButton_ = named(new QPushButton, u"图形按钮m5"_s);
     lengthButton_->setFlat(true);
     lengthButton_->setIconSize(QSize(54, 20));
     lengthButton_->setFocusPolicy(Qt::NoFocus);
-    lengthButton_->setToolTip(tr8("点击切换名称字数"));
+    lengthButton_->setToolTip(u"点击切换名称字数"_s);
     place(lengthButton_, 347, 119, 54, 20);
-    hint2_ = named(new QLabel, "透明标签2");
+    hint2_ = named(new QLabel, u"透明标签2"_s);
     place(hint2_, 272, 121, 440, 18);
-    place(new QLabel(tr8("行业后缀：")), 30, 152, 70, 20);
-    suffix_ = named(new QLineEdit(tr8("软件有限公司")), "编辑框2");
+    place(new QLabel(u"行业后缀："_s), 30, 152, 70, 20);
+    suffix_ = named(new QLineEdit(u"软件有限公司"_s), u"编辑框2"_s);
     place(suffix_, 101, 149, 179, 23);
     suffix_->installEventFilter(this);
     hint3_ =
-        named(new QLabel(tr8("如『苏州澜鹭软件有限公司』的『软件有限公司』,代表的是公司类别")), "透明标签3");
+        named(new QLabel(u"如『苏州澜鹭软件有限公司』的『软件有限公司』,代表的是公司类别"_s), u"透明标签3"_s);
     place(hint3_, 288, 152, 420, 18);
     for (QLabel* hint : {hint1_, hint2_, hint3_}) {
         QPalette hp = hint->palette();
@@ -339,11 +338,11 @@ void MainWindow::buildControls()
     region_->installEventFilter(this);
 
     // Result list with the placeholder picture behind it.
-    placeholder_ = named(new QLabel, "图片框3");
+    placeholder_ = named(new QLabel, u"图片框3"_s);
     placeholder_->setScaledContents(true);
     placeholder_->setPixmap(placeholderPicture(QSize(727, 254)));
     place(placeholder_, 7, 179, 727, 254);
-    list_ = named(new QTableView, "超级列表框1");
+    list_ = named(new QTableView, u"超级列表框1"_s);
     list_->setModel(model_);
     ResultListModel::applyColumnLayout(list_->horizontalHeader());
     list_->verticalHeader()->hide();
@@ -373,24 +372,24 @@ void MainWindow::buildControls()
     connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::updatePlaceholder);
 
     // Buttons and the progress bar under the list.
-    generateButton_ = named(new QPushButton(tr8("生成")), "按钮1");
+    generateButton_ = named(new QPushButton(u"生成"_s), u"按钮1"_s);
     place(generateButton_, 592, 440, 124, 28);
-    filterButton_ = named(new QPushButton(tr8("从结果里筛选")), "按钮2");
+    filterButton_ = named(new QPushButton(u"从结果里筛选"_s), u"按钮2"_s);
     place(filterButton_, 330, 440, 124, 28);
     filterButton_->hide();
-    attributesButton_ = named(new QPushButton(tr8("查看各名称属性")), "按钮3");
+    attributesButton_ = named(new QPushButton(u"查看各名称属性"_s), u"按钮3"_s);
     place(attributesButton_, 462, 440, 124, 28);
     attributesButton_->hide();
-    helpButton_ = named(new QPushButton(tr8("使用帮助")), "按钮4");
+    helpButton_ = named(new QPushButton(u"使用帮助"_s), u"按钮4"_s);
     place(helpButton_, 461, 440, 124, 28);
     QFont bold = generateButton_->font();
     bold.setBold(true);
     generateButton_->setFont(bold);
 
-    modeBase_ = named(new QWidget, "图片框模式底");
+    modeBase_ = named(new QWidget, u"图片框模式底"_s);
     place(modeBase_, 17, 445, 250, 22);
     for (int i = 0; i < kModeCount; ++i) {
-        modeRadios_[i] = named(new QRadioButton(tr8(kModeRadioTexts[i])), kModeRadioNames[i]);
+        modeRadios_[i] = named(new QRadioButton(kModeRadioTexts[i]), kModeRadioNames[i]);
         place(modeRadios_[i], kModeRadioLefts[i], 446, 100, 20);
         modeRadios_[i]->hide();
         modeButtons_[i] = named(new QPushButton, kModeButtonNames[i]);
@@ -402,13 +401,13 @@ void MainWindow::buildControls()
         connect(modeButtons_[i], &QPushButton::clicked, this, [this, i] { selectMode(modeOf(i)); });
     }
     modeRadios_[0]->setChecked(true);
-    progress_ = named(new QProgressBar, "进度条4");
+    progress_ = named(new QProgressBar, u"进度条4"_s);
     progress_->setRange(0, 100);
     place(progress_, 7, 409, 543, 24);
     progress_->hide();
 
     // Region picker.
-    regionFrame_ = named(new QFrame, "外形框dq");
+    regionFrame_ = named(new QFrame, u"外形框dq"_s);
     regionFrame_->setFrameShape(QFrame::Box);
     regionFrame_->setAutoFillBackground(true);
     place(regionFrame_, 330, 87, 319, 270);
@@ -419,18 +418,18 @@ void MainWindow::buildControls()
         w->installEventFilter(this);
         return w;
     };
-    inPicker(named(new QLabel(fromGbk(app::texts::regionHint())), "透明标签sj"), 8, 6, 280, 18);
-    auto* closeMark = named(new QLabel(QStringLiteral("x")), "透明标签xp1");
+    inPicker(named(new QLabel(fromGbk(app::texts::regionHint())), u"透明标签sj"_s), 8, 6, 280, 18);
+    auto* closeMark = named(new QLabel(u"x"_s), u"透明标签xp1"_s);
     closeMark->setCursor(Qt::PointingHandCursor);
     inPicker(closeMark, 300, 4, 12, 18);
-    auto* pickerPicture = named(new QPushButton, "图形按钮姓氏选择框");
+    auto* pickerPicture = named(new QPushButton, u"图形按钮姓氏选择框"_s);
     pickerPicture->setFlat(true);
     pickerPicture->setFocusPolicy(Qt::NoFocus);
     inPicker(pickerPicture, 8, 240, 303, 24);
-    pickerPicture->setText(tr8("关闭地区列表"));
-    provinces_ = named(new QListWidget, "超级列表框sj");
+    pickerPicture->setText(u"关闭地区列表"_s);
+    provinces_ = named(new QListWidget, u"超级列表框sj"_s);
     inPicker(provinces_, 8, 28, 148, 208);
-    cities_ = named(new QListWidget, "超级列表框cj");
+    cities_ = named(new QListWidget, u"超级列表框cj"_s);
     inPicker(cities_, 163, 28, 148, 208);
     // The lists themselves must not hide the picker.
     provinces_->removeEventFilter(this);
@@ -443,11 +442,11 @@ void MainWindow::buildControls()
     connect(cities_, &QListWidget::currentRowChanged, this, &MainWindow::onCityChanged);
     connect(cities_, &QListWidget::itemDoubleClicked, this, [this] { hideRegionPicker(); });
 
-    auto* link = named(new QLabel, "超级链接框1");
+    auto* link = named(new QLabel, u"超级链接框1"_s);
     link->setParent(client_);
     link->hide();
     endTimer_ = new QTimer(this);
-    endTimer_->setObjectName(QStringLiteral("结束时钟"));
+    endTimer_->setObjectName(u"结束时钟"_s);
     endTimer_->setInterval(1000);
     connect(endTimer_, &QTimer::timeout, this, &QWidget::close);
 
@@ -476,18 +475,18 @@ void MainWindow::buildControls()
 
 void MainWindow::buildToolbar()
 {
-    toolbar_ = named(new QToolBar, "工具条1");
+    toolbar_ = named(new QToolBar, u"工具条1"_s);
     toolbar_->setParent(client_);
     toolbar_->setGeometry(0, 0, 590, 38);
     toolbar_->setMovable(false);
     toolbar_->setIconSize(QSize(16, 16));
-    toolbar_->setStyleSheet(
-        QStringLiteral("QToolBar{spacing:0px;border:0px;} QToolButton{padding:2px 3px;}"));
+    toolbar_->setStyleSheet(u"QToolBar{spacing:0px;border:0px;} QToolButton{padding:2px 3px;}"_s);
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const char* captions[] = {"公司取名", "名称测算", "重名查询", "新华字典", "开张吉日", "常用文档", "退出"};
+    const QString captions[] = {u"公司取名"_s, u"名称测算"_s, u"重名查询"_s, u"新华字典"_s,
+                                u"开张吉日"_s, u"常用文档"_s, u"退出"_s};
     for (int i = 0; i < 7; ++i) {
-        QAction* a = toolbar_->addAction(toolbarIcon(i), tr8(captions[i]));
-        a->setObjectName(tr8(captions[i]));
+        QAction* a = toolbar_->addAction(toolbarIcon(i), captions[i]);
+        a->setObjectName(captions[i]);
         if (i == 0)
             connect(a, &QAction::triggered, this, &MainWindow::showHelpText);
         else if (i == 6)
@@ -507,12 +506,12 @@ QAction* MainWindow::laterAction(QMenu* menu, const QString& caption)
 void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    QMenu* quick = bar->addMenu(tr8("[&C]快速菜单"));
-    connect(quick->addAction(tr8("公司取名")), &QAction::triggered, this, &MainWindow::showHelpText);
-    laterAction(quick, tr8("自选列表"));
-    laterAction(quick, tr8("五行平衡取名法"));
+    QMenu* quick = bar->addMenu(u"[&C]快速菜单"_s);
+    connect(quick->addAction(u"公司取名"_s), &QAction::triggered, this, &MainWindow::showHelpText);
+    laterAction(quick, u"自选列表"_s);
+    laterAction(quick, u"五行平衡取名法"_s);
     quick->addSeparator();
-    connect(quick->addAction(tr8("退出")), &QAction::triggered, this, &QWidget::close);
+    connect(quick->addAction(u"退出"_s), &QAction::triggered, this, &QWidget::close);
 
     QMap<QString, QMenu*> tops;
     for (const ArticleMenu& m : articleMenus()) {
@@ -521,37 +520,37 @@ void MainWindow::buildMenus()
         QMenu* target = m.submenu.isEmpty() ? top : top->addMenu(m.submenu);
         for (std::size_t i = 0; i < m.entries.size(); ++i) {
             // The knowledge viewer sits before the last documents entry.
-            if (m.menu == tr8("[&D]相关文档") && i + 1 == m.entries.size()) {
-                laterAction(target, tr8("公司取名文章大全"));
+            if (m.menu == u"[&D]相关文档"_s && i + 1 == m.entries.size()) {
+                laterAction(target, u"公司取名文章大全"_s);
                 target->addSeparator();
             }
             laterAction(target, m.entries[i]);
         }
-        if (m.menu == tr8("[&M]民俗知识")) {
+        if (m.menu == u"[&M]民俗知识"_s) {
             target->addSeparator();
-            for (const char* c : {"历史上的今天", "黄道吉日", "万年历"})
-                laterAction(target, tr8(c));
+            for (const QString& c : {u"历史上的今天"_s, u"黄道吉日"_s, u"万年历"_s})
+                laterAction(target, c);
         }
     }
 
-    QMenu* other = bar->addMenu(tr8("[&P]其他功能"));
-    const char* queries[] = {"五行属性查询", "简体笔画查询", "康熙笔画查询", "拼音查询"};
+    QMenu* other = bar->addMenu(u"[&P]其他功能"_s);
+    const QString queries[] = {u"五行属性查询"_s, u"简体笔画查询"_s, u"康熙笔画查询"_s, u"拼音查询"_s};
     for (int tab = 0; tab < 4; ++tab)
-        connect(other->addAction(tr8(queries[tab])), &QAction::triggered, this,
+        connect(other->addAction(queries[tab]), &QAction::triggered, this,
                 [this, tab] { openAttributeQuery(tab); });
     other->addSeparator();
-    laterAction(other, tr8("商标在线查询"));
-    QMenu* settingsMenu = other->addMenu(tr8("软件设置"));
-    QMenu* route = settingsMenu->addMenu(tr8("访问线路设置"));
-    for (const char* c : {"自动选择", "线路一", "线路二", "线路三", "操作说明"})
-        laterAction(route, tr8(c));
+    laterAction(other, u"商标在线查询"_s);
+    QMenu* settingsMenu = other->addMenu(u"软件设置"_s);
+    QMenu* route = settingsMenu->addMenu(u"访问线路设置"_s);
+    for (const QString& c : {u"自动选择"_s, u"线路一"_s, u"线路二"_s, u"线路三"_s, u"操作说明"_s})
+        laterAction(route, c);
     other->addSeparator();
-    connect(other->addAction(tr8("计算器")), &QAction::triggered, this, &MainWindow::openCalculator);
-    connect(other->addAction(tr8("记事本")), &QAction::triggered, this, &MainWindow::openTextEditor);
+    connect(other->addAction(u"计算器"_s), &QAction::triggered, this, &MainWindow::openCalculator);
+    connect(other->addAction(u"记事本"_s), &QAction::triggered, this, &MainWindow::openTextEditor);
 
-    QMenu* help = bar->addMenu(tr8("[&H]帮助"));
-    for (const char* c : {"联系客服", "版权声明", "软件升级", "软件主页"})
-        laterAction(help, tr8(c));
+    QMenu* help = bar->addMenu(u"[&H]帮助"_s);
+    for (const QString& c : {u"联系客服"_s, u"版权声明"_s, u"软件升级"_s, u"软件主页"_s})
+        laterAction(help, c);
     for (QMenu* m : bar->findChildren<QMenu*>()) {
         for (QAction* a : m->actions())
             if (!a->isSeparator() && a->objectName().isEmpty()) a->setObjectName(a->text());
@@ -560,32 +559,32 @@ void MainWindow::buildMenus()
 
 void MainWindow::buildContextMenu()
 {
-    contextMenu_ = named(new QMenu(this), "隐藏菜单");
-    auto add = [this](const char* name) {
-        QAction* a = contextMenu_->addAction(tr8(name));
-        a->setObjectName(tr8(name));
+    contextMenu_ = named(new QMenu(this), u"隐藏菜单"_s);
+    auto add = [this](const QString& name) {
+        QAction* a = contextMenu_->addAction(name);
+        a->setObjectName(name);
         return a;
     };
-    copyAction_ = add("复制公司名");
+    copyAction_ = add(u"复制公司名"_s);
     connect(copyAction_, &QAction::triggered, this, &MainWindow::copyFullName);
     contextMenu_->addSeparator();
-    evaluateAction_ = add("测算公司名");
+    evaluateAction_ = add(u"测算公司名"_s);
     connect(evaluateAction_, &QAction::triggered, this, &MainWindow::showLater);
-    searchAction_ = add("百度搜索");
+    searchAction_ = add(u"百度搜索"_s);
     connect(searchAction_, &QAction::triggered, this, &MainWindow::showLater);
-    duplicateAction_ = add("公司重名查询");
+    duplicateAction_ = add(u"公司重名查询"_s);
     connect(duplicateAction_, &QAction::triggered, this, &MainWindow::showLater);
     contextMenu_->addSeparator();
-    const char* restrictNames[] = {"将A设置为限定词", "将B设置为限定词", "将C设置为限定词",
-                                   "将D设置为限定词"};
+    const QString restrictNames[] = {u"将A设置为限定词"_s, u"将B设置为限定词"_s, u"将C设置为限定词"_s,
+                                     u"将D设置为限定词"_s};
     for (int i = 0; i < 4; ++i) {
         restrictActions_[i] = add(restrictNames[i]);
         connect(restrictActions_[i], &QAction::triggered, this, [this, i] { setRestrictedFromMenu(i); });
     }
     contextMenu_->addSeparator();
-    shortlistAction_ = add("将E加入自选列表");
+    shortlistAction_ = add(u"将E加入自选列表"_s);
     connect(shortlistAction_, &QAction::triggered, this, &MainWindow::addRowToShortlist);
-    exportAction_ = add("导出所有公司名");
+    exportAction_ = add(u"导出所有公司名"_s);
     connect(exportAction_, &QAction::triggered, this, &MainWindow::exportAllNames);
 }
 
@@ -594,7 +593,7 @@ void MainWindow::fillProvinces()
     for (const std::string& name : app::provinceNames(app::provinceText()))
         provinces_->addItem(fromGbk(name));
     QSignalBlocker block(cities_);
-    cities_->addItem(tr8("北京市"));
+    cities_->addItem(u"北京市"_s);
 }
 
 void MainWindow::attachAnchors()
@@ -619,8 +618,8 @@ void MainWindow::applyInputFont()
 {
     QFont font;
     // "宋体" resolves through fontconfig to an installed CJK font.
-    font.setFamilies({tr8("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
-                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies(
+        {u"宋体"_s, u"SimSun"_s, u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s, u"WenQuanYi Micro Hei"_s});
     font.setPointSize(10);
     QPalette pal;
     pal.setColor(QPalette::Text, QColor(255, 0, 0));
@@ -664,7 +663,7 @@ void MainWindow::restoreSettings()
         birth_[2]->addItem(QString::number(d));
     for (int h = 0; h <= 23; ++h)
         birth_[3]->addItem(QString::number(h));
-    birth_[3]->addItem(tr8("未知"));
+    birth_[3]->addItem(u"未知"_s);
 
     const QDate today = QDate::currentDate();
     saved_ = app::readMainSettings(store_, currentSettings(),
@@ -740,12 +739,12 @@ app::GenerationMode MainWindow::mode() const
 
 void MainWindow::showHelpText()
 {
-    ui::showInformationWithQuestionIcon(this, tr8("使用帮助"), fromGbk(app::texts::helpText()));
+    ui::showInformationWithQuestionIcon(this, u"使用帮助"_s, fromGbk(app::texts::helpText()));
 }
 
 void MainWindow::showLater()
 {
-    ui::showInformation(this, tr8("提示"), fromGbk(app::texts::laterVersion()));
+    ui::showInformation(this, u"提示"_s, fromGbk(app::texts::laterVersion()));
 }
 
 void MainWindow::saveOwnerSettings()
@@ -773,7 +772,7 @@ void MainWindow::startJob(std::function<void(generate::MainWindowView&, std::sto
 void MainWindow::generate()
 {
     if (surname_->text().isEmpty() || givenName_->text().isEmpty()) {
-        if (!ui::askYesNo(this, tr8("询问"), fromGbk(app::texts::ownerQuestion()))) {
+        if (!ui::askYesNo(this, u"询问"_s, fromGbk(app::texts::ownerQuestion()))) {
             surname_->setFocus();
             return;
         }
@@ -786,7 +785,7 @@ void MainWindow::generate()
     if (isRunning()) return;
     const app::GenerationMode m = mode();
     if (m == app::GenerationMode::Combination && bodyLength_->currentIndex() == 2) {
-        ui::showInformation(this, tr8("提示"), fromGbk(app::texts::combinationFourRefusal()));
+        ui::showInformation(this, u"提示"_s, fromGbk(app::texts::combinationFourRefusal()));
         return;
     }
     model_->clear();
@@ -991,8 +990,8 @@ void MainWindow::exportAllNames()
     const auto file = assess::exportAllNames(fsPath(paths_.dataDir), generate::sharedResults().resultNames(),
                                              &openFileForUser);
     if (file.empty())
-        ui::showInformation(this, tr8("提示"),
-                            tr8("未能写入文件“本次生成的所有公司名.txt”，请检查数据目录是否可写。"));
+        ui::showInformation(this, u"提示"_s,
+                            u"未能写入文件“本次生成的所有公司名.txt”，请检查数据目录是否可写。"_s);
 }
 
 void MainWindow::onResultDoubleClicked(int row)
@@ -1004,14 +1003,14 @@ void MainWindow::onResultDoubleClicked(int row)
 
 void MainWindow::openCalculator()
 {
-    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
-        const QString path = QStandardPaths::findExecutable(QString::fromUtf8(name));
+    for (const QString& name : {u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s, u"xcalc"_s}) {
+        const QString path = QStandardPaths::findExecutable(name);
         if (!path.isEmpty()) {
             QProcess::startDetached(path, {});
             return;
         }
     }
-    ui::showInformation(this, tr8("提示"), fromGbk(app::texts::noCalculator()));
+    ui::showInformation(this, u"提示"_s, fromGbk(app::texts::noCalculator()));
 }
 
 void MainWindow::openTextEditor()

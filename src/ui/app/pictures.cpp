@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace corvanta::ui {
 
 namespace {
@@ -13,8 +15,7 @@ namespace {
 QFont pictureFont(int pixelSize, bool bold = true)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                   QStringLiteral("Noto Sans SC"), QStringLiteral("sans-serif")});
+    f.setFamilies({u"WenQuanYi Micro Hei"_s, u"Noto Sans CJK SC"_s, u"Noto Sans SC"_s, u"sans-serif"_s});
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
@@ -46,8 +47,7 @@ void roundedLabel(QPainter& p, QRectF r, const QColor& top, const QColor& bottom
 
 QPixmap modePicture(int mode, bool selected, QSize size)
 {
-    static const QStringList names = {QStringLiteral("自动模式1"), QStringLiteral("自动模式2"),
-                                      QStringLiteral("组合模式")};
+    static const QStringList names = {u"自动模式1"_s, u"自动模式2"_s, u"组合模式"_s};
     QPixmap pm = blank(size);
     QPainter p(&pm);
     const QString text = names.value(mode);
@@ -62,12 +62,12 @@ QPixmap modePicture(int mode, bool selected, QSize size)
 
 QPixmap lengthPicture(int row, QSize size)
 {
-    static const QStringList names = {QStringLiteral("二字"), QStringLiteral("三字"), QStringLiteral("四字")};
+    static const QStringList names = {u"二字"_s, u"三字"_s, u"四字"_s};
     QPixmap pm = blank(size);
     QPainter p(&pm);
     const QRectF r(QPointF(0, 0), size);
     roundedLabel(p, r, QColor(0xe8, 0xf1, 0xff), QColor(0xb7, 0xcf, 0xf2), QColor(0x4a, 0x78, 0xb8),
-                 names.value(row, names.front()) + QStringLiteral(" ▾"), QColor(0x10, 0x3a, 0x80));
+                 names.value(row, names.front()) + u" ▾"_s, QColor(0x10, 0x3a, 0x80));
     return pm;
 }
 
@@ -78,8 +78,8 @@ QPixmap genderPicture(bool female, QSize size)
     const QColor a = female ? QColor(0xff, 0xd6, 0xe7) : QColor(0xd8, 0xea, 0xff);
     const QColor b = female ? QColor(0xf2, 0x8d, 0xb5) : QColor(0x7d, 0xb1, 0xec);
     const QColor edge = female ? QColor(0xc0, 0x3c, 0x78) : QColor(0x2a, 0x64, 0xb0);
-    roundedLabel(p, QRectF(QPointF(0, 0), size), a, b, edge,
-                 female ? QStringLiteral("♀ 女") : QStringLiteral("♂ 男"), edge.darker(140));
+    roundedLabel(p, QRectF(QPointF(0, 0), size), a, b, edge, female ? u"♀ 女"_s : u"♂ 男"_s,
+                 edge.darker(140));
     return pm;
 }
 
@@ -102,14 +102,14 @@ QPixmap placeholderPicture(QSize size)
     p.drawRoundedRect(seal, 12, 12);
     p.setPen(QColor(0xff, 0xf4, 0xe0));
     p.setFont(pictureFont(d / 3));
-    p.drawText(seal, Qt::AlignCenter, QStringLiteral("取名"));
+    p.drawText(seal, Qt::AlignCenter, u"取名"_s);
     p.setPen(QColor(0x6b, 0x4a, 0x1a));
     p.setFont(pictureFont(16));
     p.drawText(QRectF(0, seal.bottom() + 10, size.width(), 26), Qt::AlignCenter,
-               QStringLiteral("设置好地区前缀、字词限定和行业后缀，点击右下角的“生成”"));
+               u"设置好地区前缀、字词限定和行业后缀，点击右下角的“生成”"_s);
     p.setFont(pictureFont(12, false));
     p.drawText(QRectF(0, seal.bottom() + 38, size.width(), 20), Qt::AlignCenter,
-               QStringLiteral("生成的公司名称将显示在这里"));
+               u"生成的公司名称将显示在这里"_s);
     return pm;
 }
 
@@ -124,11 +124,10 @@ QPixmap logoPicture(QSize size)
     p.drawEllipse(QRectF(1, 1, h - 2, h - 2));
     p.setPen(Qt::white);
     p.setFont(pictureFont(static_cast<int>(h * 0.55)));
-    p.drawText(QRectF(1, 1, h - 2, h - 2), Qt::AlignCenter, QStringLiteral("名"));
+    p.drawText(QRectF(1, 1, h - 2, h - 2), Qt::AlignCenter, u"名"_s);
     p.setPen(QColor(0x8a, 0x1c, 0x12));
     p.setFont(pictureFont(static_cast<int>(h * 0.42)));
-    p.drawText(QRectF(h + 2, 0, size.width() - h - 2, h), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("Corvanta"));
+    p.drawText(QRectF(h + 2, 0, size.width() - h - 2, h), Qt::AlignVCenter | Qt::AlignLeft, u"Corvanta"_s);
     return pm;
 }
 
@@ -154,9 +153,7 @@ QPixmap balancePicture(QSize size)
 
 QIcon toolbarIcon(int index)
 {
-    static const QStringList glyphs = {QStringLiteral("名"), QStringLiteral("测"), QStringLiteral("查"),
-                                       QStringLiteral("典"), QStringLiteral("吉"), QStringLiteral("档"),
-                                       QStringLiteral("退")};
+    static const QStringList glyphs = {u"名"_s, u"测"_s, u"查"_s, u"典"_s, u"吉"_s, u"档"_s, u"退"_s};
     static const QColor colours[] = {QColor(0xc0, 0x2a, 0x1c), QColor(0x1f, 0x6f, 0xbf),
                                      QColor(0x2e, 0x8b, 0x3a), QColor(0x8b, 0x5a, 0x2b),
                                      QColor(0xd4, 0x8a, 0x17), QColor(0x5a, 0x4a, 0xa8),
@@ -183,7 +180,7 @@ QIcon appIcon()
     p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
     p.setPen(Qt::white);
     p.setFont(pictureFont(36));
-    p.drawText(QRectF(2, 2, 60, 60), Qt::AlignCenter, QStringLiteral("名"));
+    p.drawText(QRectF(2, 2, 60, 60), Qt::AlignCenter, u"名"_s);
     return QIcon(pm);
 }
 

@@ -16,6 +16,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace corvanta::ui {
 
 namespace {
@@ -52,32 +54,31 @@ int runScreenshotTour(const QString& dir)
 
     MainWindow main(app::appPaths());
     main.show();
-    ok &= save(&main, dir, QStringLiteral("main-empty.png"));
+    ok &= save(&main, dir, u"main-empty.png"_s);
     main.generate();
     main.waitForRun();
-    ok &= save(&main, dir, QStringLiteral("main-auto1.png"));
+    ok &= save(&main, dir, u"main-auto1.png"_s);
 
     main.openRegionPicker();
-    ok &= save(&main, dir, QStringLiteral("main-region-picker.png"));
+    ok &= save(&main, dir, u"main-region-picker.png"_s);
     main.hideRegionPicker();
 
     AttributeQueryWindow query(0, &main);
     query.show();
-    if (auto* input = query.findChild<QPlainTextEdit*>(QStringLiteral("编辑框1")))
-        input->setPlainText(QStringLiteral("苏州澜鹭"));
+    if (auto* input = query.findChild<QPlainTextEdit*>(u"编辑框1"_s)) input->setPlainText(u"苏州澜鹭"_s);
     query.runQuery(0);
-    ok &= save(&query, dir, QStringLiteral("query.png"));
+    ok &= save(&query, dir, u"query.png"_s);
     query.close();
 
     CombinationWindow combination(std::filesystem::path(app::toFileSystemName(main.paths().dataDir)), &main);
     combination.show();
-    ok &= save(&combination, dir, QStringLiteral("combination.png"));
+    ok &= save(&combination, dir, u"combination.png"_s);
     combination.reject();
 
     FilterWindow filter(
         2, {}, [] { return generate::sharedResults().resultBodies(); }, &main);
     filter.show();
-    ok &= save(&filter, dir, QStringLiteral("filter.png"));
+    ok &= save(&filter, dir, u"filter.png"_s);
     filter.close();
 
     main.close();

@@ -11,16 +11,18 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace corvanta::ui {
 
 namespace {
 
 struct PageNames {
-    const char16_t* caption;
-    const char16_t* input;
-    const char16_t* result;
-    const char16_t* query;
-    const char16_t* close;
+    QStringView caption;
+    QStringView input;
+    QStringView result;
+    QStringView query;
+    QStringView close;
 };
 
 constexpr std::array<PageNames, 4> kPages{{
@@ -30,44 +32,39 @@ constexpr std::array<PageNames, 4> kPages{{
     {u"拼音查询", u"编辑框5", u"编辑框6", u"按钮5", u"按钮6"},
 }};
 
-QString str(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 } // namespace
 
 AttributeQueryWindow::AttributeQueryWindow(int requestedTab, QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("汉字属性查询"));
-    setWindowTitle(QStringLiteral("汉字属性查询"));
+    setObjectName(u"汉字属性查询"_s);
+    setWindowTitle(u"汉字属性查询"_s);
     resize(604, 387);
 
     tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("选择夹1"));
+    tabs_->setObjectName(u"选择夹1"_s);
     for (std::size_t i = 0; i < kPages.size(); ++i) {
         const PageNames& names = kPages[i];
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
-        layout->addWidget(new QLabel(QStringLiteral("请输入要查询的字 (一次输入不能超过100个字)")));
+        layout->addWidget(new QLabel(u"请输入要查询的字 (一次输入不能超过100个字)"_s));
         Page& p = pages_[i];
         p.input = new QPlainTextEdit;
-        p.input->setObjectName(str(names.input));
+        p.input->setObjectName(names.input.toString());
         layout->addWidget(p.input, 1);
-        layout->addWidget(new QLabel(QStringLiteral("查询结果")));
+        layout->addWidget(new QLabel(u"查询结果"_s));
         p.result = new QPlainTextEdit;
-        p.result->setObjectName(str(names.result));
+        p.result->setObjectName(names.result.toString());
         layout->addWidget(p.result, 1);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        p.query = new QPushButton(QStringLiteral("查询"));
-        p.query->setObjectName(str(names.query));
-        p.close = new QPushButton(QStringLiteral("关闭"));
-        p.close->setObjectName(str(names.close));
+        p.query = new QPushButton(u"查询"_s);
+        p.query->setObjectName(names.query.toString());
+        p.close = new QPushButton(u"关闭"_s);
+        p.close->setObjectName(names.close.toString());
         buttons->addWidget(p.query);
         buttons->addWidget(p.close);
         layout->addLayout(buttons);
-        tabs_->addTab(page, str(names.caption));
+        tabs_->addTab(page, names.caption.toString());
 
         const int tab = static_cast<int>(i);
         connect(p.query, &QPushButton::clicked, this, [this, tab] { runQuery(tab); });

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace corvanta::ui {
 
 namespace {
@@ -20,7 +22,7 @@ std::vector<QPointer<QMessageBox>>& openBoxes()
 
 bool realBox(const BoxRequest& req)
 {
-    const QString title = req.title.isEmpty() ? QStringLiteral("信息：") : req.title;
+    const QString title = req.title.isEmpty() ? u"信息："_s : req.title;
     const bool question = req.kind == BoxKind::Question;
     const QMessageBox::Icon icon =
         req.kind == BoxKind::Information ? QMessageBox::Information : QMessageBox::Question;

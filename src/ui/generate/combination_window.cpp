@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace corvanta::ui {
 
 namespace {
@@ -40,26 +42,26 @@ QPixmap decoration()
 CombinationWindow::CombinationWindow(std::filesystem::path dataDir, QWidget* parent)
     : QDialog(parent), dataDir_(std::move(dataDir))
 {
-    setObjectName(QStringLiteral("组合模式"));
-    setWindowTitle(QStringLiteral("组合模式 (将您自行输入的字进行组合产生名字)"));
+    setObjectName(u"组合模式"_s);
+    setWindowTitle(u"组合模式 (将您自行输入的字进行组合产生名字)"_s);
     setModal(true);
     resize(480, 300);
 
     auto* picture = new QLabel;
-    picture->setObjectName(QStringLiteral("图片框1"));
+    picture->setObjectName(u"图片框1"_s);
     picture->setPixmap(decoration());
-    auto* hint = new QLabel(QStringLiteral("请输入要用于取名的汉字。格式随意，软件会智能提取汉字。"));
-    hint->setObjectName(QStringLiteral("透明标签1"));
+    auto* hint = new QLabel(u"请输入要用于取名的汉字。格式随意，软件会智能提取汉字。"_s);
+    hint->setObjectName(u"透明标签1"_s);
     hint->setWordWrap(true);
     input_ = new QPlainTextEdit;
-    input_->setObjectName(QStringLiteral("编辑框1"));
+    input_->setObjectName(u"编辑框1"_s);
     input_->setPlainText(fromGbk(generate::combinationDefaultText()));
-    auto* ok = new QPushButton(QStringLiteral("确定(&O)"));
-    ok->setObjectName(QStringLiteral("按钮1"));
+    auto* ok = new QPushButton(u"确定(&O)"_s);
+    ok->setObjectName(u"按钮1"_s);
     ok->setDefault(false);
     ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&E)"));
-    cancel->setObjectName(QStringLiteral("按钮2"));
+    auto* cancel = new QPushButton(u"取消(&E)"_s);
+    cancel->setObjectName(u"按钮2"_s);
     cancel->setAutoDefault(false);
 
     auto* top = new QHBoxLayout;
@@ -92,14 +94,14 @@ void CombinationWindow::pressOk()
 std::string CombinationWindow::inputText()
 {
     QString text = input_->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    text.replace(QLatin1Char('\n'), u"\r\n"_s);
     return toGbkLossy(text);
 }
 
 void CombinationWindow::setInputText(const std::string& text)
 {
     QString shown = fromGbk(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u"\r\n"_s, u"\n"_s);
     input_->setPlainText(shown);
 }
 

@@ -22,16 +22,13 @@
 
 #include <initializer_list>
 
+using namespace Qt::StringLiterals;
+
 namespace corvanta::ui {
 
 namespace {
 
-const char16_t* const kPageHint = u"提示:筛选针对的是公司主体,比如『苏州澜鹭软件有限公司』的『澜鹭』";
-
-QString str(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
+constexpr QStringView kPageHint = u"提示:筛选针对的是公司主体,比如『苏州澜鹭软件有限公司』的『澜鹭』";
 
 QString nameOf(std::string_view utf8)
 {
@@ -39,11 +36,6 @@ QString nameOf(std::string_view utf8)
 }
 
 namespace controls = generate::filter_controls;
-
-QString utf8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Enabled as the window is created: the first character's and the whole
 // body's conditions; the creation handler enables the rest by body length.
@@ -57,7 +49,7 @@ bool enabledAtCreation(std::string_view box)
 
 QLabel* pageHint()
 {
-    auto* hint = new QLabel(str(kPageHint));
+    auto* hint = new QLabel(kPageHint.toString());
     hint->setWordWrap(true);
     return hint;
 }
@@ -80,25 +72,25 @@ FilterWindow::FilterWindow(int bodyLength, const std::array<std::string, 4>& res
                            BodiesSource resultBodies, QWidget* parent)
     : QWidget(parent, Qt::Window), bodies_(std::move(resultBodies))
 {
-    setObjectName(QStringLiteral("设置筛选条件"));
-    setWindowTitle(QStringLiteral("设置筛选条件"));
+    setObjectName(u"设置筛选条件"_s);
+    setWindowTitle(u"设置筛选条件"_s);
     resize(540, 360);
 
     tabs_ = new QTabWidget;
-    tabs_->setObjectName(QStringLiteral("选择夹1"));
-    tabs_->addTab(buildElementPage(), QStringLiteral("根据五行筛选"));
-    tabs_->addTab(buildStrokePage(), QStringLiteral("根据笔画数筛选"));
-    tabs_->addTab(buildPinyinPage(), QStringLiteral("根据拼音筛选"));
-    tabs_->addTab(buildTextPage(), QStringLiteral("根据文字筛选"));
+    tabs_->setObjectName(u"选择夹1"_s);
+    tabs_->addTab(buildElementPage(), u"根据五行筛选"_s);
+    tabs_->addTab(buildStrokePage(), u"根据笔画数筛选"_s);
+    tabs_->addTab(buildPinyinPage(), u"根据拼音筛选"_s);
+    tabs_->addTab(buildTextPage(), u"根据文字筛选"_s);
 
     progress_ = new QProgressBar;
-    progress_->setObjectName(QStringLiteral("进度条1"));
+    progress_->setObjectName(u"进度条1"_s);
     progress_->setRange(0, 100);
     progress_->setVisible(false);
-    ok_ = new QPushButton(QStringLiteral("确定"));
-    ok_->setObjectName(QStringLiteral("按钮1"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"));
-    cancel->setObjectName(QStringLiteral("按钮2"));
+    ok_ = new QPushButton(u"确定"_s);
+    ok_->setObjectName(u"按钮1"_s);
+    auto* cancel = new QPushButton(u"取消"_s);
+    cancel->setObjectName(u"按钮2"_s);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(progress_, 1);
@@ -118,8 +110,8 @@ FilterWindow::FilterWindow(int bodyLength, const std::array<std::string, 4>& res
 // The check box that switches one condition row on and off, in column 0.
 void FilterWindow::addConditionBox(QGridLayout* grid, int row, const char* name, const char* caption)
 {
-    auto* box = new QCheckBox(utf8(caption));
-    box->setObjectName(utf8(name));
+    auto* box = new QCheckBox(nameOf(caption));
+    box->setObjectName(nameOf(name));
     box->setEnabled(enabledAtCreation(name));
     grid->addWidget(box, row, 0, Qt::AlignLeft);
     const std::string boxName = name;
@@ -136,8 +128,8 @@ QWidget* FilterWindow::buildElementPage()
     for (const controls::ElementRow& r : rows) {
         addConditionBox(grid, row, r.box, r.caption);
         for (int e = 0; e < 5; ++e) {
-            auto* element = new QCheckBox(utf8(controls::kElementCaptions[e]));
-            element->setObjectName(utf8(r.elementBoxes[e]));
+            auto* element = new QCheckBox(nameOf(controls::kElementCaptions[e]));
+            element->setObjectName(nameOf(r.elementBoxes[e]));
             element->setEnabled(false);
             grid->addWidget(element, row, 1 + e);
         }
@@ -150,11 +142,11 @@ QWidget* FilterWindow::buildElementPage()
 QWidget* FilterWindow::buildStrokePage()
 {
     auto* kinds = new QHBoxLayout;
-    auto* simplified = new QRadioButton(QStringLiteral("简体笔画"));
-    simplified->setObjectName(utf8(controls::kSimplifiedRadio));
+    auto* simplified = new QRadioButton(u"简体笔画"_s);
+    simplified->setObjectName(nameOf(controls::kSimplifiedRadio));
     simplified->setChecked(true);
-    auto* kangxi = new QRadioButton(QStringLiteral("康熙笔画"));
-    kangxi->setObjectName(utf8(controls::kKangxiRadio));
+    auto* kangxi = new QRadioButton(u"康熙笔画"_s);
+    kangxi->setObjectName(nameOf(controls::kKangxiRadio));
     kinds->addWidget(simplified);
     kinds->addWidget(kangxi);
     kinds->addStretch(1);
@@ -167,16 +159,16 @@ QWidget* FilterWindow::buildStrokePage()
         addConditionBox(grid, row, r.box, r.caption);
         auto makeCombo = [&r](const char* name) {
             auto* combo = new QComboBox;
-            combo->setObjectName(utf8(name));
+            combo->setObjectName(nameOf(name));
             for (int n = 1; n <= r.items; ++n)
                 combo->addItem(QString::number(n));
             combo->setEnabled(false);
             return combo;
         };
         grid->addWidget(makeCombo(r.from), row, 1);
-        grid->addWidget(new QLabel(QStringLiteral("到")), row, 2);
+        grid->addWidget(new QLabel(u"到"_s), row, 2);
         grid->addWidget(makeCombo(r.to), row, 3);
-        grid->addWidget(new QLabel(QStringLiteral("之间")), row, 4);
+        grid->addWidget(new QLabel(u"之间"_s), row, 4);
         ++row;
     }
     return conditionPage({kinds, grid});
@@ -191,10 +183,10 @@ QWidget* FilterWindow::buildPinyinPage()
     for (const controls::PinyinRow& r : rows) {
         addConditionBox(grid, row, r.box, r.caption);
         auto* edit = new QLineEdit;
-        edit->setObjectName(utf8(r.edit));
+        edit->setObjectName(nameOf(r.edit));
         edit->setVisible(false);
-        auto* hint = new QLabel(QStringLiteral("请输入拼音"));
-        hint->setObjectName(utf8(r.hint));
+        auto* hint = new QLabel(u"请输入拼音"_s);
+        hint->setObjectName(nameOf(r.hint));
         hint->setVisible(false);
         grid->addWidget(edit, row, 1);
         grid->addWidget(hint, row, 2);
@@ -207,11 +199,11 @@ QWidget* FilterWindow::buildPinyinPage()
 QWidget* FilterWindow::buildTextPage()
 {
     auto* line = new QHBoxLayout;
-    line->addWidget(new QLabel(QStringLiteral("名称里必须含某个字")));
+    line->addWidget(new QLabel(u"名称里必须含某个字"_s));
     auto* edit = new QLineEdit;
-    edit->setObjectName(utf8(controls::kTextEdit));
+    edit->setObjectName(nameOf(controls::kTextEdit));
     line->addWidget(edit, 1);
-    line->addWidget(new QLabel(QStringLiteral("请输入指定的字")));
+    line->addWidget(new QLabel(u"请输入指定的字"_s));
     return conditionPage({line});
 }
 
@@ -219,7 +211,7 @@ void FilterWindow::pressOk()
 {
     kept_ = generate::applyFilter(*this, bodies_ ? bodies_() : std::string());
     if (starter_ && !starter_(kept_)) {
-        showInformation(this, QStringLiteral("提示"), QStringLiteral("正在生成名字，请等生成结束后再筛选。"));
+        showInformation(this, u"提示"_s, u"正在生成名字，请等生成结束后再筛选。"_s);
         ok_->setEnabled(true);
         return;
     }

@@ -1,0 +1,86 @@
+#include "online/mirror_list.h"
+
+#include "online/ini_text.h"
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace corvanta::online {
+
+namespace {
+
+struct Starter {
+    std::mutex mutex;
+    LocalMirrorStarter fn;
+};
+
+Starter& starter()
+{
+    static Starter s;
+    return s;
+}
+
+bool usableBase(const std::string& v)
+{
+    return (v.starts_with("http://") || v.starts_with("https://")) && v.ends_with("/") &&
+           v.find_first_of(" \t\r\n") == std::string::npos;
+}
+
+} // namespace
+
+MirrorList loadMirrorList(const std::vector<std::string>& candidates)
+{
+    MirrorList list;
+    for (const auto& path : candidates) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        for (int i = 0; i < 3; ++i) {
+            const std::string v = iniValue(text.str(), "mirrors", "mirror" + std::to_string(i + 1));
+            if (usableBase(v)) list.entries[static_cast<std::size_t>(i)] = v;
+        }
+        break;
+    }
+    return list;
+}
+
+std::vector<std::string> defaultMirrorListPaths(const std::string& dataRootUtf8)
+{
+    std::vector<std::string> paths;
+    if (!dataRootUtf8.empty()) paths.push_back(dataRootUtf8 + "mirrors.ini");
+    const std::string dir = programDirectory();
+    if (!dir.empty()) paths.push_back(dir + "../share/corvanta/mirrors.ini");
+    return paths;
+}
+
+void setLocalMirrorStarter(LocalMirrorStarter fn)
+{
+    auto& s = starter();
+    std::lock_guard lock(s.mutex);
+    s.fn = std::move(fn);
+}
+
+std::string resolveMirror(const std::string& entry)
+{
+    if (entry != kLocalMirror) return entry;
+    LocalMirrorStarter fn;
+    {
+        auto& s = starter();
+        std::lock_guard lock(s.mutex);
+        fn = s.fn;
+    }
+    return fn ? fn() : std::string();
+}
+
+std::string programDirectory()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path().string() + "/";
+}
+
+} // namespace corvanta::online

@@ -1,0 +1,163 @@
+// Version file reading and comparison, the mirror list, the content
+// addresses and the duplicate query's text handling.
+#include "app/settings_store.h"
+#include "online/content.h"
+#include "online/duplicate_query.h"
+#include "online/ini_text.h"
+#include "online/mirror_list.h"
+#include "online/site.h"
+#include "online/version.h"
+#include "support/gbk_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace corvanta;
+using namespace corvanta::online;
+using corvanta::test::G;
+using corvanta::test::U;
+
+TEST(VersionFile, ValidWhenItNamesTheSoftwareOrTheLatestVersionOrQuillon)
+{
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"[Corvanta]\r\n最新版本号=8.1\r\n", true}, {"软件", true}, {"<html>QuilLON</html>", true},
+        {"<html>404 not found</html>", false},      {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isValidVersionFile(G(c.text)), c.valid) << c.text;
+}
+
+TEST(VersionFile, FourKeysOfTheSectionAndNothingElse)
+{
+    const std::string text =
+        G("[Other]\r\n最新版本号=9.9\r\n[Corvanta]\r\n 最新版本号 = 8.01 \r\n"
+          "最新版下载地址=http://m/corvanta-8.01.tar.gz\r\n强制升级的版本号=/7.5/8.0/\r\n"
+          "KANG=州-7/澜-22/\r\nother=1\r\n");
+    const VersionInfo info = parseVersionInfo(text, "Corvanta");
+    EXPECT_GBK_EQ(info.latestVersion, "8.01");
+    EXPECT_EQ(info.downloadUrl, "http://m/corvanta-8.01.tar.gz");
+    EXPECT_EQ(info.forcedVersions, "/7.5/8.0/");
+    EXPECT_GBK_EQ(info.kangxiOverride, "州-7/澜-22/");
+    EXPECT_EQ(parseVersionInfo(text, "Nothing").latestVersion, "");
+}
+
+TEST(VersionFile, NewerAndForced)
+{
+    EXPECT_FALSE(isNewerVersion("8.0", "8.0"));
+    EXPECT_TRUE(isNewerVersion("8.01", "8.0"));
+    EXPECT_FALSE(isNewerVersion("7.9", "8.0"));
+    EXPECT_FALSE(isNewerVersion("", "8.0"));
+    EXPECT_FALSE(isNewerVersion("abc", "8.0"));
+    EXPECT_TRUE(isNewerVersion(" 9", "8.0"));
+    EXPECT_DOUBLE_EQ(versionNumber("8.25beta"), 8.25);
+    EXPECT_TRUE(isForcedVersion("/7.5/8.0/", "8.0"));
+    EXPECT_FALSE(isForcedVersion("/7.5/8.01/", "8.0"));
+    EXPECT_FALSE(isForcedVersion("8.0", "8.0"));
+}
+
+TEST(MirrorList, FirstExistingFileWinsAndBadValuesStayLocal)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("mirrors-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream(dir / "a.ini")
+            << "\xEF\xBB\xBF[mirrors]\nmirror1 = http://one.example/\nmirror2=ftp://x/\n"
+               "mirror3=https://three.example/no-slash\n";
+        std::ofstream(dir / "b.ini") << "[mirrors]\nmirror2=http://two.example/\n";
+    }
+    const MirrorList list =
+        loadMirrorList({(dir / "missing.ini").string(), (dir / "a.ini").string(), (dir / "b.ini").string()});
+    EXPECT_EQ(list.entries[0], "http://one.example/");
+    EXPECT_EQ(list.entries[1], "local");
+    EXPECT_EQ(list.entries[2], "local");
+    EXPECT_EQ(loadMirrorList({}).entries[0], "local");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MirrorList, LocalResolvesThroughTheStarter)
+{
+    int calls = 0;
+    setLocalMirrorStarter([&] { return ++calls, std::string("http://127.0.0.1:5/"); });
+    EXPECT_EQ(resolveMirror("local"), "http://127.0.0.1:5/");
+    EXPECT_EQ(resolveMirror("http://a/"), "http://a/");
+    EXPECT_EQ(calls, 1);
+    setLocalMirrorStarter({});
+    EXPECT_EQ(resolveMirror("local"), "");
+}
+
+TEST(Content, ArticleMenusHold108EntriesWithTheirTitlesAndAddresses)
+{
+    setMirror1Base("http://m/");
+    setChosenBase("");
+    const auto& entries = articleEntries();
+    ASSERT_EQ(entries.size(), 108u);
+    const auto find = [&](std::string_view submenu, std::string_view caption) {
+        for (const auto& e : entries)
+            if (e.caption == caption && (submenu.empty() || e.submenu == submenu)) return e;
+        ADD_FAILURE() << caption;
+        return entries.front();
+    };
+    const auto festival = find("", "中外重要节日简表");
+    EXPECT_GBK_EQ(articleTitle(festival.entry), "中外重要节日简表");
+    EXPECT_EQ(articleUrl(festival.entry, festival.folder), "http://m/P20111229/page_gs/zwzyjrjb.htm");
+    EXPECT_GBK_EQ(articleTitle(find("", "更多下载...").entry), "相关文档下载");
+    const auto palm = find("手相占卜", "手相占卜");
+    EXPECT_EQ(articleUrl(palm.entry, palm.folder), "http://m/P20111229/qtzs/200992522246130.htm");
+}
+
+TEST(Content, CalendarAndDictionaryPages)
+{
+    setMirror1Base("http://m/");
+    setChosenBase("http://chosen/");
+    const PageRequest today = historyTodayPage(3, 7);
+    EXPECT_GBK_EQ(today.title, "历史上的今天3月7日");
+    EXPECT_EQ(today.url, "http://chosen/today/index.asp?key=3" + G("月") + "7" + G("日"));
+    EXPECT_EQ(perpetualCalendarPage().url, "http://chosen/wnl2/index.html");
+    EXPECT_GBK_EQ(openingDaysPage(2026).title, "2026年新公司开张,选个吉日,图个好兆头!");
+    EXPECT_EQ(openingDaysPage(2026).url, "http://chosen/P20111229/j2011.htm");
+    EXPECT_EQ(dictionaryPinyinUrl(), "http://chosen/P20111229/html2/");
+    EXPECT_EQ(dictionaryRadicalUrl(), "http://chosen/P20111229/html/");
+    EXPECT_EQ(documentListUrl(), "http://chosen/P20111229/doc/list.asp");
+    EXPECT_EQ(knowledgePageUrl("xuzhi.htm"), "http://chosen/P20111229/page_Gs/xuzhi.htm");
+    setChosenBase("");
+}
+
+TEST(Content, KnowledgeRowsSplitAtTheFirstBar)
+{
+    const auto rows = knowledgeRows(G("重要取名知识(必看)|xuzhi.htm\r\n公司起名六大注意|C20107QR1.htm\r\n"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_GBK_EQ(rows[0].title, "重要取名知识(必看)");
+    EXPECT_EQ(rows[1].page, "C20107QR1.htm");
+    EXPECT_TRUE(knowledgeRows("").empty());
+}
+
+TEST(DuplicateQuery, StripListAndRequest)
+{
+    EXPECT_EQ(kQueryStripList.size(), 57u);
+    EXPECT_GBK_EQ(cleanQueryText(G("ABC澜鹭123")), "澜鹭");
+    EXPECT_GBK_EQ(cleanQueryText(G("12-3.(x)")), "");
+    // Not in the strip list: these would change the request if sent raw.
+    setMirror1Base("http://m/");
+    EXPECT_EQ(duplicateQueryUrl(cleanQueryText(G("澜鹭&key=x #"))),
+              "http://m/P20111229/companyname_gs/list.asp?key=%C0%BD%F0%D8%26%20%23");
+}
+
+TEST(DuplicateQuery, AnswerLines)
+{
+    EXPECT_GBK_EQ(duplicateAnswerText(G("苏州澜鹭<br>上海澜鹭<BR>")), "苏州澜鹭\r\n上海澜鹭<BR>");
+    EXPECT_GBK_EQ(duplicateAnswerText(""), "未查到重名");
+}
+
+TEST(DuplicateQuery, OutsideLinksCarryEncodedText)
+{
+    EXPECT_EQ(webSearchUrl(G("苏州澜鹭 &")),
+              "https://www.baidu.com/s?ie=utf-8&wd=%E8%8B%8F%E5%B7%9E%E6%BE%9C%E9%B9%AD%20%26");
+    EXPECT_TRUE(trademarkQueryUrl().starts_with("https://"));
+    EXPECT_TRUE(homePageUrl().starts_with("https://"));
+}
