@@ -3,6 +3,7 @@
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
 #include "generate/filter_controls.h"
+#include "generate/rows.h"
 #include "generate/settings.h"
 
 #include <vector>
@@ -91,13 +92,7 @@ private:
 
     const Facts& factsOf(std::string_view unit)
     {
-        const unsigned code = static_cast<unsigned char>(unit[0]) * 256u + static_cast<unsigned char>(unit[1]);
-        std::uint32_t& slot = slots_[code];
-        if (slot == 0) {
-            facts_.push_back(lookFacts(unit));
-            slot = static_cast<std::uint32_t>(facts_.size());
-        }
-        return facts_[slot - 1];
+        return facts_.get(unit, [this](std::string_view u) { return lookFacts(u); });
     }
 
     Facts lookFacts(std::string_view unit) const
@@ -169,8 +164,7 @@ private:
     std::string anyPinyin_;
     std::string lowered_;
     bool anyByText_ = false;
-    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(65536, 0);
-    std::vector<Facts> facts_;
+    PerCodeCache<Facts> facts_;
 };
 
 // Calls f(body) for each body of a CR LF text, as an aligned split gives them.

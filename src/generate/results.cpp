@@ -63,8 +63,6 @@ void ResultList::setAffixes(std::string_view prefix, std::string_view suffix)
 {
     // A new run looks its characters up afresh (the Kangxi override may
     // have changed in between).
-    for (const BodyUnit& u : units_)
-        unitSlots_[static_cast<unsigned char>(u.bytes[0]) * 256u + static_cast<unsigned char>(u.bytes[1])] = 0;
     units_.clear();
     auto affixes = std::make_shared<RowAffixes>();
     affixes->prefix = prefix;
@@ -73,17 +71,6 @@ void ResultList::setAffixes(std::string_view prefix, std::string_view suffix)
     affixes->suffixAttrs = affixAttributes(suffix);
     affixes_ = std::move(affixes);
     rows_.setAffixes(affixes_);
-}
-
-const BodyUnit& ResultList::unitOf(std::string_view twoBytes)
-{
-    const unsigned code = static_cast<unsigned char>(twoBytes[0]) * 256u + static_cast<unsigned char>(twoBytes[1]);
-    std::uint32_t& slot = unitSlots_[code];
-    if (slot == 0) {
-        units_.push_back(bodyUnit(twoBytes));
-        slot = static_cast<std::uint32_t>(units_.size());
-    }
-    return units_[slot - 1];
 }
 
 void ResultList::fillRecord(RowRecord& r, const BodyUnit* const* units, std::size_t count) const
@@ -166,10 +153,10 @@ void ResultList::append(MainWindowView& view, std::string_view body, int number)
     if (body.size() <= kCompactBodyBytes) {
         // Looked up first, pointed to after: a lookup may grow the table.
         for (std::size_t k = 0; k < units; ++k)
-            unitOf(body.substr(2 * k, 2));
+            units_.get(body.substr(2 * k, 2), bodyUnit);
         const BodyUnit* parts[kCompactBodyBytes / 2];
         for (std::size_t k = 0; k < units; ++k)
-            parts[k] = &unitOf(body.substr(2 * k, 2));
+            parts[k] = &units_.get(body.substr(2 * k, 2), bodyUnit);
         RowRecord& r = rows_.appendRecord();
         fillRecord(r, parts, units);
         // An odd byte at the end belongs to the body but to no unit.

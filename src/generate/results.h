@@ -87,7 +87,6 @@ public:
     }
 
 private:
-    const BodyUnit& unitOf(std::string_view twoBytes);
     void fillRecord(RowRecord& r, const BodyUnit* const* units, std::size_t count) const;
     void append(MainWindowView& view, std::string_view body, int number);
     int scoreOf(int kangxiTotal) const;
@@ -97,10 +96,7 @@ private:
     SeenSet seen_;
     RowStore rows_;
     std::shared_ptr<const RowAffixes> affixes_ = std::make_shared<const RowAffixes>();
-    // The run's characters, each looked up once: slot of a two-byte code
-    // in units_ (0: not yet), and the looked-up units.
-    std::vector<std::uint32_t> unitSlots_ = std::vector<std::uint32_t>(65536, 0);
-    std::vector<BodyUnit> units_;
+    PerCodeCache<BodyUnit> units_; // the run's characters, each looked up once
     // Luck scores of the Kangxi totals met so far (-1: not yet looked up);
     // a run meets few distinct totals and many rows.
     static constexpr int kCachedScores = 1024;

@@ -43,6 +43,35 @@ struct BodyUnit {
 // `twoBytes` must be exactly two bytes.
 BodyUnit bodyUnit(std::string_view twoBytes);
 
+// Values per two-byte code, each worked out once, on first use: what a run
+// or a filter needs of each distinct character it meets.
+template <class T> class PerCodeCache {
+public:
+    template <class Make> const T& get(std::string_view twoBytes, Make&& make)
+    {
+        const unsigned code = static_cast<unsigned char>(twoBytes[0]) * 256u + static_cast<unsigned char>(twoBytes[1]);
+        std::uint32_t& slot = slots_[code];
+        if (slot == 0) {
+            values_.push_back(make(twoBytes));
+            codes_.push_back(code);
+            slot = static_cast<std::uint32_t>(values_.size());
+        }
+        return values_[slot - 1];
+    }
+    void clear()
+    {
+        for (const unsigned code : codes_)
+            slots_[code] = 0;
+        codes_.clear();
+        values_.clear();
+    }
+
+private:
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(65536, 0);
+    std::vector<unsigned> codes_;
+    std::vector<T> values_;
+};
+
 // A row whose body fits kCompactBodyBytes is kept whole in its record: the
 // full name and the traditional text are the affixes around the body. Any
 // other row is "spelled out": its four texts live in the chunk's arena.
