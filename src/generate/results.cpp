@@ -4,6 +4,7 @@
 #include "charbase/lookup.h"
 #include "charbase/luck.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace corvanta::generate {
@@ -283,6 +284,24 @@ std::string ResultList::resultNames() const
             out.append(crlf());
         }
     return out;
+}
+
+ResultList::BodySlice ResultList::bodiesSlice(std::size_t first, std::size_t count) const
+{
+    const RowStore::Snapshot s = rows_.snapshot();
+    BodySlice slice;
+    for (const std::uint32_t n : s.counts)
+        slice.total += n;
+    const std::size_t end = std::min(slice.total, first + count);
+    std::size_t start = 0; // first row of chunk c
+    RowTexts t;
+    for (std::size_t c = 0; c < s.chunks.size() && start < end; start += s.counts[c], ++c) {
+        for (std::size_t row = std::max(first, start); row < end && row < start + s.counts[c]; ++row) {
+            s.chunks[c]->texts(static_cast<std::uint32_t>(row - start), t);
+            slice.bodies.emplace_back(t.body);
+        }
+    }
+    return slice;
 }
 
 int ResultList::rowCount() const

@@ -74,6 +74,13 @@ public:
     std::string resultBodies() const; // each body followed by CR LF
     std::string resultNames() const;  // each full name followed by CR LF
     int rowCount() const;
+    // The bodies first .. first+count-1 of resultBodies and how many there
+    // are, at a cost that does not grow with the list (the attribute pages).
+    struct BodySlice {
+        std::size_t total = 0;
+        std::vector<std::string> bodies;
+    };
+    BodySlice bodiesSlice(std::size_t first, std::size_t count) const;
     // Calls f(body) for every row shown so far, in order, without copying.
     template <class F> void forEachBody(F&& f) const
     {

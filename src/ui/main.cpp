@@ -1,9 +1,15 @@
 #include "app/paths.h"
+#include "charbase/gbk.h"
+#include "mirror/embedded.h"
+#include "online/mirror_list.h"
+#include "online/site.h"
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
+#include "ui/web/embedded_browser.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
 #include <QWindow>
@@ -12,6 +18,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    corvanta::ui::registerBrowserSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Corvanta"_s);
 
@@ -22,6 +29,19 @@ int main(int argc, char** argv)
     if (shot > 0 && shot + 1 < args.size()) return corvanta::ui::runScreenshotTour(args.at(shot + 1));
 
     corvanta::app::setAppPaths(corvanta::app::resolveAppPaths(corvanta::app::PathEnvironment::fromProcess()));
+
+    // The built-in mirror answers for every "local" entry of the mirror list.
+    // It starts on first use (a bind and a thread) and opens its database at
+    // the first duplicate query.
+    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    corvanta::online::setLocalMirrorStarter([programDir] {
+        return corvanta::mirror::startEmbeddedMirror(
+            corvanta::mirror::defaultEmbeddedOptions(programDir, corvanta::app::appVersion()));
+    });
+    // Mirror 1 is the mirror in use until the mirror selection has chosen one.
+    const auto mirrors = corvanta::online::loadMirrorList(
+        corvanta::online::defaultMirrorListPaths(corvanta::toUtf8(corvanta::app::appPaths().dataRoot)));
+    corvanta::online::setMirror1Base(corvanta::online::resolveMirror(mirrors.entries[0]));
 
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);
@@ -35,5 +55,7 @@ int main(int argc, char** argv)
         });
         poll->start(0);
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    corvanta::mirror::stopEmbeddedMirror();
+    return status;
 }

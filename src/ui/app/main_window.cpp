@@ -454,7 +454,7 @@ void MainWindow::buildControls()
     connect(generateButton_, &QPushButton::clicked, this, &MainWindow::generate);
     connect(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelpText);
     connect(filterButton_, &QPushButton::clicked, this, &MainWindow::openFilter);
-    connect(attributesButton_, &QPushButton::clicked, this, &MainWindow::showLater);
+    connect(attributesButton_, &QPushButton::clicked, this, &MainWindow::openAttributeWindow);
     connect(lengthButton_, &QPushButton::clicked, this, &MainWindow::cycleBodyLength);
     connect(genderButton_, &QPushButton::clicked, this, &MainWindow::toggleGender);
     connect(logoButton_, &QPushButton::clicked, this, &MainWindow::showHelpText);
@@ -489,6 +489,8 @@ void MainWindow::buildToolbar()
         a->setObjectName(captions[i]);
         if (i == 0)
             connect(a, &QAction::triggered, this, &MainWindow::showHelpText);
+        else if (i == 1)
+            connect(a, &QAction::triggered, this, [this] { openEvaluation({}); });
         else if (i == 6)
             connect(a, &QAction::triggered, this, &QWidget::close);
         else
@@ -508,8 +510,8 @@ void MainWindow::buildMenus()
     QMenuBar* bar = menuBar();
     QMenu* quick = bar->addMenu(u"[&C]快速菜单"_s);
     connect(quick->addAction(u"公司取名"_s), &QAction::triggered, this, &MainWindow::showHelpText);
-    laterAction(quick, u"自选列表"_s);
-    laterAction(quick, u"五行平衡取名法"_s);
+    connect(quick->addAction(u"自选列表"_s), &QAction::triggered, this, &MainWindow::openShortlistWindow);
+    connect(quick->addAction(u"五行平衡取名法"_s), &QAction::triggered, this, &MainWindow::openBalanceWindow);
     quick->addSeparator();
     connect(quick->addAction(u"退出"_s), &QAction::triggered, this, &QWidget::close);
 
@@ -569,7 +571,7 @@ void MainWindow::buildContextMenu()
     connect(copyAction_, &QAction::triggered, this, &MainWindow::copyFullName);
     contextMenu_->addSeparator();
     evaluateAction_ = add(u"测算公司名"_s);
-    connect(evaluateAction_, &QAction::triggered, this, &MainWindow::showLater);
+    connect(evaluateAction_, &QAction::triggered, this, &MainWindow::evaluateFromMenu);
     searchAction_ = add(u"百度搜索"_s);
     connect(searchAction_, &QAction::triggered, this, &MainWindow::showLater);
     duplicateAction_ = add(u"公司重名查询"_s);
@@ -997,8 +999,7 @@ void MainWindow::exportAllNames()
 void MainWindow::onResultDoubleClicked(int row)
 {
     if (row < 0 || row >= model_->rowCount() || model_->fullName(row).empty()) return;
-    // The evaluation window comes later.
-    showLater();
+    openEvaluation(fromGbk(model_->body(row)));
 }
 
 void MainWindow::openCalculator()
@@ -1049,7 +1050,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             else
                 showMaximized();
         } else if (watched == balancePicture_) {
-            showLater();
+            openBalanceWindow();
         } else if (watched == client_ || watched == list_->viewport() || watched == suffix_ ||
                    watched == hint1_ || watched == hint2_ || watched == hint3_ ||
                    (watched->parent() == regionFrame_ && watched != provinces_ && watched != cities_) ||

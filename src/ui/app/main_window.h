@@ -112,6 +112,12 @@ private:
     void saveAllSettings();
     app::MainSettings currentSettings() const;
     void showLater();
+    // The assessment windows (main_window_assess.cpp).
+    void openEvaluation(const QString& body);
+    void evaluateFromMenu();
+    void openAttributeWindow();
+    void openShortlistWindow();
+    void openBalanceWindow();
     void openCalculator();
     void openTextEditor();
     void openAttributeQuery(int tab);
