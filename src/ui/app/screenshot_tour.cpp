@@ -1,20 +1,21 @@
 #include "ui/app/screenshot_tour.h"
 
 #include "app/paths.h"
-#include "generate/results.h"
 #include "assess/shortlist_session.h"
 #include "charbase/gbk.h"
+#include "generate/results.h"
 #include "ui/app/main_window.h"
 #include "ui/assess/attribute_window.h"
 #include "ui/assess/evaluation_window.h"
 #include "ui/assess/shortlist_pane.h"
 #include "ui/assess/shortlist_window.h"
-#include "ui/chart/balance_window.h"
-#include "ui/web/embedded_browser.h"
 #include "ui/charbase/attribute_query_window.h"
 #include "ui/charbase/message_box.h"
+#include "ui/chart/balance_window.h"
 #include "ui/generate/combination_window.h"
 #include "ui/generate/filter_window.h"
+#include "ui/online/online_screenshots.h"
+#include "ui/web/embedded_browser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -154,6 +155,7 @@ int runScreenshotTour(const QString& dir)
     filter.close();
 
     ok &= assessmentTour(main, dir);
+    ok &= runOnlineScreenshots(&main, [&dir](QWidget* w, const QString& name) { return save(w, dir, name); });
 
     main.close();
     return ok ? 0 : 1;
