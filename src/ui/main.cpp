@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +54,15 @@ int main(int argc, char** argv)
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);
     window.showAsSaved();
+    // Hidden: "--exit-when-shown" ends the program once the window is on the
+    // screen, so that a benchmark can time process start to a mapped window.
+    if (args.contains(u"--exit-when-shown"_s)) {
+        auto* poll = new QTimer(&app);
+        QObject::connect(poll, &QTimer::timeout, &app, [&window] {
+            if (window.windowHandle() && window.windowHandle()->isExposed()) QCoreApplication::exit(0);
+        });
+        poll->start(0);
+    }
     const int status = QApplication::exec();
     corvanta::mirror::stopEmbeddedMirror();
     return status;

@@ -133,6 +133,7 @@ public:
     void processEvents() override {}
     void clearRows() override { w_.model_->clear(); }
     void appendCandidateRow(const generate::NameCandidate& c) override { w_.model_->appendCandidate(c); }
+    void appendCandidateRows(const generate::RowSpan& rows) override { w_.model_->appendRows(rows); }
     void setListEnabled(bool enabled) override { w_.list_->setEnabled(enabled); }
     void setGenerateEnabled(bool enabled) override { w_.generateButton_->setEnabled(enabled); }
     void setGenerateCaption(const std::string& caption) override

@@ -47,6 +47,7 @@ public:
     void processEvents() override {}
     void clearRows() override;
     void appendCandidateRow(const generate::NameCandidate& candidate) override;
+    void appendCandidateRows(const generate::RowSpan& rows) override;
     void setListEnabled(bool enabled) override;
     void setGenerateEnabled(bool enabled) override;
     void setGenerateCaption(const std::string& caption) override;
