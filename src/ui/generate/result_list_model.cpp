@@ -1,5 +1,7 @@
 #include "ui/generate/result_list_model.h"
 
+#include "charbase/gbk.h"
+#include "check/name_check.h"
 #include "ui/charbase/gbk_text.h"
 
 #include <QHeaderView>
@@ -27,6 +29,7 @@ constexpr std::array<ColumnInfo, ResultListModel::ColumnCount> kColumns{{
     {u"五行属性", 80},
     {u"评分", 60},
     {u"主体", 0},
+    {u"提示", 60},
 }};
 
 QIcon makeRowIcon()
@@ -74,6 +77,8 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     const Segment* s = locate(index.row());
     if (!s) return {};
+    if (index.column() == HintColumn)
+        return hint(*s, s->first + static_cast<std::uint32_t>(index.row() - s->row), role);
     return cell(*s, s->first + static_cast<std::uint32_t>(index.row() - s->row), index.column());
 }
 
@@ -112,6 +117,23 @@ QVariant ResultListModel::cell(const Segment& s, std::uint32_t i, int column) co
     default:
         return {};
     }
+}
+
+QVariant ResultListModel::hint(const Segment& s, std::uint32_t i, int role) const
+{
+    generate::RowTexts t;
+    s.chunk->texts(i, t);
+    std::string_view prefix = t.fullName[0];
+    std::string_view suffix = t.fullName[2];
+    if (t.fullName[1].empty()) {
+        // A row kept whole: its affixes are what stands around the body.
+        const std::size_t at = findAligned(t.fullName[0], t.body);
+        prefix = at == kNotFound ? std::string_view() : t.fullName[0].substr(0, at);
+        suffix = at == kNotFound ? std::string_view() : t.fullName[0].substr(at + t.body.size());
+    }
+    // Checked when the view asks, so only the rows on screen cost anything.
+    const auto h = check::hintFor(prefix, t.body, suffix);
+    return fromGbk(role == Qt::ToolTipRole ? h.reasons : h.mark);
 }
 
 QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const

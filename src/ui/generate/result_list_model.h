@@ -1,5 +1,7 @@
-// The rows of the result list "超级列表框1": eight columns, the last ("主体",
-// the body) hidden by applyColumnLayout but still readable.
+// The rows of the result list "超级列表框1": the eight columns of the list, the
+// eighth ("主体", the body) hidden by applyColumnLayout but still readable, and
+// "提示": whether the name may fail registration or sounds like something bad,
+// with the reasons as its tooltip.
 //
 // Rows are queued with appendRows() (spans of the core's flat row storage,
 // kept as they are: nothing is copied) or appendCandidate(), and inserted in
@@ -36,7 +38,8 @@ public:
         ElementsColumn = 5,
         ScoreColumn = 6,
         BodyColumn = 7,
-        ColumnCount = 8,
+        HintColumn = 8,
+        ColumnCount = 9,
     };
 
     explicit ResultListModel(QObject* parent = nullptr);
@@ -83,6 +86,7 @@ private:
     static void appendSegment(std::vector<Segment>& to, const Segment& s);
     // The segment holding an inserted row, or null.
     const Segment* locate(int row) const;
+    QVariant hint(const Segment& s, std::uint32_t i, int role) const;
     QVariant cell(const Segment& s, std::uint32_t i, int column) const;
 
     std::vector<Segment> rows_;
