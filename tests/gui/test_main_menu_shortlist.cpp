@@ -3,8 +3,8 @@
 // prefix, and exporting every full name to a text file opened for the user.
 #include "app/paths.h"
 #include "charbase/gbk.h"
-#include "ui/app/file_opener.h"
 #include "ui/app/main_window.h"
+#include "ui/app/program_starter.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
 #include "ui/generate/result_list_model.h"
@@ -118,7 +118,10 @@ void MainMenuShortlistTest::init()
         boxes_.push_back(r);
         return true;
     });
-    previousOpener_ = ui::setFileOpenHandler([this](const fs::path& file) { opened_.push_back(file); });
+    previousOpener_ = ui::setFileOpenHandler([this](const fs::path& file) {
+        opened_.push_back(file);
+        return true;
+    });
 
     w_ = std::make_unique<ui::MainWindow>(app::resolveAppPaths(app::PathEnvironment::fromProcess()));
     w_->setGenerationData(testData());

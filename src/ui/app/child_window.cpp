@@ -1,0 +1,22 @@
+#include "ui/app/child_window.h"
+
+#include <QRect>
+#include <QWidget>
+
+namespace corvanta::ui {
+
+void showChildWindow(QWidget* window, QWidget* parent)
+{
+    // A parented Qt::Window is transient for its parent: it stays in front
+    // of it instead of vanishing behind the main window.
+    window->setParent(parent, window->windowFlags() | Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QRect frame(QPoint(0, 0), window->size());
+    frame.moveCenter(parent->window()->geometry().center());
+    window->move(frame.topLeft());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace corvanta::ui
