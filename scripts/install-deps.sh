@@ -7,7 +7,9 @@ packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config
   # core libraries
-  libicu-dev libboost-regex-dev libcurl4-openssl-dev libsimpleini-dev liberfa-dev
+  libicu-dev libboost-regex-dev libcurl4-openssl-dev libsimpleini-dev liberfa-dev libxlsxwriter-dev
+  # updater: minisign signatures (libsodium), the release script, unpacking
+  libsodium-dev minisign tar util-linux
   # desktop
   qt6-base-dev qt6-svg-dev qt6-webengine-dev libgl-dev fonts-wqy-microhei
   # tests, benchmarks, screenshots

@@ -79,7 +79,36 @@ BAD_WORDS = set(
 # characters few readers know while keeping name favourites such as 晟 and 鑫.
 MIN_CHAR_FREQ = 200
 WORD_LIMIT = 3000
-MIN_WORD_FREQ = 3
+# Words rarer than this in jieba are mostly fragments of longer words (亚书,
+# 汇东, 龙银); the floor keeps the list to words a reader knows.
+MIN_WORD_FREQ = 5
+BLOCKLIST_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "blocklists")
+# Lists that only warn about how a name sounds; they screen nothing here.
+NOT_SCREENING = {"homophones.txt"}
+
+
+def read_blocklists(folder):
+    """Every screening list: file name -> set of entries."""
+    lists = {}
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".txt") or name in NOT_SCREENING:
+            continue
+        entries = set()
+        with open(os.path.join(folder, name), encoding="utf-8") as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if line and not line.startswith("#"):
+                    entries.add(line.split("\t")[0])
+        lists[name] = entries
+    return lists
+
+
+def blocked_by(text, lists):
+    """The first list holding a word inside text, or None."""
+    for name, entries in lists.items():
+        if any(w in text for w in entries):
+            return name
+    return None
 
 
 def gb2312_hanzi(ch):
@@ -132,8 +161,21 @@ def main():
     args = ap.parse_args()
 
     words, char_freq = read_dict(args.dict)
-    core = pool(CORE, char_freq)
-    extra = pool(EXTRA, char_freq, exclude=core)
+    lists = read_blocklists(BLOCKLIST_DIR)
+    screened = collections.Counter()
+
+    def clean(chars):
+        kept = []
+        for ch in chars:
+            name = blocked_by(ch, lists)
+            if name:
+                screened[name] += 1
+            else:
+                kept.append(ch)
+        return kept
+
+    core = clean(pool(CORE, char_freq))
+    extra = clean(pool(EXTRA, char_freq, exclude=core))
     long_pool = core + extra
     allowed = set(long_pool)
 
@@ -142,6 +184,10 @@ def main():
         if len(w) != 2 or w[0] == w[1] or tag not in GOOD_TAGS or freq < MIN_WORD_FREQ:
             continue
         if w in BAD_WORDS or w[1] in ROLE_ENDINGS or not all(ch in allowed for ch in w):
+            continue
+        name = blocked_by(w, lists)
+        if name:
+            screened[name] += 1
             continue
         best[w] = max(best.get(w, 0), freq)
     word_list = sorted(best, key=lambda w: (-best[w], w))[:WORD_LIMIT]
@@ -152,6 +198,7 @@ def main():
                 ["".join(long_pool[i:i + 40]) for i in range(0, len(long_pool), 40)])
     write_lines(os.path.join(args.out, "word_list.txt"), word_list)
     print(f"two_char_pool {len(core)}, long_pool {len(long_pool)}, word_list {len(word_list)}", file=sys.stderr)
+    print("screened out by blocklist: " + ", ".join(f"{n} {c}" for n, c in sorted(screened.items())), file=sys.stderr)
     dropped = [ch for ch in dict.fromkeys(CORE + EXTRA) if ch not in allowed and ch not in BAD and ch not in NOT_FOR_BODIES]
     if dropped:
         print("too rare or outside GB2312: " + "".join(dropped), file=sys.stderr)

@@ -34,6 +34,8 @@ if [[ -n "$root" ]]; then
     echo "sign-release: $root holds no bin/corvanta" >&2
     exit 2
   fi
+  # The marker of a self-contained tree: the updater replaces only such trees.
+  touch "$root/.corvanta-install"
   tar -czf "$package" -C "$root" --owner=0 --group=0 --numeric-owner .
 fi
 if [[ ! -f "$package" ]]; then

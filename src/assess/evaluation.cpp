@@ -6,6 +6,7 @@
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
 #include "charbase/luck.h"
+#include "check/name_check.h"
 
 #include <array>
 
@@ -120,6 +121,34 @@ std::string numberExplanationBlock(int folded)
     return unexplainedBlock(folded);
 }
 
+namespace {
+
+// The registration-rule check of a company name as a table, after the scores:
+// each rule's verdict with its article, then the disclaimer once.
+std::string checkSection(std::string_view prefix, std::string_view body, std::string_view suffix)
+{
+    auto rows = check::checkName(prefix, body, suffix);
+    rows.push_back(check::homophoneRow(body));
+    std::string html = "<br><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                       "style=\"font-size: 13px; border-collapse: collapse\">\r\n"
+                       "<tr><td colspan=\"3\"><b>"_gbk
+                       + "名称登记规则检查"_gbk + "</b></td></tr>\r\n";
+    for (const auto& r : rows) {
+        const bool failed = r.verdict == check::Verdict::Fail;
+        const std::string verdict = failed ? "可能无法通过"_gbk
+                                    : r.verdict == check::Verdict::Warn ? "注意"_gbk
+                                                                          : "通过"_gbk;
+        const std::string colour = failed ? "#cc0000" : r.verdict == check::Verdict::Warn ? "#b36b00" : "#006600";
+        html += "<tr><td nowrap>" + htmlEscape(r.article == "-" ? "谐音"_gbk : r.article) + "</td><td nowrap>"
+                + "<font color=\"" + colour + "\">" + verdict + "</font></td><td>" + htmlEscape(r.detail)
+                + "</td></tr>\r\n";
+    }
+    html += "<tr><td colspan=\"3\">" + htmlEscape(check::checkDisclaimer()) + "</td></tr>\r\n</table>\r\n";
+    return html;
+}
+
+} // namespace
+
 std::string evaluateName(bool companyMode, std::string_view prefix, std::string_view body,
                          std::string_view suffix)
 {
@@ -147,6 +176,7 @@ std::string evaluateName(bool companyMode, std::string_view prefix, std::string_
             "<br>" + fillTemplate(numberExplanationBlock(sums.totalFolded),
                                   {{kName, wholeName}, {kBodyLabel, kWholeLabel}, {kStrokes, totalSum}});
         content += scoreBox(sums.totalFolded);
+        content += checkSection(p, b, s);
     }
     content += resources::noteBoxTemplate();
     return fillTemplate(resources::reportPageTemplate(), {{kContent, content}});

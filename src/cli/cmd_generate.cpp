@@ -1,7 +1,9 @@
 // corvanta-cli generate / filter: the generators and the result filter run
 // headlessly, the main window's boxes and the filter window's controls being
 // plain fields.
+#include "assess/spreadsheet.h"
 #include "charbase/gbk.h"
+#include "check/name_check.h"
 #include "cli/cli.h"
 #include "generate/combination.h"
 #include "generate/data.h"
@@ -11,6 +13,7 @@
 #include "generate/settings.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace corvanta::cli {
 namespace {
@@ -132,7 +135,8 @@ int runGenerate(Context& ctx, const Args& args)
 {
     const auto opts = Options::parse(ctx, args,
                                      {"mode", "prefix", "suffix", "length", "restrict1", "restrict2",
-                                      "restrict3", "restrict4", "chars", "clean-affixes", "seed", "format"});
+                                      "restrict3", "restrict4", "chars", "clean-affixes", "seed", "format", "output"},
+                                     {"clean"});
     if (!opts) return kExitUsage;
     if (!opts->positional().empty()) return usageError(ctx, "generate takes no positional arguments");
 
@@ -144,8 +148,10 @@ int runGenerate(Context& ctx, const Args& args)
     const std::string clean = opts->value("clean-affixes", "yes");
     if (clean != "yes" && clean != "no") return usageError(ctx, "--clean-affixes must be yes or no");
     const std::string format = opts->value("format", "tsv");
-    if (format != "tsv" && format != "csv" && format != "json")
-        return usageError(ctx, "--format must be tsv, csv or json");
+    if (format != "tsv" && format != "csv" && format != "json" && format != "xlsx")
+        return usageError(ctx, "--format must be tsv, csv, json or xlsx");
+    if ((format == "xlsx") != opts->has("output"))
+        return usageError(ctx, "--format xlsx writes to --output FILE, and only it");
     std::optional<std::uint64_t> seed;
     if (opts->has("seed")) {
         const auto s = parseInteger(opts->value("seed"));
@@ -181,29 +187,47 @@ int runGenerate(Context& ctx, const Args& args)
         view.boxes[restrictedBox(i)] = opts->value("restrict" + std::to_string(i));
     view.lengthIndex = static_cast<int>(*length) - 2;
     view.answer = [yes = clean == "yes"](const std::string&) { return yes; };
-    RowPrinter printer(ctx, format);
+    RowPrinter printer(ctx, format == "xlsx" ? "tsv" : format);
     view.keepRows = false;
-    view.onRow = [&printer](const NameCandidate& c) { printer.row(c); };
+    assess::Table sheet{assess::candidateHeader(), {}};
+    const bool keepCleanOnly = opts->has("clean");
+    view.onRow = [&](const NameCandidate& c) {
+        const std::string& prefix = view.boxes[Box::RegionPrefix];
+        const std::string& suffix = view.boxes[Box::IndustrySuffix];
+        if (keepCleanOnly && !check::isClean(prefix, c.body, suffix)) return;
+        if (format == "xlsx")
+            sheet.rows.push_back(assess::candidateRow(c, prefix, suffix));
+        else
+            printer.row(c);
+    };
 
     ResultList results;
     RandomSource random(seed);
     RunContext run{view, data, results, random, {}};
-    printer.header();
+    if (format != "xlsx") printer.header();
     if (mode == "auto1")
         runAutoMode1(run);
     else if (mode == "auto2")
         runAutoMode2(run);
     else
         runCombination(run, characters);
-    printer.footer();
+    if (format != "xlsx") printer.footer();
     if (view.statusText != endOfRunHint()) ctx.error(view.statusText);
+    std::string error;
+    if (format == "xlsx"
+        && !assess::writeSpreadsheet(std::filesystem::path(toUtf8(opts->value("output"))), sheet,
+                                     assess::SheetFormat::Xlsx, error)) {
+        ctx.error(error);
+        return kExitFailure;
+    }
     return kExitOk;
 }
 
 CORVANTA_CLI_COMMAND(
     "generate",
     "generate --mode auto1|auto2|combination [--prefix P] [--suffix S] [--length 2|3|4] "
-    "[--restrict1..4 X] [--chars TEXT] [--clean-affixes yes|no] [--seed N] [--format tsv|csv|json]",
+    "[--restrict1..4 X] [--chars TEXT] [--clean-affixes yes|no] [--seed N] [--clean] "
+    "[--format tsv|csv|json | --format xlsx --output FILE]",
     runGenerate);
 
 // ---- filter ----
@@ -259,7 +283,8 @@ int runFilter(Context& ctx, const Args& args)
     std::vector<std::string> valued;
     for (const auto& o : kFilterOptions)
         valued.emplace_back(o.option);
-    const auto opts = Options::parse(ctx, args, valued);
+    valued.insert(valued.end(), {"prefix", "suffix"});
+    const auto opts = Options::parse(ctx, args, valued, {"clean"});
     if (!opts) return kExitUsage;
     if (!opts->positional().empty()) return usageError(ctx, "filter takes its bodies on standard input");
 
@@ -331,14 +356,16 @@ int runFilter(Context& ctx, const Args& args)
         if (!line.empty()) bodies.append(line).append("\r\n");
     }
     for (const auto& body : splitAligned(applyFilter(view, bodies), "\r\n"))
-        ctx.println(body);
+        if (!opts->has("clean") || check::isClean(opts->value("prefix"), body, opts->value("suffix")))
+            ctx.println(body);
     return kExitOk;
 }
 
 CORVANTA_CLI_COMMAND("filter",
                      "filter [--char1..4-elements 金木水火土] [--must-have E] [--must-not E] | "
                      "[--strokes simplified|kangxi] [--char1..4-strokes FROM-TO] [--total-strokes FROM-TO] | "
-                     "[--char1..4-pinyin X] [--any-pinyin X] | [--contains TEXT]  < bodies",
+                     "[--char1..4-pinyin X] [--any-pinyin X] | [--contains TEXT]  "
+                     "[--clean [--prefix P] [--suffix S]]  < bodies",
                      runFilter);
 
 } // namespace

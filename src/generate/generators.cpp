@@ -1,6 +1,7 @@
 #include "generate/generators.h"
 
 #include "charbase/gbk.h"
+#include "check/word_lists.h"
 #include "generate/settings.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ void runAutoMode1(RunContext& run)
         return;
     }
     const int total = run.data.runSize;
+    const bool screen = std::all_of(restricted.begin(), restricted.end(), [](const auto& t) { return t.empty(); });
     view.processEvents();
 
     for (int i = 1; i <= total; ++i) {
@@ -104,6 +106,9 @@ void runAutoMode1(RunContext& run)
         impose(body, 2, restricted[1]);
         if (k >= 3) impose(body, 4, restricted[2]);
         if (k == 4) impose(body, 6, restricted[3]);
+        // Random neighbours can spell a listed word (九 + 泉); what the user
+        // typed into the restricted boxes is theirs to choose.
+        if (screen && check::isScreenedOut(body)) continue;
         run.results.addIfNew(view, body);
     }
     run.results.endRun(view, RunKind::Generation);
@@ -182,6 +187,8 @@ void runAutoMode2(RunContext& run)
         ResultList::reportProgress(view, i, total);
         const std::string body = (k == 2 && i <= kWholeWordDraws) ? pickWord(words, run.random)
                                                                   : composeBody(source, k, run.random);
+        // Two clean words can still spell a listed one across their seam.
+        if (check::isScreenedOut(body)) continue;
         run.results.addIfNew(view, body);
     }
     run.results.endRun(view, RunKind::Generation);

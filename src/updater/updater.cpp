@@ -173,21 +173,25 @@ UpdateResult fail(Outcome o, std::string detail)
     return r;
 }
 
-// The tree holding bin/: the parent of the program's directory. A build tree
-// is never replaced: it is a developer's working copy, not an installation.
-std::string installRootOf(const HandOver& h, std::string& problem)
+// The tree holding bin/: the parent of the program's directory. Only a tree
+// of its own, marked by kInstallMarker, is ever replaced: a build tree, or
+// a program installed into /usr or /usr/local among other software, is not.
+std::string installRootOf(const HandOver& h, Outcome& outcome, std::string& problem)
 {
+    outcome = Outcome::NoHandOver;
     if (h.programDir.empty() || h.remoteUrl.empty())
         return problem = "the hand-over names no package", std::string();
     if (!h.remoteUrl.starts_with("http://") && !h.remoteUrl.starts_with("https://"))
         return problem = "not an http(s) address: " + h.remoteUrl, std::string();
+    outcome = Outcome::CannotInstall;
     std::error_code ec;
     const fs::path bin = fs::weakly_canonical(fs::path(h.programDir), ec);
     const fs::path root = bin.parent_path();
     if (ec || root.empty() || root == root.root_path() || !fs::is_regular_file(bin / "corvanta", ec))
         return problem = "no installed program in " + h.programDir, std::string();
-    if (fs::exists(root / "CMakeCache.txt", ec))
-        return problem = root.string() + " is a build tree", std::string();
+    if (!fs::exists(root / kInstallMarker, ec))
+        return problem = root.string() + " is not a self-contained installation (no " + kInstallMarker + ")",
+               std::string();
     return root.string();
 }
 
@@ -221,8 +225,9 @@ UpdateResult unpack(const std::string& package, const std::string& staged, const
     const std::string errFile = workDir + "/tar.err";
     const int rc = runTar({"tar", "-xzf", package, "-C", staged, "--no-same-owner"}, errFile);
     if (rc == 0) {
-        if (!fs::is_regular_file(fs::path(staged) / "bin" / "corvanta", ec))
-            return fail(Outcome::BadSignature, "the package holds no bin/corvanta");
+        if (!fs::is_regular_file(fs::path(staged) / "bin" / "corvanta", ec) ||
+            !fs::exists(fs::path(staged) / kInstallMarker, ec))
+            return fail(Outcome::BadSignature, "the package is not a Corvanta installation tree");
         return {Outcome::Installed, {}, {}, {}};
     }
     const std::string err = readText(errFile);
@@ -261,8 +266,9 @@ UpdateResult switchOver(const std::string& staged, const std::string& root)
 UpdateResult runUpdate(const UpdateRequest& req)
 {
     std::string problem;
-    const std::string root = installRootOf(req.handOver, problem);
-    if (root.empty()) return fail(Outcome::NoHandOver, problem);
+    Outcome refusal = Outcome::NoHandOver;
+    const std::string root = installRootOf(req.handOver, refusal, problem);
+    if (root.empty()) return fail(refusal, problem);
     if (!parsePublicKey(req.publicKey)) return fail(Outcome::NoKey, "no usable release key in this build");
     // Beside the tree, so the final rename stays on one file system.
     WorkDir work;
@@ -316,7 +322,9 @@ std::string outcomeMessage(const UpdateResult& r, const std::string& running)
     case Outcome::DiskFull:
         return "磁盘空间不足，无法完成升级。请清理磁盘后重试。" + kept;
     case Outcome::CannotInstall:
-        return "无法写入安装目录，升级未完成（可能没有写入权限）。" + kept;
+        return "无法替换安装目录，升级未完成（没有写入权限，或本程序由系统的软件包管理器安装，请用它升级）"
+               "。" +
+               kept;
     case Outcome::Stopped:
         return "升级已取消。" + kept;
     }

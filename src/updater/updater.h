@@ -11,6 +11,10 @@
 
 namespace corvanta::updater {
 
+// Marks a self-contained installation tree (bin/, share/) that the updater
+// may replace as a whole; release packages carry it at their top.
+inline constexpr const char* kInstallMarker = ".corvanta-install";
+
 struct HandOver {
     std::string title;      // "窗口标题" (UTF-8)
     std::string programDir; // "文件保存": the installed bin directory, UTF-8, ends with "/"

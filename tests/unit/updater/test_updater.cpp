@@ -55,6 +55,7 @@ protected:
         fs::create_directories(root_);
         writeScript(installed_ / "bin" / "corvanta", "echo old");
         std::ofstream(installed_ / "VERSION") << "8.0\n";
+        std::ofstream(installed_ / ".corvanta-install");
     }
     void TearDown() override
     {
@@ -118,7 +119,8 @@ protected:
 };
 
 // Exit codes of --no-dialogs: 10 + the outcome's number.
-constexpr int kNetwork = 13, kTruncated = 14, kBadSignature = 15, kNotNewer = 16, kDiskFull = 17;
+constexpr int kNetwork = 13, kTruncated = 14, kBadSignature = 15, kNotNewer = 16, kDiskFull = 17,
+              kCannotInstall = 18;
 
 class UpdaterWithMirror : public Updater {
 protected:
@@ -170,6 +172,17 @@ TEST_F(UpdaterWithMirror, RefusalsLeaveTheOldVersionRunning)
         EXPECT_EQ(runUpdater(c.remote, c.prefix), c.code);
         expectOldVersionUntouched();
     }
+}
+
+TEST_F(UpdaterWithMirror, TreeNotMarkedAsItsOwnIsNeverReplaced)
+{
+    // As in /usr/local: the program's parent directory holds other software.
+    fs::remove(installed_ / ".corvanta-install");
+    makePackage("8.01", "good.tar.gz");
+    MirrorProcess mirror(root_);
+    EXPECT_EQ(runUpdater(mirror.base() + "good.tar.gz"), kCannotInstall);
+    EXPECT_EQ(readAll(installed_ / "VERSION"), "8.0\n");
+    EXPECT_FALSE(fs::exists(dir_ / "started"));
 }
 
 TEST_F(Updater, TruncatedDownloadIsRefused)

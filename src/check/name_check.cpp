@@ -1,0 +1,265 @@
+#include "check/name_check.h"
+
+#include "charbase/gbk.h"
+#include "check/divisions.h"
+#include "check/word_lists.h"
+
+#include <array>
+
+namespace corvanta::check {
+
+using namespace corvanta::literals;
+
+namespace {
+
+RuleResult row(const char* rule, std::string article, Verdict v, std::string detail)
+{
+    return {rule, std::move(article), v, std::move(detail)};
+}
+
+std::string quoted(std::string_view gbk)
+{
+    return "“"_gbk + std::string(gbk) + "”"_gbk;
+}
+
+RuleResult standardCharacters(std::string_view prefix, std::string_view body, std::string_view suffix)
+{
+    const std::string all = std::string(prefix) + std::string(body) + std::string(suffix);
+    const std::array<std::string, 4> brackets = {"（"_gbk, "）"_gbk, "(", ")"};
+    std::string rare;
+    for (std::size_t i = 0; i < all.size();) {
+        if (!startsGbkPair(all, i)) {
+            const bool bracket = all[i] == '(' || all[i] == ')';
+            if (!bracket)
+                return row("standard-chars", "第五条"_gbk, Verdict::Fail,
+                           "名称含有非汉字字符"_gbk + quoted(all.substr(i, 1)) + "，企业名称应当使用规范汉字。"_gbk);
+            i += 1;
+            continue;
+        }
+        const std::string unit = all.substr(i, 2);
+        i += 2;
+        if (isGb2312Hanzi(unit) || unit == brackets[0] || unit == brackets[1])
+            continue;
+        if (static_cast<unsigned char>(unit[0]) < 0xB0 && static_cast<unsigned char>(unit[0]) >= 0xA1)
+            return row("standard-chars", "第五条"_gbk, Verdict::Fail,
+                       "名称含有符号"_gbk + quoted(unit) + "，企业名称应当使用规范汉字。"_gbk);
+        rare += unit;
+    }
+    if (!rare.empty())
+        return row("standard-chars", "第五条"_gbk, Verdict::Warn,
+                   quoted(rare) + "不在常用规范汉字之列，可能是繁体字或异体字，申报时可能不予通过。"_gbk);
+    return row("standard-chars", "第五条"_gbk, Verdict::Pass, "名称只用规范汉字。"_gbk);
+}
+
+int characterCount(std::string_view body)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (startsGbkPair(body, i)) {
+            ++n;
+            ++i;
+        }
+    }
+    return n;
+}
+
+RuleResult bodyLength(std::string_view body)
+{
+    if (characterCount(body) >= 2)
+        return row("body-length", "第八条第一款"_gbk, Verdict::Pass, "字号由两个以上汉字组成。"_gbk);
+    return row("body-length", "第八条第一款"_gbk, Verdict::Fail, "字号应当由两个以上汉字组成。"_gbk);
+}
+
+RuleResult bodyNotPlaceOrIndustry(std::string_view body)
+{
+    const auto places = divisionsNamed(body);
+    int highest = 4;
+    for (int i : places)
+        highest = std::min(highest, divisions()[i].level);
+    if (highest <= 2)
+        return row("body-not-place", "第八条第二款"_gbk, Verdict::Fail,
+                   "字号"_gbk + quoted(body) + "是县级以上行政区划名称，不得作为字号。"_gbk);
+    if (highest == 3)
+        return row("body-not-place", "第八条第二款"_gbk, Verdict::Warn,
+                   "字号"_gbk + quoted(body) + "与县级行政区划名称相同，除非另有含义，否则不得作为字号。"_gbk);
+    if (wordList("industry").findExact(body))
+        return row("body-not-place", "第八条第二款"_gbk, Verdict::Fail,
+                   "字号"_gbk + quoted(body) + "是行业或经营特点用语，不得作为字号。"_gbk);
+    return row("body-not-place", "第八条第二款"_gbk, Verdict::Pass, "字号不是行政区划名称或行业用语。"_gbk);
+}
+
+RuleResult prefixDivision(std::string_view prefix)
+{
+    const char* id = "prefix-division";
+    if (prefix.empty())
+        return row(id, "第六条、第七条"_gbk, Verdict::Warn,
+                   "未填写行政区划；只有跨省、自治区、直辖市经营的企业，名称才可以不含行政区划名称。"_gbk);
+    const PrefixReading r = readPrefix(prefix);
+    if (!r.complete)
+        return row(id, "第七条"_gbk, Verdict::Fail,
+                   quoted(prefix) + "不是县级以上地方行政区划名称，申报时可能不予通过。"_gbk);
+    const Division& last = divisions()[r.chain.back()];
+    // "苏州工业园区" carries its city in its own name.
+    const bool namesItsCity = last.parent >= 0 && std::string_view(last.name).starts_with(divisions()[last.parent].shortName);
+    if (last.cityDistrict && r.chain.size() == 1 && !namesItsCity)
+        return row(id, "第七条"_gbk, Verdict::Fail,
+                   "市辖区名称"_gbk + quoted(prefix) + "应当同时冠以其所属的设区的市的名称。"_gbk);
+    return row(id, "第七条"_gbk, Verdict::Pass, quoted(prefix) + "是县级以上地方行政区划名称。"_gbk);
+}
+
+RuleResult nationalWords(std::string_view prefix, std::string_view body, std::string_view suffix)
+{
+    const WordList& list = wordList("national");
+    const std::string head = std::string(prefix) + std::string(body);
+    if (const auto* w = list.findIn(head))
+        return row("national-words", "第十二条"_gbk, Verdict::Fail,
+                   "名称冠以"_gbk + quoted(w->word) + "，须从严审核并报国务院批准，一般企业申报时可能不予通过。"_gbk);
+    if (const auto* w = list.findIn(suffix))
+        return row("national-words", "第十二条第二款"_gbk, Verdict::Warn,
+                   "名称中间含有"_gbk + quoted(w->word) + "，该字词应当是行业限定语。"_gbk);
+    return row("national-words", "第十二条"_gbk, Verdict::Pass, "名称不含“中国”“中华”等字词。"_gbk);
+}
+
+struct ListRule {
+    const char* id;
+    const char* article; // UTF-8
+    const char* lists[4];
+    Verdict whenFound;
+    const char* found;   // UTF-8, after the quoted word
+    const char* clean;   // UTF-8
+};
+
+// Rules that are a word list each; the body (and for misleading words the
+// suffix too) is searched.
+constexpr ListRule kListRules[] = {
+    {"state-names", "第十一条第（三）项", {"state"}, Verdict::Fail,
+     "属于政党、党政军机关、群团组织名称或特定称谓，不得使用。", "不含党政军机关、群团组织名称。"},
+    {"foreign-names", "第十一条第（四）项", {"foreign"}, Verdict::Fail,
+     "属于外国国家（地区）或国际组织名称及其简称，不得使用。", "不含外国国家或国际组织名称。"},
+    {"harmful-content", "第十一条第（五）项", {"vulgar", "gambling", "superstition", "violence"}, Verdict::Fail,
+     "含有淫秽、色情、赌博、迷信、恐怖或暴力的内容，不得使用。", "不含淫秽、赌博、迷信、暴力内容。"},
+    {"discrimination", "第十一条第（六）项", {"discrimination"}, Verdict::Fail,
+     "含有民族、种族、宗教或性别歧视的内容，不得使用。", "不含歧视性内容。"},
+    {"public-order", "第十一条第（七）项", {"death", "negative", "religion"}, Verdict::Warn,
+     "可能违背公序良俗或有其他不良影响。", "未见违背公序良俗的字词。"},
+    {"misleading", "第十一条第（八）项", {"misleading"}, Verdict::Warn,
+     "须有相应许可或资质，否则可能使公众受骗或产生误解。", "不含须经许可的行业字词。"},
+    {"famous-brand", "商标法第五十八条", {"brands"}, Verdict::Warn,
+     "是知名商标或字号，作字号可能侵犯他人在先权利。", "未见与知名商标相同的字词。"},
+};
+
+RuleResult listRule(const ListRule& r, std::string_view body, std::string_view suffix)
+{
+    const std::string article = toGbk(r.article).value_or(std::string());
+    const bool withSuffix = std::string_view(r.id) == "misleading";
+    const std::string text = std::string(body) + (withSuffix ? std::string(suffix) : std::string());
+    for (const char* stem : r.lists) {
+        if (!stem)
+            break;
+        if (const auto* w = wordList(stem).findIn(text))
+            return row(r.id, article, r.whenFound,
+                       quoted(w->word) + toGbk(r.found).value_or(std::string()) + "（"_gbk + w->reason + "）"_gbk);
+    }
+    return row(r.id, article, Verdict::Pass, toGbk(r.clean).value_or(std::string()));
+}
+
+const std::vector<std::string>& organisationForms()
+{
+    static const std::vector<std::string> forms = {
+        "有限责任公司"_gbk, "股份有限公司"_gbk, "有限公司"_gbk, "（普通合伙）"_gbk, "（有限合伙）"_gbk,
+        "(普通合伙)"_gbk, "(有限合伙)"_gbk, "合伙企业"_gbk, "个人独资企业"_gbk, "专业合作社"_gbk,
+        "合作社"_gbk, "分公司"_gbk, "厂"_gbk, "店"_gbk, "馆"_gbk, "部"_gbk, "行"_gbk, "中心"_gbk,
+        "工作室"_gbk, "事务所"_gbk, "公司"_gbk,
+    };
+    return forms;
+}
+
+RuleResult organisationForm(std::string_view suffix)
+{
+    const char* id = "organisation-form";
+    const std::string article = "第十条"_gbk;
+    if (suffix.empty())
+        return row(id, article, Verdict::Warn, "未填写行业和组织形式，无法检查；名称应当标明组织形式。"_gbk);
+    for (const auto& f : organisationForms())
+        if (suffix.size() >= f.size() && suffix.substr(suffix.size() - f.size()) == f
+            && (suffix.size() - f.size()) % 2 == 0)
+            return row(id, article, Verdict::Pass, "名称标明了组织形式"_gbk + quoted(f) + "。"_gbk);
+    return row(id, article, Verdict::Fail, "名称末尾没有组织形式（如“有限公司”“合伙企业”）。"_gbk);
+}
+
+} // namespace
+
+std::vector<RuleResult> checkName(std::string_view prefix, std::string_view body, std::string_view suffix)
+{
+    std::vector<RuleResult> out;
+    out.push_back(standardCharacters(prefix, body, suffix));
+    out.push_back(bodyLength(body));
+    out.push_back(bodyNotPlaceOrIndustry(body));
+    out.push_back(prefixDivision(prefix));
+    out.push_back(nationalWords(prefix, body, suffix));
+    for (const auto& r : kListRules)
+        out.push_back(listRule(r, body, suffix));
+    out.push_back(organisationForm(suffix));
+    return out;
+}
+
+RuleResult homophoneRow(std::string_view body)
+{
+    const auto alike = soundsLike(body);
+    if (alike.empty())
+        return row("homophone", "-", Verdict::Pass, "未发现不雅或不吉利的谐音。"_gbk);
+    std::string detail;
+    for (const auto& a : alike) {
+        if (!detail.empty())
+            detail += "；"_gbk;
+        detail += quoted(a.part) + "读音像"_gbk + quoted(a.word) + (a.sameTones ? "（声调也相同）"_gbk : std::string());
+    }
+    return row("homophone", "-", Verdict::Warn, detail + "。"_gbk);
+}
+
+std::string_view verdictWord(Verdict v)
+{
+    switch (v) {
+    case Verdict::Pass: return "pass";
+    case Verdict::Warn: return "warn";
+    case Verdict::Fail: return "fail";
+    }
+    return "pass";
+}
+
+bool isClean(std::string_view prefix, std::string_view body, std::string_view suffix)
+{
+    for (const auto& r : checkName(prefix, body, suffix))
+        if (r.verdict == Verdict::Fail)
+            return false;
+    return soundsLike(body).empty();
+}
+
+NameHint hintFor(std::string_view prefix, std::string_view body, std::string_view suffix)
+{
+    NameHint hint;
+    bool failed = false;
+    auto rows = checkName(prefix, body, suffix);
+    rows.push_back(homophoneRow(body));
+    for (const auto& r : rows) {
+        if (r.verdict == Verdict::Pass)
+            continue;
+        failed = failed || r.verdict == Verdict::Fail;
+        if (!hint.reasons.empty())
+            hint.reasons += "\n";
+        hint.reasons += r.article == "-" ? r.detail : r.article + "："_gbk + r.detail;
+    }
+    if (!hint.reasons.empty())
+        hint.mark = failed ? "不合规"_gbk : "注意"_gbk;
+    return hint;
+}
+
+const std::string& checkDisclaimer()
+{
+    static const std::string text =
+        "以上检查依据《企业名称登记管理规定》（2020年）和《市场主体登记管理条例实施细则》（2022年）第八条的自主申报规则，"
+        "只提示“可能无法通过”的情形，不构成法律意见，也不保证名称能够登记；是否与他人名称相同或近似，请以企业名称申报系统的查询结果为准。"_gbk;
+    return text;
+}
+
+} // namespace corvanta::check

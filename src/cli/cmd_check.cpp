@@ -1,0 +1,69 @@
+// corvanta-cli check: the registration-rule check and the homophone warning
+// of one name as TSV; and the spreadsheet export of a shortlist file.
+#include "assess/shortlist.h"
+#include "assess/spreadsheet.h"
+#include "charbase/gbk.h"
+#include "check/name_check.h"
+#include "cli/cli.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace corvanta::cli {
+namespace {
+
+int runCheck(Context& ctx, const Args& args)
+{
+    const auto opts = Options::parse(ctx, args, {"prefix", "body", "suffix"});
+    if (!opts) return kExitUsage;
+    if (!opts->positional().empty()) return usageError(ctx, "check takes no positional arguments");
+    if (!opts->has("body")) return usageError(ctx, "check needs --body");
+    const std::string prefix = opts->value("prefix");
+    const std::string body = opts->value("body");
+    const std::string suffix = opts->value("suffix");
+
+    auto rows = check::checkName(prefix, body, suffix);
+    rows.push_back(check::homophoneRow(body));
+    bool failed = false;
+    ctx.println("rule\tarticle\tverdict\tdetail");
+    for (const auto& r : rows) {
+        failed = failed || r.verdict == check::Verdict::Fail;
+        ctx.println(r.rule + "\t" + r.article + "\t" + std::string(check::verdictWord(r.verdict)) + "\t" + r.detail);
+    }
+    ctx.error(check::checkDisclaimer());
+    return failed ? kExitFailure : kExitOk;
+}
+
+CORVANTA_CLI_COMMAND("check", "check [--prefix P] --body B [--suffix S]", runCheck);
+
+int runExportSheet(Context& ctx, const Args& args)
+{
+    const auto opts = Options::parse(ctx, args, {"prefix", "suffix", "format", "output"});
+    if (!opts) return kExitUsage;
+    if (opts->positional().size() != 1) return usageError(ctx, "export-sheet needs exactly one shortlist FILE");
+    const std::string format = opts->value("format", "xlsx");
+    if (format != "xlsx" && format != "csv") return usageError(ctx, "--format must be xlsx or csv");
+    if (!opts->has("output")) return usageError(ctx, "export-sheet needs --output FILE");
+    const std::filesystem::path file(toUtf8(opts->positional().front()));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        usageError(ctx, "cannot read shortlist file '" + file.string() + "'");
+        return kExitFailure;
+    }
+    const auto table =
+        assess::shortlistTable(assess::readShortlist(file), opts->value("prefix"), opts->value("suffix"));
+    std::string error;
+    const auto kind = format == "xlsx" ? assess::SheetFormat::Xlsx : assess::SheetFormat::Csv;
+    if (!assess::writeSpreadsheet(std::filesystem::path(toUtf8(opts->value("output"))), table, kind, error)) {
+        ctx.error(error);
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+CORVANTA_CLI_COMMAND("export-sheet",
+                     "export-sheet FILE --output OUT [--format xlsx|csv] [--prefix P] [--suffix S]",
+                     runExportSheet);
+
+} // namespace
+} // namespace corvanta::cli
