@@ -12,6 +12,7 @@ packages=(
   libsodium-dev minisign tar util-linux
   # desktop
   qt6-base-dev qt6-svg-dev qt6-webengine-dev libgl-dev fonts-wqy-microhei
+  qt6-translations-l10n
   # tests, benchmarks, screenshots
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 )

@@ -2,6 +2,8 @@
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
+#include "ui/app/settings_failure_notice.h"
+#include "ui/app/translations.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -12,6 +14,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Corvanta"_s);
+    corvanta::ui::installQtTranslations();
 
     // Hidden: "--screenshot DIR" writes pictures of the windows and exits.
     // Decided before the paths: the tour keeps to a data root of its own.
@@ -23,6 +26,7 @@ int main(int argc, char** argv)
 
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);
+    corvanta::ui::reportSettingsWriteFailures(&window);
     window.showAsSaved();
     return QApplication::exec();
 }

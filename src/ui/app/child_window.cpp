@@ -1,5 +1,6 @@
 #include "ui/app/child_window.h"
 
+#include <QLayout>
 #include <QRect>
 #include <QWidget>
 
@@ -11,6 +12,9 @@ void showChildWindow(QWidget* window, QWidget* parent)
     // of it instead of vanishing behind the main window.
     window->setParent(parent, window->windowFlags() | Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Its layout may still grow it; centre the size it will show with.
+    if (QLayout* layout = window->layout()) layout->activate();
+    window->resize(window->size().expandedTo(window->minimumSizeHint()));
     QRect frame(QPoint(0, 0), window->size());
     frame.moveCenter(parent->window()->geometry().center());
     window->move(frame.topLeft());

@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -53,6 +54,18 @@ constexpr app::GenerationMode kModes[] = {app::GenerationMode::Auto1, app::Gener
 // Small enough for a small screen, large enough that the mode selectors
 // never reach the filter button and the list keeps several rows.
 constexpr QSize kMinimumSize(720, 460);
+
+// The cell width the view needs for "999999" with the row's picture.
+int numberColumnWidth(const QTableView* list)
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(list);
+    opt.text = u"999999"_s;
+    opt.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    const int icon = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    opt.decorationSize = QSize(icon, icon);
+    return list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), list).width() + 4;
+}
 
 void selectRow(QComboBox* box, int row)
 {
@@ -150,18 +163,9 @@ void MainWindow::wireResultList()
     QTableView* list = ui_.list;
     list->setModel(model_);
     ResultListModel::applyColumnLayout(list->horizontalHeader());
-    // "编号" shows up to six digits whole.
-    list->horizontalHeader()->resizeSection(0, std::max(list->horizontalHeader()->sectionSize(0),
-                                                        list->fontMetrics().horizontalAdvance(u"0000000"_s)));
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(20);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setShowGrid(false);
-    list->setAlternatingRowColors(true);
-    list->setWordWrap(false);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // "编号" shows six digits whole beside the row's picture.
+    list->horizontalHeader()->resizeSection(
+        0, std::max(list->horizontalHeader()->sectionSize(0), numberColumnWidth(list)));
     connect(list, &QTableView::customContextMenuRequested, this, [this, list](const QPoint& pos) {
         const QModelIndex index = list->indexAt(pos);
         if (!index.isValid()) return;

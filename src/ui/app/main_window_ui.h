@@ -64,7 +64,7 @@ struct ControlDecl {
     ControlKind kind;
     QStringView parent; // empty: the client area
     QRect geometry;     // design geometry in the parent's coordinates
-    QStringView text;   // design text, tooltip after a '\n' for labels
+    QStringView text;   // design text; a tooltip follows a '\n'
     ControlLook look = ControlLook::Plain;
     bool hidden = false;
     QStringView departure; // why this row differs from the design, if it does
