@@ -10,6 +10,9 @@ packages=(
   libicu-dev libboost-regex-dev libcurl4-openssl-dev libsimpleini-dev liberfa-dev libxlsxwriter-dev
   # updater: minisign signatures (libsodium), the release script, unpacking
   libsodium-dev minisign tar util-linux
+  # mirror server: Boost.Beast (headers), its two name stores; the tests
+  # start a private PostgreSQL cluster with the server binaries
+  libboost-dev libsqlite3-dev libpq-dev postgresql
   # desktop
   qt6-base-dev qt6-svg-dev qt6-webengine-dev libgl-dev fonts-wqy-microhei
   qt6-translations-l10n

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Generates the character tables in data/charbase/ from dev-time sources.
 
-Sources (see tools/README.md): Unihan 15.0 (Debian unicode-data), OpenCC
+Sources (see tools/README.md): Unihan 15.0 (Debian unicode-data; kRSKangXi,
+checked against kTotalStrokes, kRSUnicode and kRSAdobe_Japan1_6), OpenCC
 STCharacters (Debian libopencc-data, dumped with opencc_dict), the jieba
 dictionary (Debian python3-jieba), the npm packages pinyin-pro and
 cnchar-info (tools/node_modules), and tools/overrides.txt.
@@ -106,6 +107,39 @@ def ordinal(ch):
     return (b[0] - 0xB0) * 94 + (b[1] - 0xA1)
 
 
+# Stroke counts of the shorter written forms of radicals in printed
+# traditional characters, mainland and Taiwan (亻 刂 忄 扌 氵 氺 犭 王 礻 罒 耂
+# 月 艹 衤 辶 阝 阝 飠 ⻊); every radical is also written in full.
+WRITTEN_FORMS = {61: {3}, 64: {3}, 85: {3, 5}, 94: {3}, 96: {4}, 113: {4, 5}, 122: {5},
+                 125: {4}, 130: {4}, 140: {3, 4}, 145: {5}, 162: {3, 4}, 163: {2, 3},
+                 170: {2, 3}, 184: {8}, 157: {7}}
+
+
+def written_forms(r):
+    return WRITTEN_FORMS.get(r, set()) | {radical_strokes(r)}
+
+
+def parse_rs(value):
+    """kRSKangXi / kRSUnicode: "radical.residual" items; a simplified
+    radical's apostrophe does not change the residual."""
+    out = []
+    for item in value.split():
+        r, s = item.replace("'", "").replace("\"", "").split(".")
+        out.append((int(r), int(s)))
+    return out
+
+
+def parse_adobe(value):
+    """kRSAdobe_Japan1_6: "C+cid+radical.written.residual" items; V+ items
+    name variant glyphs and are skipped."""
+    out = []
+    for item in value.split():
+        if item.startswith("C+"):
+            r, w, s = item.split("+")[2].split(".")
+            out.append((int(r), int(w), int(s)))
+    return out
+
+
 def radical_strokes(r):
     for last, strokes in RADICAL_BANDS:
         if r <= last:
@@ -191,11 +225,14 @@ class Chars:
     def __init__(self):
         uh = read_unihan("Unihan_IRGSources.txt.bz2", ["kTotalStrokes"])
         self.total = {c: int(v.split()[0]) for c, v in uh["kTotalStrokes"].items()}
-        rs = read_unihan("Unihan_RadicalStrokeCounts.txt.bz2", ["kRSKangXi"])["kRSKangXi"]
-        self.rs = {}
-        for c, v in rs.items():
-            r, s = v.split()[0].replace("'", "").split(".")
-            self.rs[c] = (int(r), int(s))
+        self.printed = {c: [int(x) for x in v.split()] for c, v in uh["kTotalStrokes"].items()}
+        rsc = read_unihan("Unihan_RadicalStrokeCounts.txt.bz2", ["kRSKangXi", "kRSAdobe_Japan1_6"])
+        self.rs = {c: parse_rs(v)[0] for c, v in rsc["kRSKangXi"].items()}
+        # Second sources for the residual: Unicode's own radical-stroke index
+        # and Adobe-Japan1's, which also gives the radical's strokes as written.
+        unicode_rs = read_unihan("Unihan_IRGSources.txt.bz2", ["kRSUnicode"])["kRSUnicode"]
+        self.rs_unicode = {c: parse_rs(v) for c, v in unicode_rs.items()}
+        self.rs_adobe = {c: parse_adobe(v) for c, v in rsc["kRSAdobe_Japan1_6"].items()}
         self.mandarin = read_unihan("Unihan_Readings.txt.bz2", ["kMandarin"])["kMandarin"]
         self.opencc = read_opencc()
         self.freq, self.name_freq = read_jieba()
@@ -249,17 +286,64 @@ class Chars:
         vals = self.trad_candidates(ch)
         return vals[0] if vals else ch
 
+    def unicode_residual(self, form, r):
+        found = [s for rr, s in self.rs_unicode.get(form, []) if rr == r]
+        return found[0] if found else None
+
+    def reviewed_residual(self, form, r, s):
+        """`residual` lines of overrides.txt: the index's known slips, given a
+        count or "second" for the one residual of the second sources that
+        differs from the index's."""
+        value = self.ov.get("residual", {}).get(form)
+        if value is None:
+            return s
+        if value != "second":
+            return int(value)
+        second = {x for rr, x in self.rs_unicode.get(form, []) if rr == r}
+        second |= {x for rr, _, x in self.rs_adobe.get(form, []) if rr == r}
+        second.discard(s)
+        check(len(second) == 1, "one second-source residual for " + form)
+        return second.pop()
+
+    def printed_full(self, form, r):
+        """Each printed count of the form with its radical counted in full
+        form; the radical as written is the printed count less Unicode's
+        residual where that is one of its written forms, else the full form."""
+        full, forms = radical_strokes(r), written_forms(r)
+        printed_residual = self.unicode_residual(form, r)
+        out = []
+        for p in self.printed.get(form, []):
+            written = full
+            if printed_residual is not None and p - printed_residual in forms:
+                written = p - printed_residual
+            out.append(p - written + full)
+        return out
+
     def rule_kangxi(self, form):
-        if form not in self.rs:
+        if form in self.rs:
+            r, s = self.rs[form]
+            s = self.reviewed_residual(form, r, s)
+        elif self.rs_unicode.get(form):
+            r, s = self.rs_unicode[form][0]  # 叄: the dictionary index has no entry
+        else:
             return None
-        r, s = self.rs[form]
         if s == 0:
             return self.total.get(form)
-        return radical_strokes(r) + s
+        full = radical_strokes(r)
+        k = full + s
+        printed = self.printed_full(form, r)
+        if not printed:
+            return k
+        # A count below both printed counts (radical in full form) is a slip
+        # of the index (斌 紫 露 政 整 雌 興 樨): the printed count is the floor.
+        if min(printed) > k:
+            return min(printed)
+        return k
 
     def kangxi(self, ch):
-        if ch in self.ov.get("kangxi", {}):
-            return int(self.ov["kangxi"][ch])
+        for key in (ch, self.trad(ch)):
+            if key in self.ov.get("kangxi", {}):
+                return int(self.ov["kangxi"][key])
         k = self.rule_kangxi(self.trad(ch))
         return k if k is not None else self.rule_kangxi(ch)
 

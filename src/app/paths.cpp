@@ -170,6 +170,18 @@ AppPaths resolveAppPaths(const PathEnvironment& env)
     return paths;
 }
 
+std::string existingDataDir(const PathEnvironment& env)
+{
+    const std::string home = homeDirectory(env.home);
+    const std::string product = std::string(kProductName) + "/";
+    const std::string preferred = baseDir(env.dataHome, home, "/.local/share") + "Velmara/" + product;
+    const std::string fallback = baseDir(env.cacheHome, home, "/.cache") + "Velmara/" + product;
+    std::error_code ec;
+    if (std::filesystem::is_directory(toFileSystemName(preferred), ec)) return preferred;
+    if (std::filesystem::is_directory(toFileSystemName(fallback), ec)) return fallback;
+    return preferred;
+}
+
 const AppPaths& appPaths()
 {
     std::lock_guard lock(currentMutex());

@@ -37,6 +37,12 @@ std::string privateTempDirectory();
 // to the cache home when that fails) and creates the data directory.
 AppPaths resolveAppPaths(const PathEnvironment& env);
 
+// The data directory start-up would use, found without writing anything:
+// the one under the preferred data root when it exists, else the one under
+// the fallback root when that exists, else the preferred one. For readers
+// such as the command line that must see the files the desktop program sees.
+std::string existingDataDir(const PathEnvironment& env);
+
 // The paths of this run, decided at the first call (or set by start-up).
 const AppPaths& appPaths();
 void setAppPaths(AppPaths paths);

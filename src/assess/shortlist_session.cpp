@@ -3,6 +3,7 @@
 #include "assess/files.h"
 #include "charbase/gbk.h"
 
+#include <memory>
 #include <utility>
 
 namespace corvanta::assess {
@@ -57,11 +58,12 @@ void ShortlistSession::clear()
     rebuild();
 }
 
-void ShortlistSession::exportList()
+bool ShortlistSession::exportList()
 {
     const bool withAttributes = view_.askYesNo("是否同时导出拼音、笔画、五行等属性？"_gbk);
-    exportShortlist(dataDir_, file_, withAttributes,
-                    [this](const std::filesystem::path& f) { view_.openFile(f); });
+    return !exportShortlist(dataDir_, file_, withAttributes,
+                            [this](const std::filesystem::path& f) { view_.openFile(f); })
+                .empty();
 }
 
 AttributePages::AttributePages(std::filesystem::path dataDir, std::filesystem::path shortlistFile,
@@ -92,19 +94,30 @@ int AttributePages::choosePage(int page)
 
 bool AttributePages::build(int page, std::string_view resultBodies)
 {
+    auto names = std::make_shared<const std::vector<std::string>>(splitCrLf(resultBodies));
+    return build(page, [names](std::size_t first, std::size_t count) {
+        NameSlice slice{names->size(), {}};
+        for (std::size_t i = first; i < names->size() && i < first + count; ++i)
+            slice.names.push_back((*names)[i]);
+        return slice;
+    });
+}
+
+bool AttributePages::build(int page, NameSource source)
+{
     {
         std::lock_guard lock(mutex_);
         if (building_) {
             pendingPage_ = page;
-            pendingBodies_ = std::string(resultBodies);
+            pendingSource_ = std::move(source);
             return false;
         }
         building_ = true;
     }
-    buildOne(page, resultBodies);
+    buildOne(page, source);
     for (;;) {
         int next = 0;
-        std::string bodies;
+        NameSource latest;
         {
             std::lock_guard lock(mutex_);
             if (pendingPage_ < 0) {
@@ -112,18 +125,19 @@ bool AttributePages::build(int page, std::string_view resultBodies)
                 return true;
             }
             next = std::exchange(pendingPage_, -1);
-            bodies = std::move(pendingBodies_);
+            latest = std::move(pendingSource_);
         }
-        buildOne(next, bodies);
+        buildOne(next, latest);
     }
 }
 
-void AttributePages::buildOne(int page, std::string_view resultBodies)
+void AttributePages::buildOne(int page, const NameSource& source)
 {
     const int p = page < 1 ? 1 : page;
     view_.setPagingEnabled(false, false);
-    const std::vector<std::string> names = splitCrLf(resultBodies);
-    const int count = pageCount(names.size());
+    const auto per = static_cast<std::size_t>(kNamesPerPage);
+    const NameSlice slice = source(static_cast<std::size_t>(p - 1) * per, per);
+    const int count = pageCount(slice.total);
     bool fill = false;
     {
         std::lock_guard lock(mutex_);
@@ -131,7 +145,7 @@ void AttributePages::buildOne(int page, std::string_view resultBodies)
     }
     if (fill) view_.setPageNumbers(count);
     view_.selectPageNumber(p);
-    const std::string html = listPage(PageKind::Attributes, namesOfPage(names, p));
+    const std::string html = listPage(PageKind::Attributes, slice.names);
     view_.setPagingEnabled(p > 1, p < count);
     const std::string caption =
         "查看各名称属性 (当前页 "_gbk + std::to_string(p) + " / 总页数 "_gbk + std::to_string(count) + ") ";

@@ -7,6 +7,7 @@
 #include "assess/shortlist.h"
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -42,8 +43,9 @@ public:
     bool beforeNavigate(std::string_view target);
     // The "清空" button: asks first.
     void clear();
-    // The "导出" button: asks whether to include attributes.
-    void exportList();
+    // The "导出" button: asks whether to include attributes. False when the
+    // export file could not be written (nothing is opened then).
+    bool exportList();
 
 private:
     std::filesystem::path dataDir_;
@@ -67,6 +69,14 @@ public:
     virtual void openDictionary(const std::string& gbkChar) = 0;
 };
 
+// The names of the attribute pages, read afresh at every build: how many
+// there are and the `count` names from index `first` on.
+struct NameSlice {
+    std::size_t total = 0;
+    std::vector<std::string> names;
+};
+using NameSource = std::function<NameSlice(std::size_t first, std::size_t count)>;
+
 class AttributePages {
 public:
     AttributePages(std::filesystem::path dataDir, std::filesystem::path shortlistFile,
@@ -85,6 +95,9 @@ public:
     // running build, which shows the latest such request when it is done
     // (false is returned then).
     bool build(int page, std::string_view resultBodies);
+    // The same over a source that hands out one page of names, so a page
+    // turn costs the same whatever the length of the list.
+    bool build(int page, NameSource source);
 
     // Before-navigation handler of the attribute browser: true cancels it.
     bool beforeNavigate(std::string_view target);
@@ -97,14 +110,14 @@ private:
     std::filesystem::path shortlistFile_;
     AttributePagesView& view_;
     int page_ = 1;
-    void buildOne(int page, std::string_view resultBodies);
+    void buildOne(int page, const NameSource& source);
 
     mutable std::mutex mutex_; // guards everything below
     bool comboFilled_ = false;
     std::string caption_;
     bool building_ = false;
     int pendingPage_ = -1; // -1: none
-    std::string pendingBodies_;
+    NameSource pendingSource_;
 };
 
 } // namespace corvanta::assess

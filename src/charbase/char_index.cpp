@@ -23,14 +23,14 @@ inline std::size_t stepAt(std::string_view text, std::size_t i)
     return isLeadByte(byteAt(text, i)) ? 2 : 1;
 }
 
-// Calls visit(position, firstChar) for the one-byte and, where a lead byte
-// starts it, the two-byte first character at every character-aligned place:
-// exactly the places where an aligned search for that character can match.
+// Calls visit(position, unit) for the one-byte and the two-byte unit at every
+// character-aligned place: exactly the places where an aligned search for
+// that unit can match.
 template <typename Visit> void forEachAlignedKey(std::string_view text, std::size_t at, Visit&& visit)
 {
     if (at >= text.size()) return;
     visit(text.substr(at, 1));
-    if (isLeadByte(byteAt(text, at)) && at + 1 < text.size()) visit(text.substr(at, 2));
+    if (at + 1 < text.size()) visit(text.substr(at, 2));
 }
 
 } // namespace
@@ -156,7 +156,7 @@ int CharIndex::simplifiedStrokes(std::string_view ch) const
 
 int CharIndex::kangxiStrokes(std::string_view kangxiOverride, std::string_view ch) const
 {
-    const std::string_view c = firstCharOf(ch);
+    const std::string_view c = firstUnitOf(ch);
     if (c.empty()) return 0;
     if (!kangxiOverride.empty()) {
         if (const auto v = detail::overrideValue(kangxiOverride, c)) return *v;
@@ -166,14 +166,14 @@ int CharIndex::kangxiStrokes(std::string_view kangxiOverride, std::string_view c
 
 int CharIndex::tableKangxiStrokes(std::string_view ch) const
 {
-    const std::string_view c = firstCharOf(ch);
+    const std::string_view c = firstUnitOf(ch);
     return c.empty() ? 0 : kangxi_[slotOf(c)];
 }
 
 std::string CharIndex::fiveElementOf(std::string_view ch) const
 {
     if (const int exact = detail::elementIndexOf(ch); exact >= 0) return detail::elementChar(exact);
-    const std::string_view c = firstCharOf(ch);
+    const std::string_view c = firstUnitOf(ch);
     const int e = c.empty() ? -1 : element_[slotOf(c)];
     return e < 0 ? detail::unknownElement() : detail::elementChar(e);
 }

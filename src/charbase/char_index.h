@@ -29,10 +29,10 @@ public:
     std::string traditionalForm(std::string_view text) const;
 
 private:
-    // Two-byte first characters use slots 0..65535 by code, one-byte ones
+    // Two-byte units use slots 0..65535 by code, one-byte texts
     // 65536 + byte.
     static constexpr std::size_t kSlots = 65536 + 256;
-    static std::size_t slotOf(std::string_view firstChar);
+    static std::size_t slotOf(std::string_view unit);
 
     std::vector<int> kangxi_ = std::vector<int>(kSlots, 0);
     std::vector<std::int8_t> element_ = std::vector<std::int8_t>(kSlots, -1);

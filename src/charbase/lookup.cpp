@@ -69,11 +69,9 @@ const std::string& currentOverride()
 
 } // namespace
 
-std::string_view firstCharOf(std::string_view text)
+std::string_view firstUnitOf(std::string_view text)
 {
-    if (text.empty()) return text;
-    const std::size_t n = (isLeadByte(static_cast<unsigned char>(text[0])) && text.size() >= 2) ? 2 : 1;
-    return text.substr(0, n);
+    return text.substr(0, 2);
 }
 
 namespace scan {
@@ -93,7 +91,7 @@ int simplifiedStrokes(const CharTables& tables, std::string_view ch)
 
 int kangxiStrokes(const CharTables& t, std::string_view kangxiOverride, std::string_view ch)
 {
-    const std::string_view c = firstCharOf(ch);
+    const std::string_view c = firstUnitOf(ch);
     if (c.empty()) return 0;
     if (const auto v = detail::overrideValue(kangxiOverride, c)) return *v;
 
@@ -119,7 +117,7 @@ int kangxiStrokes(const CharTables& t, std::string_view kangxiOverride, std::str
 std::string fiveElementOf(const CharTables& tables, std::string_view ch)
 {
     if (const int exact = detail::elementIndexOf(ch); exact >= 0) return detail::elementChar(exact);
-    const std::string_view c = firstCharOf(ch);
+    const std::string_view c = firstUnitOf(ch);
     if (c.empty()) return detail::unknownElement();
     const std::string_view sections = tables.elementSections;
     const std::size_t at = findAligned(sections, c);

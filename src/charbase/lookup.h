@@ -43,9 +43,10 @@ bool lookupCharAttributes(std::string_view ch, unsigned wantedFields, CharAttrib
 void setKangxiOverride(std::string text);
 std::string kangxiOverride();
 
-// The first character of a text: two bytes when the first byte is a lead
-// byte and a second byte follows, else one byte; empty for empty text.
-std::string_view firstCharOf(std::string_view text);
+// The unit a lookup searches the tables for: the first two bytes, whatever
+// they are, so that an ASCII-led unit of a name ("1号") is searched whole and
+// never matches a digit or mark of a table; a one-byte text is its own unit.
+std::string_view firstUnitOf(std::string_view text);
 
 // The reference lookups: direct scans of the stored tables, rule by rule.
 // Slow, but the definition of what the indexed lookups must answer.

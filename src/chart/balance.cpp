@@ -1,5 +1,7 @@
 #include "chart/balance.h"
 
+#include "chart/surname_forms.h"
+
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
 
@@ -42,6 +44,8 @@ std::string joined(const std::vector<std::string>& items, std::string_view sep)
 FiveGrids computeFiveGrids(std::string_view surname, std::string_view givenName,
                            const std::function<int(std::string_view)>& strokesIn)
 {
+    const std::function<int(std::string_view)> surnameStrokes =
+        strokesIn ? strokesIn : [](std::string_view ch) { return surnameKangxiStrokes(ch); };
     const std::function<int(std::string_view)> strokes =
         strokesIn ? strokesIn : [](std::string_view ch) { return kangxiStrokes(ch); };
     const std::vector<std::string> s = cutUnits(surname, 2);
@@ -54,14 +58,14 @@ FiveGrids computeFiveGrids(std::string_view surname, std::string_view givenName,
     int firstGiven = 0;
     int ones = 0;
     if (s.size() == 1) {
-        surnameTotal = strokes(s[0]);
+        surnameTotal = surnameStrokes(s[0]);
         grids.heaven = surnameTotal + 1;
         lastSurname = surnameTotal;
         ++ones;
     } else if (s.size() == 2) {
-        surnameTotal = sumOf(s, strokes);
+        surnameTotal = sumOf(s, surnameStrokes);
         grids.heaven = surnameTotal;
-        lastSurname = strokes(s[1]);
+        lastSurname = surnameStrokes(s[1]);
     }
     if (g.size() == 1) {
         givenTotal = strokes(g[0]);
@@ -137,9 +141,17 @@ void runBalanceAnalysis(BalanceView& view)
     std::vector<std::string> pinyins;
     std::string nameElements;
     std::string traditional;
-    for (const std::string& unit : cutUnits(surname + given, 2)) {
+    // The units that lie wholly in the surname are counted in its own form.
+    const std::size_t surnameUnits = surname.size() / 2;
+    const std::vector<std::string> units = cutUnits(surname + given, 2);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::string& unit = units[i];
         CharAttributes a;
         lookupCharAttributes(unit, kFieldAll, a);
+        if (i < surnameUnits) {
+            a.kangxiStrokes = surnameKangxiStrokes(unit);
+            a.traditional = surnameTraditionalForm(unit);
+        }
         simplifiedSum += a.simplifiedStrokes;
         kangxiSum += a.kangxiStrokes;
         pinyins.push_back(a.pinyin);

@@ -31,7 +31,8 @@ struct FiveGrids {
 };
 
 // The grids of a surname and given name from per-character stroke counts
-// (kangxiStrokes unless another count is given).
+// (the surname's own form, then kangxiStrokes for the given name, unless
+// another count is given).
 FiveGrids computeFiveGrids(std::string_view surname, std::string_view givenName,
                            const std::function<int(std::string_view)>& strokes = {});
 // The element class of a grid number by its last decimal digit; "未" when negative.

@@ -1,6 +1,7 @@
 // corvanta-cli generate / filter: the generators and the result filter run
 // headlessly, the main window's boxes and the filter window's controls being
 // plain fields.
+#include "app/paths.h"
 #include "assess/spreadsheet.h"
 #include "charbase/gbk.h"
 #include "check/name_check.h"
@@ -131,12 +132,29 @@ private:
     bool first_ = true;
 };
 
+// The pools the desktop program would use: the files of its data directory
+// (or of the one named by --data-dir) over the built-in ones.
+std::optional<GenerationData> generationDataFor(Context& ctx, const Options& opts)
+{
+    std::string dir = app::existingDataDir(app::PathEnvironment::fromProcess());
+    if (opts.has("data-dir")) {
+        dir = opts.value("data-dir");
+        std::error_code ec;
+        if (dir.empty() || !std::filesystem::is_directory(app::toFileSystemName(dir), ec)) {
+            usageError(ctx, "--data-dir is no directory: " + toUtf8(dir));
+            return std::nullopt;
+        }
+    }
+    return loadGenerationData(std::filesystem::path(app::toFileSystemName(dir)));
+}
+
 int runGenerate(Context& ctx, const Args& args)
 {
-    const auto opts = Options::parse(ctx, args,
-                                     {"mode", "prefix", "suffix", "length", "restrict1", "restrict2",
-                                      "restrict3", "restrict4", "chars", "clean-affixes", "seed", "format", "output"},
-                                     {"clean"});
+    const auto opts =
+        Options::parse(ctx, args,
+                       {"mode", "prefix", "suffix", "length", "restrict1", "restrict2", "restrict3",
+                        "restrict4", "chars", "clean-affixes", "seed", "format", "output", "data-dir"},
+                       {"clean"});
     if (!opts) return kExitUsage;
     if (!opts->positional().empty()) return usageError(ctx, "generate takes no positional arguments");
 
@@ -174,7 +192,9 @@ int runGenerate(Context& ctx, const Args& args)
         }
     }
 
-    const GenerationData data = embeddedGenerationData();
+    const auto loaded = generationDataFor(ctx, *opts);
+    if (!loaded) return kExitUsage;
+    const GenerationData& data = *loaded;
     if (!generationDataReady(data)) {
         ctx.error(dataRefusalText());
         return kExitFailure;
@@ -227,7 +247,9 @@ CORVANTA_CLI_COMMAND(
     "generate",
     "generate --mode auto1|auto2|combination [--prefix P] [--suffix S] [--length 2|3|4] "
     "[--restrict1..4 X] [--chars TEXT] [--clean-affixes yes|no] [--seed N] [--clean] "
-    "[--format tsv|csv|json | --format xlsx --output FILE]",
+    "[--format tsv|csv|json | --format xlsx --output FILE] [--data-dir DIR]\n"
+    "      pools: two_char_pool.txt, long_pool.txt, word_list.txt in the desktop program's data\n"
+    "      directory (or DIR) replace the built-in ones",
     runGenerate);
 
 // ---- filter ----

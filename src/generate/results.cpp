@@ -4,6 +4,8 @@
 #include "charbase/lookup.h"
 #include "charbase/luck.h"
 
+#include <algorithm>
+
 namespace corvanta::generate {
 
 using namespace corvanta::literals;
@@ -50,6 +52,7 @@ void ResultList::beginRunList(MainWindowView& view, RunKind kind)
     {
         std::lock_guard lock(mutex_);
         bodies_.clear();
+        bodyStarts_.clear();
         names_.clear();
         seen_.clear();
         counter_ = 0;
@@ -121,6 +124,7 @@ void ResultList::reserve(std::size_t rows, bool seenSetToo)
     if (seenSetToo) seen_.reserve(rows);
     const std::size_t bodyBytes = 10;
     bodies_.reserve(rows * bodyBytes);
+    bodyStarts_.reserve(rows);
     names_.reserve(rows * (bodyBytes + prefix_.size() + suffix_.size()));
 }
 
@@ -139,6 +143,7 @@ void ResultList::append(MainWindowView& view, NameCandidate&& row)
     {
         std::lock_guard lock(mutex_);
         names_.append(row.fullName).append(crlf());
+        bodyStarts_.push_back(bodies_.size());
         bodies_.append(row.body).append(crlf());
     }
     view.appendCandidateRow(row);
@@ -204,6 +209,20 @@ std::string ResultList::resultNames() const
 {
     std::lock_guard lock(mutex_);
     return names_;
+}
+
+ResultList::BodySlice ResultList::bodiesSlice(std::size_t first, std::size_t count) const
+{
+    std::lock_guard lock(mutex_);
+    BodySlice slice;
+    slice.total = bodyStarts_.size();
+    const std::size_t end = std::min(slice.total, first + count);
+    for (std::size_t i = first; i < end; ++i) {
+        const std::size_t from = bodyStarts_[i];
+        const std::size_t to = (i + 1 < slice.total ? bodyStarts_[i + 1] : bodies_.size()) - crlf().size();
+        slice.bodies.emplace_back(bodies_, from, to - from);
+    }
+    return slice;
 }
 
 int ResultList::rowCount() const

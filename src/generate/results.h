@@ -65,6 +65,13 @@ public:
     std::string resultBodies() const; // each body followed by CR LF
     std::string resultNames() const;  // each full name followed by CR LF
     int rowCount() const;
+    // The bodies first .. first+count-1 of resultBodies and how many there
+    // are, at a cost that does not grow with the list (the attribute pages).
+    struct BodySlice {
+        std::size_t total = 0;
+        std::vector<std::string> bodies;
+    };
+    BodySlice bodiesSlice(std::size_t first, std::size_t count) const;
 
 private:
     NameCandidate makeCandidateFor(std::string_view body, int number) const;
@@ -73,6 +80,7 @@ private:
 
     mutable std::mutex mutex_;
     std::string bodies_;
+    std::vector<std::size_t> bodyStarts_; // offset of each body in bodies_
     std::string names_;
     int counter_ = 0;
     SeenSet seen_;

@@ -5,12 +5,15 @@
 #include "online/project_links.h"
 #include "online/site.h"
 
+#include <chrono>
+
 namespace corvanta::online {
 
 using namespace corvanta::literals;
 
 namespace {
 bool paused = false;
+std::chrono::steady_clock::time_point pauseEnd;
 } // namespace
 
 std::string cleanQueryText(std::string_view gbk)
@@ -50,12 +53,18 @@ std::string queryDuplicateNames(std::string_view cleanedGbk, std::stop_token sto
 
 bool queryPaused()
 {
-    return paused;
+    return paused && std::chrono::steady_clock::now() < pauseEnd;
 }
 
-void setQueryPaused(bool value)
+void startQueryPause()
 {
-    paused = value;
+    paused = true;
+    pauseEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kQueryPauseMs);
+}
+
+void endQueryPause()
+{
+    paused = false;
 }
 
 std::string webSearchUrl(std::string_view fullNameGbk)

@@ -26,10 +26,13 @@ std::string duplicateAnswerText(std::string_view body);
 // Fetches and formats the answer for an already cleaned, non-empty body.
 std::string queryDuplicateNames(std::string_view cleanedGbk, std::stop_token stop = {});
 
-// Program-wide: set for three seconds from the start of a query, spanning a
-// closed and reopened window. GUI thread only.
+// Program-wide: a query starts a three-second pause that holds even when
+// the window is closed and opened again. The window's timer ends it on
+// time; without the window it runs out by itself. GUI thread only.
+inline constexpr int kQueryPauseMs = 3000;
 bool queryPaused();
-void setQueryPaused(bool paused);
+void startQueryPause();
+void endQueryPause();
 
 // The outside links (UTF-8 URLs ready for the desktop's browser).
 std::string webSearchUrl(std::string_view fullNameGbk);

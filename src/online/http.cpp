@@ -1,10 +1,8 @@
 #include "online/http.h"
 
-#include <curl/curl.h>
+#include "online/curl_setup.h"
 
-#include <cstdlib>
 #include <memory>
-#include <mutex>
 
 namespace corvanta::online {
 
@@ -17,12 +15,6 @@ void appendEscaped(std::string& out, unsigned char b)
     out += '%';
     out += kHex[b >> 4];
     out += kHex[b & 0x0F];
-}
-
-void initialiseOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct Transfer {
@@ -48,21 +40,6 @@ std::size_t onData(char* data, std::size_t size, std::size_t count, void* user)
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<Transfer*>(user)->stop.stop_requested() ? 1 : 0;
-}
-
-// The environment's no_proxy list with loopback added: setting the option
-// replaces the environment's value, so both are kept.
-std::string noProxyList()
-{
-    std::string list = "localhost,127.0.0.1,::1";
-    for (const char* name : {"no_proxy", "NO_PROXY"}) {
-        if (const char* v = std::getenv(name); v != nullptr && *v != '\0') {
-            list += ',';
-            list += v;
-            break;
-        }
-    }
-    return list;
 }
 
 struct CurlDeleter {
@@ -103,25 +80,18 @@ std::string percentEncode(std::string_view bytes)
 
 std::string httpGet(std::string_view url, const HttpOptions& options)
 {
-    initialiseOnce();
+    initialiseCurl();
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     if (!handle) return {};
     CURL* c = handle.get();
     const std::string wire = wireUrl(url);
-    const std::string noProxy = noProxyList();
     Transfer t;
     t.cap = options.maxBodyBytes;
     t.stop = options.stop;
 
     curl_easy_setopt(c, CURLOPT_URL, wire.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    applyTransferDefaults(c, options.connectTimeoutMs);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_NOPROXY, noProxy.c_str());
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onData);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);

@@ -1,32 +1,62 @@
 #include "app/paths.h"
+#include "charbase/gbk.h"
+#include "mirror/embedded.h"
+#include "online/mirror_list.h"
+#include "online/site.h"
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
 #include "ui/app/settings_failure_notice.h"
 #include "ui/app/translations.h"
+#include "ui/online/online_windows.h"
+#include "ui/web/embedded_browser.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    corvanta::ui::registerBrowserSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Corvanta"_s);
     corvanta::ui::installQtTranslations();
+    corvanta::ui::installOnlineOpeners();
+
+    // The built-in mirror answers for every "local" entry of the mirror list
+    // (the screenshot tour's pages too).
+    // It starts on first use (a bind and a thread) and opens its database at
+    // the first duplicate query.
+    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    corvanta::online::setLocalMirrorStarter([programDir] {
+        return corvanta::mirror::startEmbeddedMirror(
+            corvanta::mirror::defaultEmbeddedOptions(programDir, corvanta::app::appVersion()));
+    });
 
     // Hidden: "--screenshot DIR" writes pictures of the windows and exits.
     // Decided before the paths: the tour keeps to a data root of its own.
     const QStringList args = QApplication::arguments();
     const qsizetype shot = args.indexOf(u"--screenshot"_s);
-    if (shot > 0 && shot + 1 < args.size()) return corvanta::ui::runScreenshotTour(args.at(shot + 1));
+    if (shot > 0 && shot + 1 < args.size()) {
+        const int status = corvanta::ui::runScreenshotTour(args.at(shot + 1));
+        corvanta::mirror::stopEmbeddedMirror();
+        return status;
+    }
 
     corvanta::app::setAppPaths(corvanta::app::resolveAppPaths(corvanta::app::PathEnvironment::fromProcess()));
+
+    // Mirror 1 is the mirror in use until the mirror selection has chosen one.
+    const auto mirrors = corvanta::online::loadMirrorList(
+        corvanta::online::defaultMirrorListPaths(corvanta::toUtf8(corvanta::app::appPaths().dataRoot)));
+    corvanta::online::setMirror1Base(corvanta::online::resolveMirror(mirrors.entries[0]));
 
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);
     corvanta::ui::reportSettingsWriteFailures(&window);
     window.showAsSaved();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    corvanta::mirror::stopEmbeddedMirror();
+    return status;
 }

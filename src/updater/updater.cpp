@@ -3,10 +3,9 @@
 #include "app/paths.h"
 #include "app/settings_store.h"
 #include "charbase/gbk.h"
+#include "online/curl_setup.h"
 #include "online/version.h"
 #include "updater/minisign.h"
-
-#include <curl/curl.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -73,19 +72,19 @@ UpdateResult download(const std::string& url, const std::string& path, const Upd
     if (d.file == nullptr)
         return r.outcome = noSpace(errno) ? Outcome::DiskFull : Outcome::CannotInstall,
                r.detail = path + ": " + std::strerror(errno), r;
+    online::initialiseCurl();
     CURL* c = curl_easy_init();
+    if (c == nullptr) {
+        std::fclose(d.file);
+        return r.outcome = Outcome::Network, r.detail = "no HTTP client", r;
+    }
+    online::applyTransferDefaults(c, request.connectTimeoutMs);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
     // A stalled transfer ends after a minute below 16 bytes a second.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 16L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, kMaxPackageBytes);
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onData);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &d);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);

@@ -15,14 +15,6 @@ namespace {
 
 const std::string kShortlist = CORVANTA_FIXTURES_DIR "/assess/shortlist_lanlu.txt";
 
-int kangxi(const char* utf8)
-{
-    int sum = 0;
-    for (const auto& unit : corvanta::cutUnits(G(utf8), 2))
-        sum += corvanta::kangxiStrokes(unit);
-    return sum;
-}
-
 } // namespace
 
 // Needs the character tables.
@@ -31,16 +23,10 @@ TEST(AssessCli, EvaluateSummaryGivesBodyAndWholeSums)
     const CliResult r =
         runCli({"evaluate", "--prefix", "苏州", "--body", "澜鹭", "--suffix", "软件有限公司", "--summary"});
     ASSERT_EQ(r.code, 0) << r.err;
-    const int whole = 22 + 6 + 21 + 23 + kangxi("软件有限公司");
-    int folded = whole;
-    for (int i = 0; i < 4; ++i)
-        folded = folded >= 82 ? folded - 80 : folded;
+    // 蘇22 州6 瀾21 鷺23 軟11 件6 有6 限14 公4 司5: 118 folds to 38, 半吉.
     EXPECT_EQ(r.out, "part\tsum\tfolded\tscore\n"
                      "body\t44\t44\t98\n"
-                     "whole\t" +
-                         std::to_string(whole) + "\t" + std::to_string(folded) + "\t" +
-                         std::to_string(corvanta::luckScore(folded)) + "\n");
-    EXPECT_GT(whole, 72);
+                     "whole\t118\t38\t99\n");
 }
 
 TEST(AssessCli, EvaluatePrintsTheReportPage)
@@ -77,10 +63,7 @@ TEST(AssessCli, AttributesListOneRowPerName)
 TEST(AssessCli, AttributesOfLanLu)
 {
     const CliResult r = runCli({"attributes", "澜鹭"});
-    const std::string elements =
-        corvanta::toUtf8(corvanta::traditionalForm(G("澜")) + "(" + corvanta::fiveElementOf(G("澜")) + ")" +
-                         corvanta::traditionalForm(G("鹭")) + "(" + corvanta::fiveElementOf(G("鹭")) + ")");
-    EXPECT_NE(r.out.find("澜鹭\t澜(lan)鹭(lu)\t澜(15)鹭(18)\t33\t澜(21)鹭(23)\t44\t" + elements + "\n"),
+    EXPECT_NE(r.out.find("澜鹭\t澜(lan)鹭(lu)\t澜(15)鹭(18)\t33\t澜(21)鹭(23)\t44\t瀾(水)鷺(火)\n"),
               std::string::npos)
         << r.out;
 }

@@ -21,6 +21,16 @@ TEST(CliCharbase, LookupPrintsOneRowPerUnit)
                      "垚\t-1\t9\t\t土\t垚\n");
 }
 
+TEST(CliCharbase, LookupOfAnAsciiLedUnitKnowsNothing)
+{
+    // "1号" cuts into the unit of "1" and the lead byte of 号 (shown as U+FFFD),
+    // which no table holds; the lone trail byte is no unit.
+    const CliResult r = runCli({"lookup", "1号"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "char\tsimplified\tkangxi\tpinyin\telement\ttraditional\n"
+                     "1\uFFFD\t-1\t0\t\t未\t1\uFFFD\n");
+}
+
 TEST(CliCharbase, LuckPrintsFoldedClassAndScore)
 {
     const CliResult r = runCli({"luck", "26", "82", "161", "482", "0", "-3"});

@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
+
+#include <unistd.h>
 
 using namespace corvanta;
 using corvanta::test::G;
@@ -54,26 +60,15 @@ TEST(CliGenerate, CombinationOfThreeCharactersGivesSixRowsWithTheirValues)
     const auto r = runCli({"generate", "--mode", "combination", "--chars", "美达易", "--length", "2",
                            "--prefix", "", "--suffix", ""});
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto table = rows(r.out);
-    const std::vector<std::string> bodies = {"美达", "美易", "达美", "达易", "易美", "易达"};
-    ASSERT_EQ(table.size(), bodies.size());
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const auto& f = table[i];
-        ASSERT_EQ(f.size(), 8u);
-        const std::string body = G(bodies[i]);
-        const std::string a = body.substr(0, 2), b = body.substr(2);
-        const int kangxi = kangxiStrokes(a) + kangxiStrokes(b);
-        EXPECT_EQ(f[0], std::to_string(i + 1));
-        EXPECT_EQ(f[1], bodies[i]);
-        EXPECT_EQ(f[2], std::to_string(simplifiedStrokes(a) + simplifiedStrokes(b)));
-        EXPECT_EQ(f[3], test::U(traditionalForm(a) + traditionalForm(b)));
-        EXPECT_EQ(f[4], std::to_string(kangxi));
-        EXPECT_EQ(f[5], test::U(fiveElementOf(a) + fiveElementOf(b)));
-        EXPECT_EQ(f[6], std::to_string(luckScore(kangxi)));
-        EXPECT_EQ(f[7], bodies[i]);
-    }
-    EXPECT_EQ(table[3][3], "達易");
-    EXPECT_EQ(table[0][2], "15"); // 美 9 + 达 6
+    // 美 9/9 水, 达 6/16 (達) 火, 易 8/8 火; 25, 17 and 24 are all 吉.
+    EXPECT_EQ(r.out,
+              "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\n"
+              "1\t美达\t15\t美達\t25\t水火\t100\t美达\n"
+              "2\t美易\t17\t美易\t17\t水火\t100\t美易\n"
+              "3\t达美\t15\t達美\t25\t火水\t100\t达美\n"
+              "4\t达易\t14\t達易\t24\t火火\t100\t达易\n"
+              "5\t易美\t17\t易美\t17\t火水\t100\t易美\n"
+              "6\t易达\t14\t易達\t24\t火火\t100\t易达\n");
 }
 
 TEST(CliGenerate, AutoMode1WithRestrictedFirstCharacter)
@@ -217,6 +212,90 @@ std::string elementChar(const char* element, int skip = 0)
 }
 
 } // namespace
+
+namespace {
+
+// A private directory holding pool files, removed at the end.
+struct PoolDir {
+    std::filesystem::path path;
+    explicit PoolDir(const std::string& sub)
+    {
+        path = std::filesystem::temp_directory_path() /
+               ("corvanta-cli-pools-" + std::to_string(::getpid()) + "-" + sub);
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~PoolDir() { std::filesystem::remove_all(path); }
+    void write(const std::filesystem::path& dir, const char* name, const std::string& gbk) const
+    {
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / name, std::ios::binary) << gbk;
+    }
+};
+
+std::set<std::string> bodiesOf(const std::string& out)
+{
+    std::set<std::string> bodies;
+    for (const auto& f : rows(out))
+        bodies.insert(f.at(7));
+    return bodies;
+}
+
+// Sets an environment variable for one test and puts the old value back.
+struct EnvGuard {
+    std::string name;
+    std::optional<std::string> old;
+    EnvGuard(std::string n, const std::string& value) : name(std::move(n))
+    {
+        if (const char* v = std::getenv(name.c_str())) old = v;
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~EnvGuard()
+    {
+        if (old)
+            ::setenv(name.c_str(), old->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+};
+
+} // namespace
+
+TEST(CliGenerate, PoolsComeFromTheDataDirectory)
+{
+    const std::vector<std::string> run = {"generate", "--mode",   "auto1", "--length", "2", "--seed",
+                                          "3",        "--prefix", "",      "--suffix", ""};
+    // The desktop program's data directory under XDG_DATA_HOME.
+    const PoolDir home("home");
+    const EnvGuard guard("XDG_DATA_HOME", home.path.string());
+    const EnvGuard noCache("XDG_CACHE_HOME", (home.path / "cache").string());
+    home.write(home.path / "Velmara" / "Corvanta", "two_char_pool.txt", G("甲乙"));
+    const auto fromHome = runCli(run);
+    ASSERT_EQ(fromHome.code, 0) << fromHome.err;
+    EXPECT_EQ(bodiesOf(fromHome.out), (std::set<std::string>{"甲乙", "乙甲"}));
+
+    // --data-dir names another directory; its pool wins over both.
+    const PoolDir other("other");
+    other.write(other.path, "two_char_pool.txt", G("丙丁"));
+    auto named = run;
+    named.insert(named.end(), {"--data-dir", other.path.string()});
+    const auto fromOther = runCli(named);
+    ASSERT_EQ(fromOther.code, 0) << fromOther.err;
+    EXPECT_EQ(bodiesOf(fromOther.out), (std::set<std::string>{"丙丁", "丁丙"}));
+
+    auto missing = run;
+    missing.insert(missing.end(), {"--data-dir", (other.path / "absent").string()});
+    const auto refused = runCli(missing);
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("--data-dir"), std::string::npos) << refused.err;
+
+    // Without a data directory of its own the built-in pools serve.
+    const PoolDir empty("empty");
+    const EnvGuard emptyHome("XDG_DATA_HOME", empty.path.string());
+    const auto builtIn = runCli(run);
+    ASSERT_EQ(builtIn.code, 0) << builtIn.err;
+    EXPECT_GT(bodiesOf(builtIn.out).size(), 100u);
+}
 
 TEST(CliFilter, EdgeCasesOfEachPage)
 {

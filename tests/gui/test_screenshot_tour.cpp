@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "ui/app/screenshot_tour.h"
 #include "watchdog.h"
+#include "web_test_support.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -57,5 +58,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScreenshotTourTest)
+CORVANTA_BROWSER_TEST_MAIN(ScreenshotTourTest)
 #include "test_screenshot_tour.moc"

@@ -94,6 +94,10 @@ void registerMainCommands(MainWindow& w)
     d.on(Command::StartCalculator, [&w](const CommandArgs&) { startCalculator(&w); });
     d.on(Command::OpenTextEditor, [&w](const CommandArgs&) { openNotepad(&w, w.paths().dataDir); });
     // Windows of the other subsystems register their openers below.
+    d.on(Command::Evaluate, [&w](const CommandArgs& a) { w.openEvaluation(fromGbk(a.body)); });
+    d.on(Command::OpenAttributePages, [&w](const CommandArgs&) { w.openAttributeWindow(); });
+    d.on(Command::OpenShortlist, [&w](const CommandArgs&) { w.openShortlistWindow(); });
+    d.on(Command::OpenBalance, [&w](const CommandArgs&) { w.openBalanceWindow(); });
 }
 
 } // namespace corvanta::ui

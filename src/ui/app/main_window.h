@@ -80,6 +80,12 @@ public:
     std::filesystem::path dataDir() const;
     void showStatus(const QString& text);
 
+    // The assessment windows (main_window_assess.cpp).
+    void openEvaluation(const QString& body);
+    void openAttributeWindow();
+    void openShortlistWindow();
+    void openBalanceWindow();
+
     ResultListModel* resultModel() const { return model_; }
     const app::SettingsStore& settings() const { return store_; }
     const app::AppPaths& paths() const { return paths_; }

@@ -74,9 +74,7 @@ TEST(Export, AttributeLineOfLanLu)
     EXPECT_EQ(first.substr(10, 24), padRight(G("澜(lan)鹭(lu)"), 24));
     EXPECT_EQ(first.substr(34, 20), padRight(G("澜(15)鹭(18)"), 20));
     EXPECT_EQ(first.substr(54, 20), padRight(G("澜(21)鹭(23)"), 20));
-    EXPECT_TRUE(first.ends_with(padRight(traditionalForm(G("澜")) + "(" + fiveElementOf(G("澜")) + ")" +
-                                             traditionalForm(G("鹭")) + "(" + fiveElementOf(G("鹭")) + ")",
-                                         20)));
+    EXPECT_TRUE(first.ends_with(padRight(G("瀾(水)鷺(火)"), 20)));
     EXPECT_EQ(first.size(), 94u);
 }
 

@@ -99,9 +99,8 @@ TEST(Pages, RowShowsLinksIconAndAttributeTexts)
     EXPECT_NE(row.find("<a href=\"ok.htm?name=%C0%BD%F0%D8\"><img border=\"0\" src=\"arrow_200.gif\""),
               std::string::npos);
     EXPECT_NE(row.find(G("澜(21)鹭(23) <font color=\"#C0C0C0\">总:44</font>")), std::string::npos);
-    EXPECT_NE(row.find(G("澜(") + pinyinOf(G("澜")) + G(")鹭(") + pinyinOf(G("鹭")) + ")"),
-              std::string::npos);
-    EXPECT_NE(row.find(traditionalForm(G("澜")) + "(" + fiveElementOf(G("澜")) + ")"), std::string::npos);
+    EXPECT_NE(row.find(G("澜(lan)鹭(lu)")), std::string::npos);
+    EXPECT_NE(row.find(G("瀾(水)")), std::string::npos);
     EXPECT_EQ(row.find(G("替换")), std::string::npos);
 
     const std::string removeRow = attributeRow(G("澜鹭"), PageKind::Shortlist);

@@ -122,3 +122,20 @@ TEST_F(Lookup, CoverageOfTheGb2312Block)
     EXPECT_EQ(noKangxi, 83);
     EXPECT_EQ(noElement, 89);
 }
+
+TEST_F(Lookup, AsciiLedUnitIsSearchedWhole)
+{
+    // A name cut out of step ("1号") hands the lookups a unit whose first byte
+    // is a digit; the tables' own digits and marks must not answer for it.
+    for (const char* lead : {"1", "2", "6", "a", "{", "|", "-"}) {
+        const std::string unit = std::string(lead) + G("号").substr(0, 1);
+        EXPECT_EQ(kangxiStrokes(unit), 0) << lead;
+        EXPECT_GBK_EQ(fiveElementOf(unit), "未") << lead;
+        EXPECT_EQ(simplifiedStrokes(unit), -1) << lead;
+        EXPECT_EQ(pinyinOf(unit), "") << lead;
+    }
+    // Under an override holding the digit as a key the whole unit still misses.
+    setKangxiOverride("1-5/");
+    EXPECT_EQ(kangxiStrokes("1" + G("号").substr(0, 1)), 0);
+    EXPECT_EQ(kangxiStrokes("1"), 5);
+}

@@ -498,3 +498,30 @@ TEST(TraditionalMap, SortedDistinctPairs)
     for (const auto& [in, out] : cases)
         EXPECT_GBK_EQ(traditionalForm(G(in)), out) << in;
 }
+
+// Counts where the dictionary index alone gives a wrong figure: residuals
+// below both printed counts (radical in full form), known slips of the index,
+// and a form the index lacks (叄). Name study counts them as below.
+TEST(CharTables, NameStudyCounts)
+{
+    // Printed count over the index's residual; slips of the index (old forms
+    // 幷 and 幵 counted, 馬 short of a stroke); no residual for the form 叄,
+    // whose stand-in 叁 must not answer; then counts right before that stay.
+    const std::pair<const char*, int> counts[] = {
+        {"斌", 12}, {"紫", 12}, {"露", 21}, {"政", 9},  {"整", 16}, {"雌", 14}, {"兴", 16}, {"璐", 18},
+        {"樨", 16}, {"柴", 10}, {"疵", 11}, {"毒", 9},  {"岿", 21}, {"虏", 13}, {"涩", 18}, {"啸", 16},
+        {"些", 8},  {"卸", 9},  {"衅", 26}, {"锈", 21}, {"绣", 19}, {"嘘", 15}, {"御", 12}, {"狱", 15},
+        {"凿", 28}, {"致", 10}, {"嘴", 16}, {"毓", 14}, {"墀", 15}, {"璺", 20}, {"赀", 13}, {"砦", 11},
+        {"眦", 11}, {"鹉", 19}, {"箫", 19}, {"訾", 13}, {"髭", 16}, {"滕", 16}, {"迸", 13}, {"饼", 15},
+        {"妍", 7},  {"笄", 10}, {"岍", 7},  {"趼", 11}, {"犸", 14}, {"叁", 11}, {"萧", 18}, {"鹭", 23},
+        {"苏", 22}, {"澜", 21}};
+    for (const auto& [ch, n] : counts)
+        EXPECT_EQ(kangxiStrokes(G(ch)), n) << ch;
+}
+
+TEST(CharTables, NumeralsCountByValue)
+{
+    const char* numerals[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+    for (int value = 1; value <= 10; ++value)
+        EXPECT_EQ(kangxiStrokes(G(numerals[value - 1])), value) << numerals[value - 1];
+}

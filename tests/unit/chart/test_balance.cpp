@@ -1,3 +1,4 @@
+#include "charbase/lookup.h"
 #include "chart/balance.h"
 #include "support/gbk_test.h"
 
@@ -185,4 +186,39 @@ TEST(Balance, WindowItemsAndDefaults)
     EXPECT_EQ(defaultBirthFieldIndex(BirthField::Month, 2026, 12, 13), 11);
     EXPECT_EQ(defaultBirthFieldIndex(BirthField::Day, 2026, 12, 13), 12);
     EXPECT_EQ(defaultBirthFieldIndex(BirthField::Hour, 2026, 12, 13), 0);
+}
+
+// A surname is its own character: 于 is counted as 于, not as the 於 of the
+// general word, while the company-name lookup keeps the word's form.
+TEST(Balance, SurnamesCountInTheirOwnForm)
+{
+    struct Case {
+        const char* surname;
+        int surnameCount;
+        const char* general; // the general word's form
+        int generalCount;
+    };
+    const Case cases[] = {
+        {"于", 3, "於", 8},  {"余", 7, "餘", 16},  {"郁", 13, "鬱", 29},
+        {"朴", 6, "樸", 16}, {"党", 10, "黨", 20}, {"范", 11, "範", 15},
+    };
+    for (const Case& c : cases) {
+        FakeBalanceView view(G(c.surname), G("三"), kExampleBirth);
+        runBalanceAnalysis(view);
+        // 三 counts 3; 天格 = surname + 1, 人格 = surname + 3.
+        const std::string strokes =
+            G("康熙字:") + G(c.surname) + G("三  康熙笔画:") + std::to_string(c.surnameCount + 3) + "  ";
+        EXPECT_NE(view.box.find(strokes), std::string::npos) << c.surname;
+        const std::string grids = G("天格:") + std::to_string(c.surnameCount + 1) + G("  地格:4  人格:") +
+                                  std::to_string(c.surnameCount + 3) + "  ";
+        EXPECT_NE(view.box.find(grids), std::string::npos) << c.surname;
+
+        EXPECT_EQ(kangxiStrokes(G(c.surname)), c.generalCount) << c.surname;
+        EXPECT_GBK_EQ(traditionalForm(G(c.surname)), c.general) << c.surname;
+    }
+    // The given name is no surname: 于 there keeps the general word's count.
+    FakeBalanceView given(G("张"), G("于"), kExampleBirth);
+    runBalanceAnalysis(given);
+    EXPECT_NE(given.box.find(G("康熙字:張於  康熙笔画:19  ")), std::string::npos);
+    EXPECT_GBK_EQ(traditionalForm(G("丰云")), "豐雲");
 }

@@ -223,3 +223,92 @@ TEST(RebuildResults, NumbersFromOneWithTheCurrentAffixes)
     EXPECT_TRUE(view.generateEnabled);
     EXPECT_TRUE(view.followUpVisible);
 }
+
+// Each character position reads its own tick box and its own from/to lists:
+// only the character at that position decides, and a range from 5 to 6 keeps
+// counts 5 and 6 (from above to would keep nothing).
+TEST(FilterStrokes, EachPositionReadsItsOwnRange)
+{
+    const std::string five = charWithStrokes(5), six = charWithStrokes(6), seven = charWithStrokes(7);
+    const std::string one = charWithStrokes(1);
+    struct Position {
+        const char* box;
+        const char* from;
+        const char* to;
+    };
+    const Position positions[] = {
+        {"选择框51", "组合框7", "组合框8"},
+        {"选择框2", "组合框4", "组合框3"},
+        {"选择框3", "组合框6", "组合框5"},
+        {"选择框52", "组合框9", "组合框10"},
+    };
+    for (std::size_t k = 0; k < 4; ++k) {
+        HeadlessFilterView view;
+        view.page = 1;
+        view.tick(positions[k].box);
+        // Every list of every position holds a value; only the ticked ones count.
+        for (const auto& p : positions) {
+            view.combos[p.from] = 1;
+            view.combos[p.to] = 1;
+        }
+        view.combos[positions[k].from] = 5;
+        view.combos[positions[k].to] = 6;
+        auto body = [&](const std::string& at) {
+            std::string b;
+            for (std::size_t i = 0; i < 4; ++i)
+                b += i == k ? at : one;
+            return b;
+        };
+        EXPECT_EQ(kept(view, {body(five), body(six), body(seven), body(one)}),
+                  (std::vector<std::string>{body(five), body(six)}))
+            << "position " << k + 1;
+    }
+}
+
+TEST(FilterPinyin, EachPositionReadsItsOwnBox)
+{
+    // 美 mei, 达 da, 易 yi, 信 xin.
+    const std::string chars[] = {G("美"), G("达"), G("易"), G("信")};
+    struct Position {
+        const char* box;
+        const char* edit;
+    };
+    const Position positions[] = {
+        {"选择框54", "编辑框7"}, {"选择框6", "编辑框2"}, {"选择框7", "编辑框3"}, {"选择框55", "编辑框8"}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        HeadlessFilterView view;
+        view.page = 2;
+        view.tick(positions[k].box);
+        // The other boxes hold a reading no body has at that place.
+        for (const auto& p : positions)
+            view.edits[p.edit] = "zzz";
+        view.edits[positions[k].edit] = "XIN";
+        std::string wanted, other;
+        for (std::size_t i = 0; i < 4; ++i) {
+            wanted += i == k ? chars[3] : chars[i == 3 ? 0 : i];
+            other += chars[i == 3 ? 0 : i];
+        }
+        EXPECT_EQ(kept(view, {wanted, other}), (std::vector<std::string>{wanted})) << "position " << k + 1;
+    }
+}
+
+TEST_F(FilterElements, MustHaveAndMustNotNeedTheirBoxTicked)
+{
+    // Element boxes ticked under an unticked condition box test nothing.
+    const std::vector<std::string> bodies = {metal + water, fire + fire2, wood + wood};
+    HeadlessFilterView mustHave;
+    for (const char* e : {"选择框20", "选择框21", "选择框22"})
+        mustHave.tick(e);
+    EXPECT_EQ(kept(mustHave, bodies), bodies);
+
+    HeadlessFilterView mustNot;
+    for (const char* e : {"选择框26", "选择框27", "选择框28", "选择框29", "选择框30"})
+        mustNot.tick(e);
+    EXPECT_EQ(kept(mustNot, bodies), bodies);
+
+    // Ticked, the same boxes do test.
+    mustNot.tick("选择框25");
+    EXPECT_TRUE(kept(mustNot, bodies).empty());
+    mustHave.tick("选择框19");
+    EXPECT_TRUE(kept(mustHave, bodies).empty());
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 using namespace corvanta;
@@ -337,4 +338,126 @@ TEST(Combination, RepeatedCharactersInTheListStillGiveEachBodyOnce)
     runCombination(ctx, splitChars(G("美美达")));
     EXPECT_EQ(bodiesOf(run.view), (std::vector<std::string>{G("美达"), G("达美")}));
     expectNumberedAndDistinct(run.view);
+}
+
+namespace {
+
+// Characters of GB2312 ordinals [from, from + n): disjoint runs make pools
+// whose characters tell where a body came from.
+std::string charRun(int from, int n)
+{
+    std::string text;
+    for (int i = from; i < from + n; ++i)
+        text += gb2312Char(i);
+    return text;
+}
+
+bool allUnitsIn(const std::string& body, const std::string& pool)
+{
+    const auto units = splitChars(pool);
+    const std::set<std::string> allowed(units.begin(), units.end());
+    for (const auto& u : splitChars(body))
+        if (!allowed.count(u)) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(AutoMode1, EachLengthDrawsFromItsOwnPool)
+{
+    const std::string twoCharPool = charRun(0, 20), longPool = charRun(100, 20);
+    for (int length : {2, 3, 4}) {
+        Harness run;
+        run.data.twoCharPool = twoCharPool;
+        run.data.longPool = longPool;
+        run.auto1(length);
+        ASSERT_GT(run.view.rows.size(), 100u) << length;
+        for (const auto& row : run.view.rows) {
+            ASSERT_EQ(row.body.size(), static_cast<std::size_t>(2 * length));
+            EXPECT_TRUE(allUnitsIn(row.body, length == 2 ? twoCharPool : longPool))
+                << length << " " << test::U(row.body);
+        }
+    }
+}
+
+TEST(AutoMode1, EachRestrictedTextTakesItsOwnPlace)
+{
+    const std::string pool = charRun(100, 20);
+    const std::string fixed = G("水");
+    ASSERT_FALSE(allUnitsIn(fixed, pool));
+    for (int length : {3, 4}) {
+        for (int place = 1; place <= length; ++place) {
+            Harness run;
+            run.data.longPool = pool;
+            run.view.boxes[restrictedBox(place)] = fixed;
+            run.auto1(length);
+            ASSERT_FALSE(run.view.rows.empty());
+            for (const auto& row : run.view.rows) {
+                const auto units = splitChars(row.body);
+                ASSERT_EQ(units.size(), static_cast<std::size_t>(length));
+                for (int i = 1; i <= length; ++i) {
+                    if (i == place)
+                        EXPECT_EQ(units[i - 1], fixed) << length << " " << place << " " << test::U(row.body);
+                    else
+                        EXPECT_TRUE(allUnitsIn(units[i - 1], pool)) << length << " " << place;
+                }
+            }
+        }
+    }
+}
+
+TEST(DrawDistinct, EveryPoolPositionIsEquallyLikely)
+{
+    // Chi-square over ten positions (nine degrees of freedom): 27.88 is the
+    // 0.1 % bound. A draw that misses part of the pool lands far beyond it.
+    const std::vector<std::string> pool = splitChars(charRun(0, 10));
+    RandomSource random(std::uint64_t{20261213});
+    constexpr int kDraws = 20000;
+    std::map<std::string, int> first, second;
+    for (int i = 0; i < kDraws; ++i) {
+        const auto units = splitChars(drawDistinct(pool, 2, random));
+        ASSERT_EQ(units.size(), 2u);
+        ++first[units[0]];
+        ++second[units[1]];
+    }
+    for (const auto* counts : {&first, &second}) {
+        double chiSquare = 0;
+        const double expected = kDraws / 10.0;
+        for (const auto& unit : pool) {
+            const auto it = counts->find(unit);
+            const double observed = it == counts->end() ? 0 : it->second;
+            chiSquare += (observed - expected) * (observed - expected) / expected;
+        }
+        EXPECT_LT(chiSquare, 27.88) << (counts == &first ? "first" : "second");
+    }
+}
+
+TEST(AutoMode2, TwoCharactersTakeExactlyThirtyWholeWordsFirst)
+{
+    // Words made of one run of characters, random pairs of another: a row
+    // shows which kind of draw made it.
+    const std::string wordChars = charRun(0, 100);
+    const auto wc = splitChars(wordChars);
+    std::string words;
+    for (std::size_t a = 0; a < wc.size(); ++a)
+        for (std::size_t b = 0; b < wc.size(); ++b)
+            if (a != b) words += wc[a] + wc[b];
+    const std::string pairChars = charRun(1000, 50);
+    Harness run;
+    run.data.wordList = words;
+    run.data.longPool = pairChars;
+    run.auto2(2);
+    ASSERT_GT(run.view.rows.size(), 200u);
+    std::size_t wordRows = 0;
+    for (std::size_t i = 0; i < run.view.rows.size(); ++i) {
+        const std::string& body = run.view.rows[i].body;
+        const bool word = allUnitsIn(body, wordChars);
+        EXPECT_TRUE(word || allUnitsIn(body, pairChars)) << test::U(body);
+        if (word) {
+            ++wordRows;
+            EXPECT_EQ(wordRows, i + 1) << "a word after a pair: row " << i + 1;
+        }
+    }
+    // The thirty word draws of this seed are all different.
+    EXPECT_EQ(wordRows, 30u);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace corvanta;
 using namespace corvanta::generate;
 using corvanta::test::G;
@@ -57,25 +59,15 @@ TEST(ResultList, RowCarriesTotalsOverTheWholeNameAndClassesOfTheBodyOnly)
     ASSERT_EQ(view.rows.size(), 1u);
     const NameCandidate& row = view.rows[0];
 
-    const std::string full = G("苏州美达软件有限公司");
-    int simplified = 0, kangxi = 0;
-    std::string traditional;
-    for (const auto& ch : splitChars(full)) {
-        simplified += simplifiedStrokes(ch);
-        kangxi += kangxiStrokes(ch);
-        traditional += traditionalForm(ch);
-    }
     EXPECT_EQ(row.number, 1);
     EXPECT_GBK_EQ(row.fullName, "苏州美达软件有限公司");
     EXPECT_GBK_EQ(row.body, "美达");
-    EXPECT_EQ(row.simplifiedTotal, simplified);
-    EXPECT_EQ(row.kangxiTotal, kangxi);
-    EXPECT_EQ(row.traditionalText, traditional);
+    // 苏7 州6 美9 达6 软8 件6 有6 限8 公4 司5; Kangxi 蘇22 州6 美9 達16 軟11 件6 有6 限14 公4 司5.
+    EXPECT_EQ(row.simplifiedTotal, 65);
+    EXPECT_EQ(row.kangxiTotal, 99);
     EXPECT_GBK_EQ(row.traditionalText, "蘇州美達軟件有限公司");
-    EXPECT_EQ(row.fiveElements, fiveElementOf(G("美")) + fiveElementOf(G("达")));
-    EXPECT_EQ(row.fiveElements.size(), 4u);
-    EXPECT_EQ(row.score, luckScore(kangxi));
-    EXPECT_NE(row.score, 0);
+    EXPECT_GBK_EQ(row.fiveElements, "水火"); // the body's classes only
+    EXPECT_EQ(row.score, 98);                // 99 folds to 19, 凶
 }
 
 TEST(ResultList, RepeatsAreDroppedWithoutGapsAndTheSharedTextsFollowTheRows)
@@ -164,4 +156,33 @@ TEST(RunControls, GenerationAndRebuildDifferInHelpListAndStatus)
         else
             EXPECT_TRUE(view.statusTexts.empty());
     }
+}
+
+TEST(ResultList, BodySlicesFollowTheRowsAndANewRun)
+{
+    HeadlessMainView view;
+    ResultList results;
+    results.beginRunList(view, RunKind::Generation);
+    for (const char* body : {"美达", "易通", "华信康"})
+        results.add(view, G(body));
+    struct Case {
+        std::size_t first, count;
+        std::vector<std::string> bodies;
+    };
+    const Case cases[] = {
+        {0, 25, {G("美达"), G("易通"), G("华信康")}},
+        {1, 1, {G("易通")}},
+        {2, 5, {G("华信康")}},
+        {3, 25, {}},
+        {40, 25, {}},
+    };
+    for (const Case& c : cases) {
+        const ResultList::BodySlice slice = results.bodiesSlice(c.first, c.count);
+        EXPECT_EQ(slice.total, 3u);
+        EXPECT_EQ(slice.bodies, c.bodies) << c.first << "+" << c.count;
+    }
+    results.beginRunList(view, RunKind::Rebuild);
+    results.add(view, G("云腾"));
+    EXPECT_EQ(results.bodiesSlice(0, 25).total, 1u);
+    EXPECT_EQ(results.bodiesSlice(0, 25).bodies, std::vector<std::string>{G("云腾")});
 }

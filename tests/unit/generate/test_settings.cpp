@@ -79,18 +79,16 @@ TEST(AffixAttributes, SumsTheLookupsCharacterByCharacter)
     EXPECT_EQ(affixAttributes(""), AffixAttributes{});
     const std::string prefix = G("苏州");
     const AffixAttributes a = affixAttributes(prefix);
-    EXPECT_EQ(a.simplifiedTotal, simplifiedStrokes(G("苏")) + simplifiedStrokes(G("州")));
-    EXPECT_EQ(a.kangxiTotal, kangxiStrokes(G("苏")) + kangxiStrokes(G("州")));
-    EXPECT_EQ(a.traditionalText, traditionalForm(G("苏")) + traditionalForm(G("州")));
     EXPECT_EQ(a.simplifiedTotal, 7 + 6);
+    EXPECT_EQ(a.kangxiTotal, 22 + 6);
+    EXPECT_GBK_EQ(a.traditionalText, "蘇州");
 
     // A leading ASCII mark shifts the cut: "@" + half of 苏 is one unit, and
     // a unit outside the tables adds -1.
+    // The units are "@" + CB, D5 D6 (罩, 13 strokes, Kangxi 14); DD is left over.
     const AffixAttributes shifted = affixAttributes("@" + prefix);
-    int expected = 0;
-    for (const auto& unit : splitChars("@" + prefix))
-        expected += simplifiedStrokes(unit);
-    EXPECT_EQ(shifted.simplifiedTotal, expected);
+    EXPECT_EQ(shifted.simplifiedTotal, -1 + 13);
+    EXPECT_EQ(shifted.kangxiTotal, 0 + 14);
 }
 
 TEST(AffixAttributes, HugeServerCorrectionsDoNotOverflowTheKangxiTotal)

@@ -1,0 +1,82 @@
+#include "ui/online/online_screenshots.h"
+
+#include "app/paths.h"
+#include "charbase/gbk.h"
+#include "online/content.h"
+#include "online/mirror_list.h"
+#include "online/site.h"
+#include "ui/online/content_viewer.h"
+#include "ui/online/dictionary_viewer.h"
+#include "ui/online/document_download_viewer.h"
+#include "ui/online/duplicate_name_query.h"
+#include "ui/online/knowledge_viewer.h"
+#include "ui/online/online_windows.h"
+#include "ui/web/embedded_browser.h"
+
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace corvanta::ui {
+
+using namespace Qt::StringLiterals;
+using namespace corvanta::literals;
+
+namespace {
+
+// Pictures at the design size: maximized offscreen windows are huge.
+template <class W>
+bool shoot(W* w, const QSize& size, const std::function<bool(QWidget*, const QString&)>& save,
+           const QString& name)
+{
+    w->showNormal();
+    w->resize(size);
+    if constexpr (requires { w->browser(); }) w->browser()->waitUntilPainted(15000);
+    const bool ok = save(w, name);
+    w->close();
+    return ok;
+}
+
+void waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs && !done(); waited += 20) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+} // namespace
+
+bool runOnlineScreenshots(QWidget* main, const std::function<bool(QWidget*, const QString&)>& save)
+{
+    if (online::baseUrl().empty()) {
+        const auto list =
+            online::loadMirrorList(online::defaultMirrorListPaths(app::toFileSystemName(app::dataRoot())));
+        online::setMirror1Base(online::resolveMirror(list.entries[0]));
+    }
+    bool ok = true;
+    for (const auto& e : online::articleEntries()) {
+        if (e.caption != "二十四节气表") continue;
+        ok &= shoot(openArticle(main, e), {900, 640}, save, u"viewer-article.png"_s);
+    }
+    ok &= shoot(openDictionaryViewerOn(main, "水"_gbk), {900, 640}, save, u"viewer-dictionary.png"_s);
+    DictionaryViewer::setRequestedCharacter({});
+    ok &= shoot(openDocumentDownloadViewer(main), {900, 640}, save, u"viewer-documents.png"_s);
+
+    KnowledgeViewer* knowledge = openKnowledgeViewer(main);
+    waitFor([knowledge] { return knowledge->filled(); }, 10000);
+    ok &= shoot(knowledge, {900, 640}, save, u"viewer-knowledge.png"_s);
+
+    DuplicateNameQuery* query = openDuplicateNameQuery(main, "澜鹭"_gbk);
+    bool answered = false;
+    QObject::connect(query, &DuplicateNameQuery::queryFinished, query, [&answered] { answered = true; });
+    query->startQuery();
+    waitFor([&answered] { return answered; }, 15000);
+    ok &= save(query, u"duplicate-query.png"_s);
+    query->close();
+    return ok;
+}
+
+} // namespace corvanta::ui

@@ -1,0 +1,336 @@
+#include "ui/web/embedded_browser.h"
+
+#include "ui/charbase/gbk_text.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSet>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+
+#include <memory>
+
+namespace corvanta::ui {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray kLocalScheme = "corvanta-data"_ba;
+
+// Directories (canonical) whose files the program has shown; the handler
+// serves nothing else. GUI thread only, as are the handler's calls.
+QSet<QString>& servedDirectories()
+{
+    static QSet<QString> dirs;
+    return dirs;
+}
+
+QByteArray contentTypeOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"htm"_s || suffix == u"html"_s) return "text/html; charset=GBK"_ba;
+    if (suffix == u"gif"_s) return "image/gif"_ba;
+    if (suffix == u"png"_s) return "image/png"_ba;
+    if (suffix == u"jpg"_s || suffix == u"jpeg"_s) return "image/jpeg"_ba;
+    if (suffix == u"css"_s) return "text/css; charset=GBK"_ba;
+    if (suffix == u"txt"_s) return "text/plain; charset=GBK"_ba;
+    return "application/octet-stream"_ba;
+}
+
+class LocalPageHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        const QFileInfo info(job->requestUrl().path(QUrl::FullyDecoded));
+        const QString file = info.canonicalFilePath();
+        if (file.isEmpty() || !servedDirectories().contains(QFileInfo(file).absolutePath())) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto* body = new QBuffer(job);
+        body->setData(in.readAll());
+        job->reply(contentTypeOf(file), body);
+    }
+};
+
+void installLocalHandler(QWebEngineProfile* profile)
+{
+    if (profile->urlSchemeHandler(kLocalScheme)) return;
+    profile->installUrlSchemeHandler(kLocalScheme, new LocalPageHandler(profile));
+}
+
+bool isHttp(const QString& address)
+{
+    return address.startsWith(u"http://"_s, Qt::CaseInsensitive) ||
+           address.startsWith(u"https://"_s, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+// The page of one browser, and the throw-away page of a target=_blank link,
+// which only carries its first navigation back to the browser.
+class BrowserPage : public QWebEnginePage {
+public:
+    BrowserPage(EmbeddedBrowser* owner, bool popup, QObject* parent)
+        : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent), owner_(owner), popup_(popup)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+        if (!owner_) return false;
+        if (!popup_) return owner_->allowNavigation(url);
+        if (url.isEmpty() || url.scheme() == u"about"_s) return true;
+        // A new window is never opened: its link shows in the owner instead.
+        deleteLater();
+        if (owner_->allowNavigation(url)) owner_->load(url);
+        return false;
+    }
+
+    QWebEnginePage* createWindow(WebWindowType) override
+    {
+        if (!owner_) return nullptr;
+        return new BrowserPage(owner_, true, owner_);
+    }
+
+private:
+    QPointer<EmbeddedBrowser> owner_;
+    bool popup_;
+};
+
+void registerBrowserSchemes()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The engine shares its GL contexts; this must precede the application object.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QWebEngineUrlScheme scheme(kLocalScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+QUrl localPageUrl(const std::filesystem::path& file)
+{
+    const std::string abs = std::filesystem::absolute(file).lexically_normal().generic_string();
+    QUrl url;
+    url.setScheme(QString::fromLatin1(kLocalScheme));
+    url.setPath(QString::fromUtf8(abs.data(), static_cast<qsizetype>(abs.size())));
+    return url;
+}
+
+QUrl urlFromGbk(std::string_view gbkUrl)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    QByteArray encoded;
+    encoded.reserve(static_cast<qsizetype>(gbkUrl.size() * 3));
+    for (const char c : gbkUrl) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 || b <= 0x20 || c == '"' || c == '<' || c == '>' || c == '`' || c == '{' || c == '}' ||
+            c == '|' || c == '\\' || c == '^') {
+            encoded += '%';
+            encoded += hex[b >> 4];
+            encoded += hex[b & 0x0F];
+        } else {
+            encoded += c;
+        }
+    }
+    return QUrl::fromEncoded(encoded);
+}
+
+EmbeddedBrowser::EmbeddedBrowser(QWidget* parent) : QWidget(parent), layout_(new QStackedLayout(this))
+{
+    layout_->setContentsMargins(0, 0, 0, 0);
+}
+
+EmbeddedBrowser::~EmbeddedBrowser() = default;
+
+void EmbeddedBrowser::setBeforeNavigate(NavigationHook hook)
+{
+    hook_ = std::move(hook);
+}
+
+QWebEngineView* EmbeddedBrowser::view()
+{
+    if (view_) return view_;
+    installLocalHandler(QWebEngineProfile::defaultProfile());
+    view_ = new QWebEngineView(this);
+    view_->setPage(new BrowserPage(this, false, view_));
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        loading_ = false;
+        lastLoadOk_ = ok;
+        emit loadFinished(ok);
+    });
+    connect(view_, &QWebEngineView::urlChanged, this, &EmbeddedBrowser::urlChanged);
+    layout_->addWidget(view_);
+    return view_;
+}
+
+void EmbeddedBrowser::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!pending_.isEmpty() && !view_) load(pending_);
+}
+
+bool EmbeddedBrowser::allowNavigation(const QUrl& target)
+{
+    if (!hook_) return true;
+    ++hookDepth_;
+    const bool cancel = hook_(target);
+    --hookDepth_;
+    return !cancel;
+}
+
+void EmbeddedBrowser::load(const QUrl& url)
+{
+    pending_ = url;
+    loading_ = true;
+    if (hookDepth_ > 0) {
+        // Inside the engine's navigation callback: start the new load after it.
+        QTimer::singleShot(0, this, [this, url] { load(url); });
+        return;
+    }
+    view()->load(url);
+}
+
+void EmbeddedBrowser::navigate(const QUrl& url)
+{
+    load(url);
+}
+
+void EmbeddedBrowser::navigate(const QString& address)
+{
+    if (isHttp(address)) {
+        navigateGbk(toGbkLossy(address));
+    } else if (address.startsWith(QString::fromLatin1(kLocalScheme) + u':')) {
+        load(QUrl(address));
+    } else {
+        navigateFile(std::filesystem::path(address.toStdU16String()));
+    }
+}
+
+void EmbeddedBrowser::navigateFile(const std::filesystem::path& file)
+{
+    const QUrl url = localPageUrl(file);
+    const QString canonical = QFileInfo(url.path()).canonicalFilePath();
+    if (!canonical.isEmpty()) servedDirectories().insert(QFileInfo(canonical).absolutePath());
+    load(url);
+}
+
+void EmbeddedBrowser::navigateGbk(std::string_view gbkUrl)
+{
+    load(urlFromGbk(gbkUrl));
+}
+
+QUrl EmbeddedBrowser::currentUrl() const
+{
+    if (view_ && !view_->url().isEmpty()) return view_->url();
+    return pending_;
+}
+
+QString EmbeddedBrowser::currentAddress() const
+{
+    const QUrl url = currentUrl();
+    if (url.scheme() == QString::fromLatin1(kLocalScheme)) return url.path();
+    return url.toString();
+}
+
+void EmbeddedBrowser::back()
+{
+    if (view_) view_->back();
+}
+
+void EmbeddedBrowser::forward()
+{
+    if (view_) view_->forward();
+}
+
+bool EmbeddedBrowser::waitUntilPainted(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto spin = [&](const std::function<bool()>& done) {
+        while (!done() && clock.elapsed() < timeoutMs) {
+            QEventLoop loop;
+            QTimer::singleShot(2, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return done();
+    };
+    if (!view_ || !spin([this] { return !loading_; }) || !lastLoadOk_) return false;
+    if (!isVisible()) return true; // a hidden page gets no animation frames
+    // Two animation frames after the load: the page has been painted.
+    view_->page()->runJavaScript(
+        u"window.__painted = 0; requestAnimationFrame(() => requestAnimationFrame(() => window.__painted = 1));"_s);
+    auto painted = std::make_shared<bool>(false);
+    return spin([this, painted] {
+        if (!*painted)
+            view_->page()->runJavaScript(u"window.__painted"_s,
+                                         [painted](const QVariant& v) { *painted = v.toInt() == 1; });
+        return *painted;
+    });
+}
+
+bool EmbeddedBrowser::printTo(QPrinter* printer)
+{
+    if (!view_) return false;
+    QEventLoop loop;
+    bool ok = false;
+    const auto done = connect(view_, &QWebEngineView::printFinished, &loop, [&](bool success) {
+        ok = success;
+        loop.quit();
+    });
+    // A print that never reports back must not hold the window for good.
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    view_->print(printer);
+    loop.exec();
+    disconnect(done);
+    return ok;
+}
+
+bool EmbeddedBrowser::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    return printTo(&printer);
+}
+
+void EmbeddedBrowser::printPreview()
+{
+    // Pages come back as pictures at the printer's resolution; 300 dpi keeps
+    // the preview quick and still prints cleanly from it.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(300);
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setObjectName(u"打印预览"_s);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { printTo(p); });
+    dialog.exec();
+}
+
+} // namespace corvanta::ui
