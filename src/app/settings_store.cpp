@@ -61,22 +61,25 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-void save(CSimpleIniCaseA& ini, const std::string& path)
+bool save(CSimpleIniCaseA& ini, const std::string& path)
 {
     // Written to a fresh file next to it and renamed over it, so a crash or a
     // full disk never leaves a half-written settings file behind, and no
     // other writer's temporary file is ever reused.
     std::string text;
-    if (ini.Save(text, false) < 0) return;
+    if (ini.Save(text, false) < 0) return false;
     const std::filesystem::path onDisk(toFileSystemName(path));
     const std::filesystem::path dir = onDisk.parent_path();
     std::string temp = (dir.empty() ? std::string(".") : dir.string()) + "/.settings-XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return;
+    if (fd < 0) return false;
     ::fchmod(fd, 0644);
     const bool written = writeAll(fd, text);
-    if (::close(fd) != 0 || !written || std::rename(temp.c_str(), onDisk.c_str()) != 0)
+    if (::close(fd) != 0 || !written || std::rename(temp.c_str(), onDisk.c_str()) != 0) {
         std::remove(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -93,27 +96,29 @@ std::string SettingsStore::readSetting(std::string_view section, std::string_vie
     return value ? std::string(value) : std::string(defaultValue);
 }
 
-void SettingsStore::writeSetting(std::string_view section, std::string_view key, std::string_view value) const
+bool SettingsStore::writeSetting(std::string_view section, std::string_view key, std::string_view value) const
 {
-    if (path_.empty()) return;
+    if (path_.empty()) return false;
     std::lock_guard lock(fileMutex());
     CSimpleIniCaseA ini;
     // A file that exists but cannot be read is left alone rather than replaced
     // by one holding a single key.
-    if (load(ini, path_) == LoadResult::Failed) return;
+    if (load(ini, path_) == LoadResult::Failed) return false;
     const std::string s(section), k(key), v(value);
     ini.SetValue(s.c_str(), k.c_str(), v.c_str());
-    save(ini, path_);
+    return save(ini, path_);
 }
 
-void SettingsStore::removeSetting(std::string_view section, std::string_view key) const
+bool SettingsStore::removeSetting(std::string_view section, std::string_view key) const
 {
-    if (path_.empty()) return;
+    if (path_.empty()) return false;
     std::lock_guard lock(fileMutex());
     CSimpleIniCaseA ini;
-    if (load(ini, path_) != LoadResult::Loaded) return;
+    const LoadResult loaded = load(ini, path_);
+    // Nothing to remove from a missing file; a damaged one is left alone.
+    if (loaded != LoadResult::Loaded) return loaded == LoadResult::Missing;
     const std::string s(section), k(key);
-    if (ini.Delete(s.c_str(), k.c_str())) save(ini, path_);
+    return !ini.Delete(s.c_str(), k.c_str()) || save(ini, path_);
 }
 
 int parseSettingNumber(std::string_view text)
@@ -139,9 +144,9 @@ int SettingsStore::readNumber(std::string_view section, std::string_view key, in
     return parseSettingNumber(text);
 }
 
-void SettingsStore::writeNumber(std::string_view section, std::string_view key, int value) const
+bool SettingsStore::writeNumber(std::string_view section, std::string_view key, int value) const
 {
-    writeSetting(section, key, std::to_string(value));
+    return writeSetting(section, key, std::to_string(value));
 }
 
 } // namespace corvanta::app

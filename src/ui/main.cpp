@@ -6,6 +6,8 @@
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
+#include "ui/app/settings_failure_notice.h"
+#include "ui/app/translations.h"
 #include "ui/online/online_windows.h"
 #include "ui/web/embedded_browser.h"
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
     corvanta::ui::registerBrowserSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Corvanta"_s);
+    corvanta::ui::installQtTranslations();
     corvanta::ui::installOnlineOpeners();
 
     // The built-in mirror answers for every "local" entry of the mirror list
@@ -53,6 +56,7 @@ int main(int argc, char** argv)
 
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);
+    corvanta::ui::reportSettingsWriteFailures(&window);
     window.showAsSaved();
     // Hidden: "--exit-when-shown" ends the program once the window is on the
     // screen, so that a benchmark can time process start to a mapped window.

@@ -6,7 +6,7 @@
 
 #include "app/settings_store.h"
 #include "online/site.h"
-#include "ui/app/file_opener.h"
+#include "ui/app/program_starter.h"
 #include "ui/assess/attribute_window.h"
 #include "ui/assess/evaluation_window.h"
 #include "ui/assess/shortlist_pane.h"
@@ -115,7 +115,10 @@ void AssessWindowsTest::init()
     data_ = fs::path(dir_->path().toStdString()) / "data";
     opened_.clear();
     dictionaryCalls_.clear();
-    previousOpener_ = ui::setFileOpenHandler([this](const fs::path& f) { opened_.push_back(f); });
+    previousOpener_ = ui::setFileOpenHandler([this](const fs::path& f) {
+        opened_.push_back(f);
+        return true;
+    });
     previousDictionary_ =
         ui::setDictionaryOpener([this](QWidget*, const std::string& c) { dictionaryCalls_.push_back(c); });
 }

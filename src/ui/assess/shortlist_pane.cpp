@@ -4,7 +4,7 @@
 #include "assess/shortlist.h"
 #include "assess/spreadsheet.h"
 #include "ui/app/control_anchor.h"
-#include "ui/app/file_opener.h"
+#include "ui/app/program_starter.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
 #include "ui/web/dictionary_opener.h"

@@ -1,0 +1,36 @@
+#include "ui/app/settings_failure_notice.h"
+
+#include "app/paths.h"
+#include "app/settings_keys.h"
+#include "ui/charbase/message_box.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace corvanta::ui {
+
+void reportSettingsWriteFailures(QWidget* parent)
+{
+    QPointer<QWidget> target(parent);
+    app::setSettingsWriteFailureHandler([target](const std::string& gbkFile) {
+        static std::atomic<bool> told{false};
+        if (told.exchange(true) || !target) return;
+        const QString file = QString::fromStdString(app::toFileSystemName(gbkFile));
+        QMetaObject::invokeMethod(
+            target.data(),
+            [target, file] {
+                if (target)
+                    showInformation(target, u"提示"_s,
+                                    u"设置无法保存到文件：\n"_s + file + u"\n请检查该目录是否可写。"_s);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace corvanta::ui
