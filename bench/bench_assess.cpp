@@ -1,5 +1,8 @@
-// Evaluation report and attribute page builds. A page build must cost the same
-// whatever the length of the result list: only its 25 names are looked up.
+// Evaluation report and attribute page builds. BM_AttributePageBuild is what
+// showing a page costs: the whole result list is split into names (this part
+// grows with the list), then only the page's 25 names are looked up and
+// written. BM_AttributePageOfSplitNames is that second part alone, which must
+// cost the same whatever the length of the list.
 #include "assess/evaluation.h"
 #include "assess/pages.h"
 #include "assess/shortlist.h"
@@ -44,5 +47,14 @@ void BM_AttributePageBuild(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AttributePageBuild)->Arg(50)->Arg(117600)->Unit(benchmark::kMillisecond);
+
+void BM_AttributePageOfSplitNames(benchmark::State& state)
+{
+    const auto names = assess::splitCrLf(resultBodies(static_cast<int>(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            assess::listPage(assess::PageKind::Attributes, assess::namesOfPage(names, 2)));
+}
+BENCHMARK(BM_AttributePageOfSplitNames)->Arg(50)->Arg(117600)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,10 +16,13 @@ void BM_SunLongitudeMoment(benchmark::State& state)
 }
 BENCHMARK(BM_SunLongitudeMoment);
 
-// Each iteration takes a year not solved before (the cache holds every year).
+// Each iteration takes a year not solved before. The cache holds every year
+// for the life of the process, so the next year to take lives as long: a
+// repetition goes on where the last one stopped, and once the years run out
+// the benchmark says so instead of timing cached years.
 void BM_ChartOfAnUnseenYear(benchmark::State& state)
 {
-    int year = corvanta::chart::kFirstChartYear;
+    static int year = corvanta::chart::kFirstChartYear;
     for (auto _ : state) {
         if (year > corvanta::chart::kLastChartYear) {
             state.SkipWithError("ran out of unseen years");
@@ -28,7 +31,7 @@ void BM_ChartOfAnUnseenYear(benchmark::State& state)
         benchmark::DoNotOptimize(corvanta::chart::buildBirthChart(std::to_string(year++), "9", "10", "15"));
     }
 }
-BENCHMARK(BM_ChartOfAnUnseenYear)->Iterations(100);
+BENCHMARK(BM_ChartOfAnUnseenYear)->Iterations(20);
 
 void BM_ChartOfACachedYear(benchmark::State& state)
 {

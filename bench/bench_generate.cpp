@@ -1,16 +1,25 @@
-// Generation speed: one auto-mode-1 run, the largest combination run (50
+// Generation speed: one auto-mode-1 run; the largest combination run (50
 // characters, three-character bodies: 117,600 rows) into a view that shows
-// nothing, the filter over those bodies, and for comparison the bare loop
-// that only sums the same looked-up values.
+// nothing, beside its limit, the same rows' content built in flat buffers
+// from each character looked up once; the filter over those rows beside a
+// plain table-driven pass over them. Each side-by-side benchmark reports
+// ours_ms, limit_ms, their ratio and the budget the ratio must stay under.
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
+#include "charbase/luck.h"
 #include "generate/data.h"
 #include "generate/filter.h"
 #include "generate/generators.h"
 #include "generate/headless_views.h"
+#include "generate/rows.h"
 #include "generate/settings.h"
 
+#include "side_by_side.h"
+
 #include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstring>
 
 using namespace corvanta;
 using namespace corvanta::generate;
@@ -29,6 +38,7 @@ public:
     }
     int bodyLengthIndex() override { return lengthIndex_; }
     void appendCandidateRow(const NameCandidate& row) override { benchmark::DoNotOptimize(row.score); }
+    void appendCandidateRows(const RowSpan& rows) override { benchmark::DoNotOptimize(rows.last); }
 
 private:
     int lengthIndex_;
@@ -55,81 +65,166 @@ void BM_AutoMode1Run(benchmark::State& state)
 }
 BENCHMARK(BM_AutoMode1Run)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+void combinationRun(ResultList& results, const GenerationData& data, const std::vector<std::string>& chars)
+{
+    BenchView view(1);
+    RandomSource random(std::uint64_t{1});
+    RunContext run{view, data, results, random, {}};
+    runCombination(run, chars);
+}
+
+// The limit: every distinct character looked up once, then each row's
+// content (totals, score, body, traditional form, classes) written into a
+// preallocated array of fixed-size records.
+struct FlatRow {
+    std::int32_t simplified, kangxi, score;
+    std::uint16_t elements;
+    char body[6];
+    char traditional[6];
+};
+
+void flatRows(const std::vector<std::string>& c, std::vector<FlatRow>& out)
+{
+    const AffixAttributes prefix = affixAttributes("苏州"_gbk), suffix = affixAttributes("软件有限公司"_gbk);
+    std::vector<UnitAttributes> u;
+    for (const auto& ch : c)
+        u.push_back(lookupUnit(ch));
+    std::array<std::int32_t, 1024> score{};
+    for (int t = 0; t < 1024; ++t)
+        score[static_cast<std::size_t>(t)] = luckScore(t);
+    const int baseS = prefix.simplifiedTotal + suffix.simplifiedTotal;
+    const int baseK = prefix.kangxiTotal + suffix.kangxiTotal;
+    std::size_t row = 0;
+    const std::size_t n = c.size();
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b) {
+            if (a == b) continue;
+            for (std::size_t d = 0; d < n; ++d) {
+                if (d == a || d == b) continue;
+                FlatRow& r = out[row++];
+                const std::size_t pick[3] = {a, b, d};
+                r.simplified = baseS;
+                r.kangxi = baseK;
+                r.elements = 0;
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const UnitAttributes& x = u[pick[k]];
+                    r.simplified += x.simplifiedStrokes;
+                    r.kangxi += x.kangxiStrokes;
+                    r.elements = static_cast<std::uint16_t>(r.elements | ((x.element & 7) << (3 * k)));
+                    std::memcpy(r.body + 2 * k, c[pick[k]].data(), 2);
+                    std::memcpy(r.traditional + 2 * k, x.traditional, 2);
+                }
+                r.score = score[static_cast<std::size_t>(r.kangxi & 1023)];
+            }
+        }
+}
+
 void BM_Combination50x3(benchmark::State& state)
 {
     const GenerationData data = embeddedGenerationData();
     const auto chars = fiftyCharacters();
+    std::vector<FlatRow> flat(117600);
+    bench::SideBySide sides;
     for (auto _ : state) {
-        BenchView view(1);
-        ResultList results;
-        RandomSource random(std::uint64_t{1});
-        RunContext run{view, data, results, random, {}};
-        runCombination(run, chars);
-        if (results.rowCount() != 117600) state.SkipWithError("expected 117,600 rows");
+        sides.ours([&] {
+            ResultList results;
+            combinationRun(results, data, chars);
+            if (results.rowCount() != 117600) state.SkipWithError("expected 117,600 rows");
+        });
+        sides.limit([&] {
+            flatRows(chars, flat);
+            benchmark::DoNotOptimize(flat.data());
+        });
     }
+    sides.report(state, 3.0);
     state.SetItemsProcessed(state.iterations() * 117600);
 }
 BENCHMARK(BM_Combination50x3)->Unit(benchmark::kMillisecond);
 
-// The same bodies, only their lookups summed: what the run cannot beat.
-void BM_BareLoop50x3(benchmark::State& state)
+// Bodies 20..40 strokes (page 1), or holding both 金 and 水 (page 0).
+FilterConditions benchConditions(int page)
 {
-    const auto c = fiftyCharacters();
-    const std::string prefix = "苏州"_gbk, suffix = "软件有限公司"_gbk;
-    const unsigned fields = kFieldSimplified | kFieldKangxi | kFieldTraditional | kFieldElement;
-    for (auto _ : state) {
-        long long sum = 0;
-        CharAttributes attrs;
-        auto add = [&](const std::string& ch) {
-            lookupCharAttributes(ch, fields, attrs);
-            sum += attrs.simplifiedStrokes + attrs.kangxiStrokes +
-                   static_cast<long long>(attrs.traditional.size() + attrs.element.size());
-        };
-        for (const auto& ch : splitChars(prefix))
-            add(ch); // once per run, as the run does
-        for (const auto& ch : splitChars(suffix))
-            add(ch);
-        for (std::size_t a = 0; a < c.size(); ++a)
-            for (std::size_t b = 0; b < c.size(); ++b) {
-                if (a == b) continue;
-                for (std::size_t d = 0; d < c.size(); ++d) {
-                    if (d == a || d == b) continue;
-                    add(c[a]);
-                    add(c[b]);
-                    add(c[d]);
-                }
-            }
-        benchmark::DoNotOptimize(sum);
+    FilterConditions c;
+    c.page = page;
+    if (page == 0) {
+        c.mustHaveOn = true;
+        c.mustHave = 1 | 4;
+    } else {
+        c.totalStrokes = {true, 20, 40};
     }
-    state.SetItemsProcessed(state.iterations() * 117600);
+    return c;
 }
-BENCHMARK(BM_BareLoop50x3)->Unit(benchmark::kMillisecond);
 
+// The limit of the filter: a table of every code's class and stroke count
+// made beforehand, one pass over the same rows' bodies with it.
+struct FilterTable {
+    std::vector<std::int8_t> element = std::vector<std::int8_t>(65536, -1);
+    std::vector<std::int32_t> strokes = std::vector<std::int32_t>(65536, 0);
+};
+
+std::string tableFilter(const FilterTable& t, const FilterConditions& c, const ResultList& results)
+{
+    std::string kept;
+    results.forEachBody([&](std::string_view body) {
+        unsigned present = 0;
+        int total = 0;
+        for (std::size_t i = 0; i + 2 <= body.size(); i += 2) {
+            const unsigned code = static_cast<unsigned char>(body[i]) * 256u + static_cast<unsigned char>(body[i + 1]);
+            const int e = t.element[code];
+            present |= e < 0 ? 0u : 1u << e;
+            total += t.strokes[code];
+        }
+        const bool pass = c.page == 0 ? (present & c.mustHave) == c.mustHave
+                                      : total >= c.totalStrokes.from && total <= c.totalStrokes.to;
+        if (pass) kept.append(body).append("\r\n");
+    });
+    return kept;
+}
+
+// Both sides read the same live result list, so the state of the heap is
+// the same for both.
 void BM_Filter117600(benchmark::State& state)
 {
     const GenerationData data = embeddedGenerationData();
-    BenchView view(1);
+    const auto chars = fiftyCharacters();
     ResultList results;
-    RandomSource random(std::uint64_t{1});
-    RunContext run{view, data, results, random, {}};
-    runCombination(run, fiftyCharacters());
-    const std::string bodies = results.resultBodies();
-
-    HeadlessFilterView filter;
-    filter.page = static_cast<int>(state.range(0));
-    if (filter.page == 0) {
-        filter.tick("选择框19"); // every body must hold 金 and 水
-        filter.tick("选择框20");
-        filter.tick("选择框22");
-    } else {
-        filter.tick("选择框1"); // body strokes 20..40
-        filter.combos["组合框2"] = 20;
-        filter.combos["组合框1"] = 40;
+    combinationRun(results, data, chars);
+    const FilterConditions conditions = benchConditions(static_cast<int>(state.range(0)));
+    FilterTable table;
+    for (const auto& ch : chars) {
+        const UnitAttributes a = lookupUnit(ch);
+        const unsigned code = static_cast<unsigned char>(ch[0]) * 256u + static_cast<unsigned char>(ch[1]);
+        table.element[code] = static_cast<std::int8_t>(a.element);
+        table.strokes[code] = a.simplifiedStrokes;
     }
+    if (filterRows(conditions, results) != tableFilter(table, conditions, results))
+        state.SkipWithError("the filter and its limit keep different bodies");
+    bench::SideBySide sides;
+    for (auto _ : state) {
+        sides.ours([&] { benchmark::DoNotOptimize(filterRows(conditions, results)); });
+        sides.limit([&] { benchmark::DoNotOptimize(tableFilter(table, conditions, results)); });
+    }
+    sides.report(state, 3.0);
+    state.SetItemsProcessed(state.iterations() * 117600);
+}
+BENCHMARK(BM_Filter117600)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The window's way: the shared text of bodies in, kept bodies out.
+void BM_FilterWindow117600(benchmark::State& state)
+{
+    const GenerationData data = embeddedGenerationData();
+    ResultList results;
+    combinationRun(results, data, fiftyCharacters());
+    const std::string bodies = results.resultBodies();
+    HeadlessFilterView filter;
+    filter.page = 1;
+    filter.tick("选择框1"); // body strokes 20..40
+    filter.combos["组合框2"] = 20;
+    filter.combos["组合框1"] = 40;
     for (auto _ : state)
         benchmark::DoNotOptimize(applyFilter(filter, bodies));
     state.SetItemsProcessed(state.iterations() * 117600);
 }
-BENCHMARK(BM_Filter117600)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterWindow117600)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,13 +23,16 @@
 
 #include <algorithm>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 using namespace Qt::StringLiterals;
 
 using namespace corvanta;
 
 namespace {
 
-QApplication& application()
+bench::TimedApplication& application()
 {
     return bench::application("bench_ui_mainwindow");
 }
@@ -74,8 +77,8 @@ void BM_MainWindowCombinationRun(benchmark::State& state)
 }
 BENCHMARK(BM_MainWindowCombinationRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Start-up to a shown main window: settings read, lists filled, controls
-// anchored, first paint done.
+// Start-up to a shown main window inside an application that already runs:
+// settings read, lists filled, controls anchored, first paint done.
 void BM_MainWindowStartup(benchmark::State& state)
 {
     application();
@@ -92,5 +95,36 @@ void BM_MainWindowStartup(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MainWindowStartup)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// Process start to a mapped main window: the program itself, started with a
+// fresh data root, ends as soon as its window is exposed. Includes loading
+// the program and its libraries, and ending it (budget_ms: the limit).
+void BM_ProcessStartToMappedWindow(benchmark::State& state)
+{
+    const std::string program = QCoreApplication::applicationDirPath().toStdString() + "/corvanta";
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + root + "/data",
+                                    "XDG_CACHE_HOME=" + root + "/cache", "XDG_CONFIG_HOME=" + root + "/config",
+                                    "HOME=" + root};
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string flag = "--exit-when-shown";
+    char* argv[] = {const_cast<char*>(program.c_str()), flag.data(), nullptr};
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+            state.SkipWithError("cannot start the program");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the program did not end cleanly");
+    }
+    state.counters["budget_ms"] = 1000;
+}
+BENCHMARK(BM_ProcessStartToMappedWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace

@@ -1,11 +1,19 @@
-// The largest combination run (50 characters, three-character bodies,
-// 117,600 rows) carried from its worker into the result list of a shown
-// table view: the time until the last row is in the list, and the longest
-// pause of the GUI thread's event loop meanwhile (a 5 ms timer measures it):
-// worst_stall_ms in wall time, worst_busy_ms in the GUI thread's own CPU
-// time, which leaves out the time other processes held the cores.
+// Combination runs carried from their worker into the result list of a
+// shown table view, at 10,626 rows (23 characters) and 117,600 rows (50
+// characters), three-character bodies. Per run:
+// - longest_call_ms: the longest single call of the run on the GUI thread
+//   (rows handed to the model, including the insertion of a batch);
+// - longest_event_ms: the longest event the GUI thread handled meanwhile (a
+//   slice of queued calls, a batch timer, a paint): how long the window
+//   could not answer; budget_ms is the limit for both, one 60 Hz frame;
+// - bytes_per_row: heap held by the list's rows (the model and the result
+//   list together) once the run has ended; budget_bytes its limit;
+// - worst_stall_ms / worst_busy_ms: gaps between ticks of a 5 ms timer, in
+//   wall time and in the GUI thread's own CPU time.
+// Neither call nor event time may grow with the list: compare the two sizes.
 #include "generate/generators.h"
 #include "generate/main_view.h"
+#include "generate/rows.h"
 #include "ui/generate/result_list_model.h"
 #include "ui/generate/worker_bridge.h"
 
@@ -14,41 +22,74 @@
 #include "stall_meter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 using namespace corvanta;
 
 namespace {
 
-QApplication& application()
+bench::TimedApplication& application()
 {
     return bench::application("bench_ui_result_list");
 }
 
-// Only the list matters here; every other control is a no-op.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// Only the list matters here; every other control is a no-op. Times each
+// call it gets on the GUI thread.
 class ListOnlyView : public generate::NullMainWindowView {
 public:
     explicit ListOnlyView(ui::ResultListModel& model) : model_(model) {}
     int bodyLengthIndex() override { return 1; }
-    void clearRows() override { model_.clear(); }
-    void appendCandidateRow(const generate::NameCandidate& c) override { model_.appendCandidate(c); }
+    void clearRows() override
+    {
+        timed([&] { model_.clear(); });
+    }
+    void appendCandidateRow(const generate::NameCandidate& c) override
+    {
+        timed([&] { model_.appendCandidate(c); });
+    }
+    void appendCandidateRows(const generate::RowSpan& rows) override
+    {
+        timed([&] { model_.appendRows(rows); });
+    }
+    double longestCallMs() const { return static_cast<double>(longestNs_) / 1e6; }
 
 private:
+    template <class F> void timed(F&& f)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        f();
+        longestNs_ = std::max(longestNs_, clock.nsecsElapsed());
+    }
+
     ui::ResultListModel& model_;
+    qint64 longestNs_ = 0;
 };
 
 void BM_CombinationRunIntoShownList(benchmark::State& state)
 {
-    application();
+    auto& app = application();
+    const int n = static_cast<int>(state.range(0));
+    const int rows = n * (n - 1) * (n - 2);
     std::vector<std::string> characters;
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < n; ++i)
         characters.push_back(gb2312Char(i * 7));
     const generate::GenerationData data;
     bench::StallMeter meter;
+    double longestCall = 0, longestEvent = 0, bytesPerRow = 0;
 
     for (auto _ : state) {
         ui::ResultListModel model;
@@ -67,6 +108,8 @@ void BM_CombinationRunIntoShownList(benchmark::State& state)
             loop.quit();
         });
         QCoreApplication::processEvents(); // show and lay out the table first
+        const std::size_t heapBefore = heapInUse();
+        app.resetLongestEvent();
         meter.start();
         bridge.start([&](generate::MainWindowView& v, std::stop_token stop) {
             generate::RandomSource random;
@@ -74,13 +117,28 @@ void BM_CombinationRunIntoShownList(benchmark::State& state)
             generate::runCombination(run, characters);
         });
         loop.exec();
+        QCoreApplication::processEvents(); // the last paint
         meter.stop();
-        if (model.rowCount() != 117600) state.SkipWithError("the list does not hold 117,600 rows");
+        longestEvent = std::max(longestEvent, app.longestEventMs());
+        longestCall = std::max(longestCall, view.longestCallMs());
+        const auto held = static_cast<double>(heapInUse()) - static_cast<double>(heapBefore);
+        bytesPerRow = std::max(bytesPerRow, held / rows);
+        if (model.rowCount() != rows) state.SkipWithError("the list does not hold every row");
     }
-    state.counters["rows"] = 117600;
+    state.counters["rows"] = rows;
+    state.counters["longest_call_ms"] = longestCall;
+    state.counters["longest_event_ms"] = longestEvent;
+    state.counters["budget_ms"] = 16;
+    state.counters["bytes_per_row"] = bytesPerRow;
+    state.counters["budget_bytes"] = 120;
     state.counters["worst_stall_ms"] = meter.worstStallMs();
     state.counters["worst_busy_ms"] = meter.worstBusyMs();
 }
-BENCHMARK(BM_CombinationRunIntoShownList)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CombinationRunIntoShownList)
+    ->Arg(23)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 } // namespace

@@ -12,13 +12,38 @@
 
 namespace corvanta::bench {
 
-inline QApplication& application(const char* programName)
+// Times every event the GUI thread handles from its event loop: the
+// longest is the longest time the window could not answer the user.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (depth_ > 0) return QApplication::notify(receiver, event);
+        ++depth_;
+        QElapsedTimer clock;
+        clock.start();
+        const bool handled = QApplication::notify(receiver, event);
+        longestNs_ = std::max(longestNs_, clock.nsecsElapsed());
+        --depth_;
+        return handled;
+    }
+    void resetLongestEvent() { longestNs_ = 0; }
+    double longestEventMs() const { return static_cast<double>(longestNs_) / 1e6; }
+
+private:
+    int depth_ = 0;
+    qint64 longestNs_ = 0;
+};
+
+inline TimedApplication& application(const char* programName)
 {
     static std::string name = programName;
     static int argc = 1;
     static char* argv[] = {name.data(), nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    static TimedApplication app(argc, argv);
     return app;
 }
 

@@ -15,6 +15,7 @@ packages=(
   libboost-dev libsqlite3-dev libpq-dev postgresql
   # desktop
   qt6-base-dev qt6-svg-dev qt6-webengine-dev libgl-dev fonts-wqy-microhei
+  qt6-translations-l10n
   # tests, benchmarks, screenshots
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # fuzzing and sanitizers (make fuzz), the Debian package and its test

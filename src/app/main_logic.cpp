@@ -1,6 +1,10 @@
 #include "app/main_logic.h"
 
+#include "app/settings_keys.h"
 #include "charbase/gbk.h"
+#include "chart/birth_chart.h"
+
+#include <vector>
 
 namespace corvanta::app {
 
@@ -11,16 +15,6 @@ namespace texts {
 const std::string& ownerQuestion()
 {
     static const std::string t = "公司老板姓名未设置完整,是否继续？"_gbk;
-    return t;
-}
-const std::string& dataNotReady()
-{
-    static const std::string t = "初始化网络数据失败,请检查您的网络是否通畅,或稍后重打开软件再试一下!"_gbk;
-    return t;
-}
-const std::string& dataNotReadyTitle()
-{
-    static const std::string t = "提示 ErrorCode=1"_gbk;
     return t;
 }
 const std::string& combinationFourRefusal()
@@ -168,51 +162,91 @@ std::string evaluationBody(std::string_view fullName, std::string_view prefix, s
 
 BirthDefaults birthDefaultsFor(int year, int month, int day)
 {
-    return {year - 1949, month - 1, day - 1};
+    return {year - chart::kFirstBirthYear, month - 1, day - 1};
 }
+
+namespace {
+
+enum class Group { Shutdown, Owner };
+
+// Which field of MainSettings each key holds, and when it is written.
+struct Binding {
+    SettingKey key;
+    Group group;
+    std::string MainSettings::*text = nullptr;
+    int MainSettings::*number = nullptr;
+    int restrictedIndex = -1; // "A1".."A5"
+};
+
+const std::vector<Binding>& bindings()
+{
+    using enum SettingKey;
+    using G = Group;
+    using S = MainSettings;
+    static const std::vector<Binding> b = {
+        {BodyLength, G::Shutdown, nullptr, &S::bodyLengthRow},
+        {Region, G::Shutdown, &S::region},
+        {Suffix, G::Shutdown, &S::suffix},
+        {Restricted1, G::Shutdown, nullptr, nullptr, 0},
+        {Restricted2, G::Shutdown, nullptr, nullptr, 1},
+        {Restricted3, G::Shutdown, nullptr, nullptr, 2},
+        {Restricted4, G::Shutdown, nullptr, nullptr, 3},
+        {Restricted5, G::Shutdown, nullptr, nullptr, 4},
+        {WindowState, G::Shutdown, nullptr, &S::windowState},
+        {BirthYear, G::Owner, nullptr, &S::yearRow},
+        {BirthMonth, G::Owner, nullptr, &S::monthRow},
+        {BirthDay, G::Owner, nullptr, &S::dayRow},
+        {BirthHour, G::Owner, nullptr, &S::hourRow},
+        {Surname, G::Owner, &S::surname},
+        {GivenName, G::Owner, &S::givenName},
+        {Gender, G::Owner, nullptr, &S::genderRow},
+    };
+    return b;
+}
+
+std::string& textOf(MainSettings& s, const Binding& b)
+{
+    return b.text ? s.*b.text : s.restricted[static_cast<std::size_t>(b.restrictedIndex)];
+}
+
+bool writeGroup(const SettingsStore& store, const MainSettings& s, Group group)
+{
+    bool ok = true;
+    MainSettings copy = s;
+    for (const Binding& b : bindings()) {
+        if (b.group != group) continue;
+        ok &= b.number ? writeKey(store, b.key, copy.*b.number) : writeKey(store, b.key, textOf(copy, b));
+    }
+    return ok;
+}
+
+} // namespace
 
 MainSettings readMainSettings(const SettingsStore& store, const MainSettings& current,
                               const BirthDefaults& today)
 {
-    const std::string& sec = productSection();
+    MainSettings withToday = current;
+    withToday.yearRow = today.yearRow;
+    withToday.monthRow = today.monthRow;
+    withToday.dayRow = today.dayRow;
     MainSettings s = current;
-    s.bodyLengthRow = store.readNumber(sec, "名称字数"_gbk, current.bodyLengthRow);
-    s.region = store.readSetting(sec, "地区名"_gbk, current.region);
-    s.suffix = store.readSetting(sec, "类别名"_gbk, current.suffix);
-    for (int i = 0; i < 5; ++i)
-        s.restricted[i] = store.readSetting(sec, "A" + std::to_string(i + 1), current.restricted[i]);
-    s.windowState = store.readNumber(sec, "位置A"_gbk, 0);
-    s.yearRow = store.readNumber(sec, "选项18"_gbk, today.yearRow);
-    s.monthRow = store.readNumber(sec, "选项21"_gbk, today.monthRow);
-    s.dayRow = store.readNumber(sec, "选项22"_gbk, today.dayRow);
-    s.hourRow = store.readNumber(sec, "选项23"_gbk, 0);
-    s.genderRow = store.readNumber(sec, "选项sx"_gbk, current.genderRow);
-    s.surname = store.readSetting(sec, "老板姓名1"_gbk, current.surname);
-    s.givenName = store.readSetting(sec, "老板姓名2"_gbk, current.givenName);
+    for (const Binding& b : bindings()) {
+        if (b.number)
+            s.*b.number = readKey(store, b.key, withToday.*b.number);
+        else
+            textOf(s, b) = readKey(store, b.key, textOf(withToday, b));
+    }
     return s;
 }
 
-void writeMainSettings(const SettingsStore& store, const MainSettings& s)
+bool writeMainSettings(const SettingsStore& store, const MainSettings& s)
 {
-    const std::string& sec = productSection();
-    store.writeNumber(sec, "名称字数"_gbk, s.bodyLengthRow);
-    store.writeSetting(sec, "地区名"_gbk, s.region);
-    store.writeSetting(sec, "类别名"_gbk, s.suffix);
-    for (int i = 0; i < 5; ++i)
-        store.writeSetting(sec, "A" + std::to_string(i + 1), s.restricted[i]);
-    store.writeNumber(sec, "位置A"_gbk, s.windowState);
+    return writeGroup(store, s, Group::Shutdown);
 }
 
-void saveOwnerSettings(const SettingsStore& store, const MainSettings& s)
+bool saveOwnerSettings(const SettingsStore& store, const MainSettings& s)
 {
-    const std::string& sec = productSection();
-    store.writeNumber(sec, "选项18"_gbk, s.yearRow);
-    store.writeNumber(sec, "选项21"_gbk, s.monthRow);
-    store.writeNumber(sec, "选项22"_gbk, s.dayRow);
-    store.writeNumber(sec, "选项23"_gbk, s.hourRow);
-    store.writeSetting(sec, "老板姓名1"_gbk, s.surname);
-    store.writeSetting(sec, "老板姓名2"_gbk, s.givenName);
-    store.writeNumber(sec, "选项sx"_gbk, s.genderRow);
+    return writeGroup(store, s, Group::Owner);
 }
 
 } // namespace corvanta::app

@@ -16,8 +16,6 @@ enum class GenerationMode { Auto1, Auto2, Combination };
 // GBK texts shown by the main window.
 namespace texts {
 const std::string& ownerQuestion();          // empty owner name
-const std::string& dataNotReady();           // generation data missing
-const std::string& dataNotReadyTitle();      // "提示 ErrorCode=1"
 const std::string& combinationFourRefusal(); // "四字" in combination mode
 const std::string& listHint();               // status bar after a run / on selection
 const std::string& regionHint();
@@ -61,12 +59,16 @@ std::optional<ContextMenuState> buildContextMenu(std::string_view fullName, std:
 // The body for "测算公司名": the full name without the prefix, then the suffix.
 std::string evaluationBody(std::string_view fullName, std::string_view prefix, std::string_view suffix);
 
+// The display state as the settings file stores it.
+inline constexpr int kWindowNormal = 0;
+inline constexpr int kWindowMaximized = 3;
+
 // What the main window saves and restores. Rows are selection rows (-1: none).
 struct MainSettings {
     int bodyLengthRow = 0;
     std::string region, suffix; // GBK
     std::array<std::string, 5> restricted;
-    int windowState = 0; // 0 normal, 3 maximized
+    int windowState = kWindowNormal;
     int yearRow = -1, monthRow = -1, dayRow = -1, hourRow = 0;
     int genderRow = 0;
     std::string surname, givenName;
@@ -75,13 +77,14 @@ struct MainSettings {
 struct BirthDefaults {
     int yearRow, monthRow, dayRow;
 };
-// Today's date as rows of the birthday boxes (year - 1949, month - 1, day - 1).
+// Today's date as rows of the birthday boxes (year - first year, month - 1, day - 1).
 BirthDefaults birthDefaultsFor(int year, int month, int day);
 
 // `current` holds the controls' present values, used for missing keys.
 MainSettings readMainSettings(const SettingsStore& store, const MainSettings& current,
                               const BirthDefaults& today);
-void writeMainSettings(const SettingsStore& store, const MainSettings& s);
-void saveOwnerSettings(const SettingsStore& store, const MainSettings& s);
+// Through the key table; false when a key could not be written.
+bool writeMainSettings(const SettingsStore& store, const MainSettings& s);
+bool saveOwnerSettings(const SettingsStore& store, const MainSettings& s);
 
 } // namespace corvanta::app

@@ -75,19 +75,29 @@ std::mutex& fileMutex()
 using IniChange = std::function<bool(CSimpleIniCaseA&)>;
 
 // Applies `change` under the lock and writes the result back; a damaged or
-// unreadable file is never rewritten.
-void updateSettings(const std::string& path, const IniChange& change)
+// unreadable file is never rewritten. False when the change did not reach the
+// disk. A change that returns false has nothing to do.
+bool updateSettings(const std::string& path, const IniChange& change)
 {
     std::lock_guard lock(fileMutex());
-    updateFileLocked(path, [&](const std::string& current) -> std::optional<std::string> {
-        if (!parsesCompletely(current)) return std::nullopt;
-        CSimpleIniCaseA ini;
-        prepare(ini);
-        if (ini.LoadData(current.data(), current.size()) < 0 || !change(ini)) return std::nullopt;
-        std::string text;
-        if (ini.Save(text, false) < 0) return std::nullopt;
-        return text;
-    });
+    bool refused = false;
+    const FileError error =
+        updateFileLocked(path, [&](const std::string& current) -> std::optional<std::string> {
+            CSimpleIniCaseA ini;
+            prepare(ini);
+            if (!parsesCompletely(current) || ini.LoadData(current.data(), current.size()) < 0) {
+                refused = true;
+                return std::nullopt;
+            }
+            if (!change(ini)) return std::nullopt;
+            std::string text;
+            if (ini.Save(text, false) < 0) {
+                refused = true;
+                return std::nullopt;
+            }
+            return text;
+        });
+    return !refused && error == FileError::None;
 }
 
 } // namespace
@@ -111,19 +121,21 @@ std::string SettingsStore::readSetting(std::string_view section, std::string_vie
     return value ? std::string(value) : std::string(defaultValue);
 }
 
-void SettingsStore::writeSetting(std::string_view section, std::string_view key, std::string_view value) const
+bool SettingsStore::writeSetting(std::string_view section, std::string_view key, std::string_view value) const
 {
-    if (path_.empty()) return;
+    if (path_.empty()) return false;
     const std::string s(section), k(key), v(value);
-    updateSettings(path_,
-                   [&](CSimpleIniCaseA& ini) { return ini.SetValue(s.c_str(), k.c_str(), v.c_str()) >= 0; });
+    return updateSettings(path_, [&](CSimpleIniCaseA& ini) {
+        ini.SetValue(s.c_str(), k.c_str(), v.c_str());
+        return true;
+    });
 }
 
-void SettingsStore::removeSetting(std::string_view section, std::string_view key) const
+bool SettingsStore::removeSetting(std::string_view section, std::string_view key) const
 {
-    if (path_.empty()) return;
+    if (path_.empty()) return false;
     const std::string s(section), k(key);
-    updateSettings(path_, [&](CSimpleIniCaseA& ini) { return ini.Delete(s.c_str(), k.c_str()); });
+    return updateSettings(path_, [&](CSimpleIniCaseA& ini) { return ini.Delete(s.c_str(), k.c_str()); });
 }
 
 int parseSettingNumber(std::string_view text)
@@ -149,9 +161,9 @@ int SettingsStore::readNumber(std::string_view section, std::string_view key, in
     return parseSettingNumber(text);
 }
 
-void SettingsStore::writeNumber(std::string_view section, std::string_view key, int value) const
+bool SettingsStore::writeNumber(std::string_view section, std::string_view key, int value) const
 {
-    writeSetting(section, key, std::to_string(value));
+    return writeSetting(section, key, std::to_string(value));
 }
 
 } // namespace corvanta::app

@@ -24,13 +24,15 @@ public:
     // A missing key, an unreadable or damaged file all read as the default.
     std::string readSetting(std::string_view section, std::string_view key,
                             std::string_view defaultValue = {}) const;
-    void writeSetting(std::string_view section, std::string_view key, std::string_view value) const;
-    void removeSetting(std::string_view section, std::string_view key) const;
+    // Both return false when the file could not be written (a file that
+    // exists but cannot be read is never replaced).
+    bool writeSetting(std::string_view section, std::string_view key, std::string_view value) const;
+    bool removeSetting(std::string_view section, std::string_view key) const;
 
     // Numbers are decimal text; text that is not a number reads as 0 (leading
     // digits count, as profile readers do), a missing key as the default.
     int readNumber(std::string_view section, std::string_view key, int defaultValue) const;
-    void writeNumber(std::string_view section, std::string_view key, int value) const;
+    bool writeNumber(std::string_view section, std::string_view key, int value) const;
 
 private:
     std::string path_;

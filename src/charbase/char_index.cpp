@@ -43,25 +43,38 @@ std::size_t CharIndex::slotOf(std::string_view c)
 
 CharIndex::CharIndex(const CharTables& t)
 {
-    // Simplified strokes and pinyin are already per ordinal; decode them once.
-    simplified_.reserve(kGb2312Size);
-    for (int ordinal = 0; ordinal < kGb2312Size; ++ordinal) {
-        simplified_.push_back(scan::simplifiedStrokes(t, gb2312Char(ordinal)));
-    }
-    pinyin_.assign(kGb2312Size, std::string_view());
-    {
-        std::size_t start = 0;
-        for (int ordinal = 0; ordinal < kGb2312Size && start <= t.pinyin.size(); ++ordinal) {
-            const std::size_t end = t.pinyin.find('\n', start);
-            pinyin_[static_cast<std::size_t>(ordinal)] = detail::pinyinLine(
-                t.pinyin.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-            if (end == std::string_view::npos) break;
-            start = end + 1;
-        }
-    }
+    decodeSimplifiedStrokes(t);
+    splitPinyinLines(t);
+    indexKangxiSources(t);
+    indexElementSections(t);
+    indexTraditionalMap(t);
+}
 
-    // Kangxi strokes: the sources in their fixed order; the first place of a
-    // key in the first source that holds it answers.
+// Simplified strokes and pinyin are already per ordinal; decode them once.
+void CharIndex::decodeSimplifiedStrokes(const CharTables& t)
+{
+    simplified_.reserve(kGb2312Size);
+    for (int ordinal = 0; ordinal < kGb2312Size; ++ordinal)
+        simplified_.push_back(scan::simplifiedStrokes(t, gb2312Char(ordinal)));
+}
+
+void CharIndex::splitPinyinLines(const CharTables& t)
+{
+    pinyin_.assign(kGb2312Size, std::string_view());
+    std::size_t start = 0;
+    for (int ordinal = 0; ordinal < kGb2312Size && start <= t.pinyin.size(); ++ordinal) {
+        const std::size_t end = t.pinyin.find('\n', start);
+        pinyin_[static_cast<std::size_t>(ordinal)] = detail::pinyinLine(
+            t.pinyin.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+}
+
+// Kangxi strokes: the sources in their fixed order; the first place of a key
+// in the first source that holds it answers.
+void CharIndex::indexKangxiSources(const CharTables& t)
+{
     std::vector<bool> known(kSlots, false);
     auto answer = [&](std::string_view key, auto&& value) {
         const std::size_t slot = slotOf(key);
@@ -76,9 +89,8 @@ CharIndex::CharIndex(const CharTables& t)
             // Key "√" + character + "|" at i.
             forEachAlignedKey(list, i + tick.size(), [&](std::string_view c) {
                 const std::size_t bar = i + tick.size() + c.size();
-                if (bar < list.size() && list[bar] == '|') {
+                if (bar < list.size() && list[bar] == '|')
                     answer(c, [&] { return valueAt(list, i, tick.size() + c.size() + 1); });
-                }
             });
         }
     };
@@ -89,56 +101,56 @@ CharIndex::CharIndex(const CharTables& t)
             answer(c, [&] { return detail::gridValueAt(t.kangxiGrid, i, c.size()); });
         });
     }
-    {
-        const std::string_view text = t.strokeSections;
-        std::size_t open = kNotFound;
-        std::size_t close = kNotFound;
-        for (std::size_t i = 0; i < text.size(); i += stepAt(text, i)) {
-            forEachAlignedKey(text, i, [&](std::string_view c) {
-                answer(c, [&] { return detail::sectionNumber(text, open, close); });
-            });
-            if (text[i] == '{') open = i;
-            if (text[i] == '}') close = i;
-        }
+    const std::string_view text = t.strokeSections;
+    std::size_t open = kNotFound;
+    std::size_t close = kNotFound;
+    for (std::size_t i = 0; i < text.size(); i += stepAt(text, i)) {
+        forEachAlignedKey(text, i,
+                          [&](std::string_view c) { answer(c, [&] { return detail::sectionNumber(text, open, close); }); });
+        if (text[i] == '{') open = i;
+        if (text[i] == '}') close = i;
     }
+}
 
-    // Classes: the nearest element character before the first place.
-    {
-        const std::string_view text = t.elementSections;
-        std::vector<bool> seen(kSlots, false);
-        std::array<std::size_t, 5> last;
-        last.fill(kNotFound);
-        for (std::size_t i = 0; i < text.size(); i += stepAt(text, i)) {
-            forEachAlignedKey(text, i, [&](std::string_view c) {
-                const std::size_t slot = slotOf(c);
-                if (seen[slot]) return;
-                seen[slot] = true;
-                int best = -1;
-                for (int e = 0; e < 5; ++e) {
-                    const std::size_t pos = last[static_cast<std::size_t>(e)];
-                    if (pos != kNotFound && (best < 0 || pos > last[static_cast<std::size_t>(best)]))
-                        best = e;
-                }
-                element_[slot] = static_cast<std::int8_t>(best);
-            });
+// Classes: the nearest element character before the first place.
+void CharIndex::indexElementSections(const CharTables& t)
+{
+    for (int e = 0; e < 5; ++e)
+        elementCodes_[e] = static_cast<std::uint16_t>(slotOf(detail::elementChar(e)));
+    const std::string_view text = t.elementSections;
+    std::vector<bool> seen(kSlots, false);
+    std::array<std::size_t, 5> last;
+    last.fill(kNotFound);
+    for (std::size_t i = 0; i < text.size(); i += stepAt(text, i)) {
+        forEachAlignedKey(text, i, [&](std::string_view c) {
+            const std::size_t slot = slotOf(c);
+            if (seen[slot]) return;
+            seen[slot] = true;
+            int best = -1;
             for (int e = 0; e < 5; ++e) {
-                if (text.compare(i, 2, detail::elementChar(e)) == 0) last[static_cast<std::size_t>(e)] = i;
+                const std::size_t pos = last[static_cast<std::size_t>(e)];
+                if (pos != kNotFound && (best < 0 || pos > last[static_cast<std::size_t>(best)])) best = e;
             }
+            element_[slot] = static_cast<std::int8_t>(best);
+        });
+        for (int e = 0; e < 5; ++e) {
+            if (text.compare(i, 2, detail::elementChar(e)) == 0) last[static_cast<std::size_t>(e)] = i;
         }
     }
+}
 
-    // Traditional forms: the first pair of the map for each code.
+// Traditional forms: the first pair of the map for each code.
+void CharIndex::indexTraditionalMap(const CharTables& t)
+{
     for (std::size_t code = 0; code < traditional_.size(); ++code)
         traditional_[code] = static_cast<std::uint16_t>(code);
-    {
-        const std::string_view map = t.traditionalMap;
-        std::vector<bool> mapped(65536, false);
-        for (std::size_t p = 0; p + 4 <= map.size(); p += 4) {
-            const std::size_t from = slotOf(map.substr(p, 2));
-            if (mapped[from]) continue;
-            mapped[from] = true;
-            traditional_[from] = static_cast<std::uint16_t>(byteAt(map, p + 2) * 256 + byteAt(map, p + 3));
-        }
+    const std::string_view map = t.traditionalMap;
+    std::vector<bool> mapped(65536, false);
+    for (std::size_t p = 0; p + 4 <= map.size(); p += 4) {
+        const std::size_t from = slotOf(map.substr(p, 2));
+        if (mapped[from]) continue;
+        mapped[from] = true;
+        traditional_[from] = static_cast<std::uint16_t>(byteAt(map, p + 2) * 256 + byteAt(map, p + 3));
     }
 }
 
@@ -170,11 +182,21 @@ int CharIndex::tableKangxiStrokes(std::string_view ch) const
     return c.empty() ? 0 : kangxi_[slotOf(c)];
 }
 
+int CharIndex::elementIndex(std::string_view ch) const
+{
+    const std::string_view c = firstUnitOf(ch);
+    if (c.empty()) return -1;
+    const std::size_t slot = slotOf(c);
+    // A text that is exactly one of the class characters is its own class.
+    if (ch.size() == 2)
+        for (int e = 0; e < 5; ++e)
+            if (elementCodes_[e] == slot) return e;
+    return element_[slot];
+}
+
 std::string CharIndex::fiveElementOf(std::string_view ch) const
 {
-    if (const int exact = detail::elementIndexOf(ch); exact >= 0) return detail::elementChar(exact);
-    const std::string_view c = firstUnitOf(ch);
-    const int e = c.empty() ? -1 : element_[slotOf(c)];
+    const int e = elementIndex(ch);
     return e < 0 ? detail::unknownElement() : detail::elementChar(e);
 }
 

@@ -25,6 +25,8 @@ public:
     // The count from the tables alone.
     int tableKangxiStrokes(std::string_view ch) const;
     std::string fiveElementOf(std::string_view ch) const;
+    // The class as a number: 0..4 for 金 木 水 火 土, -1 for "未".
+    int elementIndex(std::string_view ch) const;
     std::string pinyinOf(std::string_view ch) const;
     std::string traditionalForm(std::string_view text) const;
 
@@ -34,11 +36,20 @@ private:
     static constexpr std::size_t kSlots = 65536 + 256;
     static std::size_t slotOf(std::string_view unit);
 
+    // The build, one source after another.
+    void decodeSimplifiedStrokes(const CharTables& t);
+    void splitPinyinLines(const CharTables& t);
+    void indexKangxiSources(const CharTables& t);
+    void indexElementSections(const CharTables& t);
+    void indexTraditionalMap(const CharTables& t);
+
     std::vector<int> kangxi_ = std::vector<int>(kSlots, 0);
     std::vector<std::int8_t> element_ = std::vector<std::int8_t>(kSlots, -1);
     std::vector<std::uint16_t> traditional_ = std::vector<std::uint16_t>(65536, 0);
     std::vector<int> simplified_;
     std::vector<std::string_view> pinyin_;
+    // Codes of the five class characters, which are their own class.
+    std::uint16_t elementCodes_[5] = {};
 };
 
 } // namespace corvanta

@@ -4,6 +4,8 @@
 #include <unicode/ustring.h>
 
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -207,6 +209,45 @@ std::string toUtf8(std::string_view gbk)
     if (!wide) return {};
     auto out = encode(utf8Converter(), *wide);
     return out ? *out : std::string();
+}
+
+Utf8PairTable::Entry Utf8PairTable::convert(unsigned code)
+{
+    const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    const std::string utf8 = toUtf8(std::string_view(pair, 2));
+    Entry e;
+    e.len = kNotOne;
+    // One character, and not the replacement mark of an unmapped pair.
+    const auto lead = utf8.empty() ? 0u : static_cast<unsigned char>(utf8[0]);
+    const std::size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (utf8.empty() || utf8.size() != want || utf8 == "\xEF\xBF\xBD") return e;
+    e.len = static_cast<unsigned char>(utf8.size());
+    std::memcpy(e.bytes, utf8.data(), utf8.size());
+    return e;
+}
+
+bool appendUtf8Fast(std::string& out, std::string_view gbk)
+{
+    thread_local Utf8PairTable table;
+    const std::size_t mark = out.size();
+    std::size_t i = 0;
+    while (i < gbk.size()) {
+        const auto b = static_cast<unsigned char>(gbk[i]);
+        if (b < 0x80) {
+            if (b < 0x20 && b != '\t') break;
+            out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        if (b == 0x80 || b == 0xFF || i + 1 >= gbk.size()) break;
+        const std::string_view utf8 = table.of(b, static_cast<unsigned char>(gbk[i + 1]));
+        if (utf8.empty()) break;
+        out.append(utf8);
+        i += 2;
+    }
+    if (i == gbk.size()) return true;
+    out.resize(mark);
+    return false;
 }
 
 std::string fullWidthToHalfWidth(std::string_view gbk)

@@ -72,6 +72,32 @@ std::string removeAsciiCaseless(std::string_view text, char c);
 // malformed GBK.
 std::optional<std::string> toGbk(std::string_view utf8);
 std::string toUtf8(std::string_view gbk);
+// The fast way for bulk output: the UTF-8 of two-byte codes, each converted
+// once, on first use. of() is empty for a pair that is not one mapped
+// character on its own; text holding one must go through toUtf8.
+class Utf8PairTable {
+public:
+    std::string_view of(unsigned char lead, unsigned char trail)
+    {
+        Entry& e = entries_[lead * 256u + trail];
+        if (e.len == 0) e = convert(lead * 256u + trail);
+        return std::string_view(e.bytes, e.len == kNotOne ? 0 : e.len);
+    }
+
+private:
+    static constexpr unsigned char kNotOne = 0xFF;
+    struct Entry {
+        unsigned char len = 0; // 0: not converted yet
+        char bytes[4] = {};
+    };
+    static Entry convert(unsigned code);
+    std::vector<Entry> entries_ = std::vector<Entry>(65536);
+};
+// Appends toUtf8(gbk) through such a table, for text made only of printable
+// ASCII, tabs and two-byte characters that map to one character. Anything
+// else (control bytes, unmapped or broken pairs) appends nothing and returns
+// false: convert such text with toUtf8.
+bool appendUtf8Fast(std::string& out, std::string_view gbk);
 
 // Code page 936 full-width to half-width: full-width ASCII forms and the
 // ideographic space become their ASCII counterparts; everything else stays.

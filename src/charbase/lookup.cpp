@@ -194,6 +194,24 @@ std::string fiveElementOf(std::string_view ch)
     return CharIndex::embedded().fiveElementOf(ch);
 }
 
+UnitAttributes lookupUnit(std::string_view unit)
+{
+    const CharIndex& index = CharIndex::embedded();
+    UnitAttributes a;
+    a.simplifiedStrokes = index.simplifiedStrokes(unit);
+    a.kangxiStrokes = index.kangxiStrokes(currentOverride(), unit);
+    a.element = index.elementIndex(unit);
+    const std::string traditional = index.traditionalForm(unit);
+    a.traditional[0] = traditional[0];
+    a.traditional[1] = traditional[1];
+    return a;
+}
+
+const std::string& elementText(int element)
+{
+    return element >= 0 && element < 5 ? detail::elementChar(element) : detail::unknownElement();
+}
+
 std::string pinyinOf(std::string_view ch)
 {
     return CharIndex::embedded().pinyinOf(ch);

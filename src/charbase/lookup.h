@@ -38,6 +38,21 @@ std::string traditionalForm(std::string_view text);
 // Fills only the wanted fields; always returns true.
 bool lookupCharAttributes(std::string_view ch, unsigned wantedFields, CharAttributes& out);
 
+// What a generation run needs of one two-byte unit, as numbers and a
+// fixed-size text, so that a run looks each distinct character up once and
+// builds its rows from these. Equal to the single lookups on the same unit.
+struct UnitAttributes {
+    int simplifiedStrokes = -1;
+    int kangxiStrokes = 0;
+    int element = -1;                  // 0..4 for 金 木 水 火 土, -1 for "未"
+    char traditional[2] = {'\0', '\0'}; // traditionalForm of the unit
+    bool operator==(const UnitAttributes&) const = default;
+};
+// `unit` must be exactly two bytes.
+UnitAttributes lookupUnit(std::string_view unit);
+// The class character of an element number (GBK); "未" for anything else.
+const std::string& elementText(int element);
+
 // Corrections delivered with the version information ("字-数/" entries, GBK).
 // Replaced as a whole; a lookup sees either the old or the new text.
 void setKangxiOverride(std::string text);

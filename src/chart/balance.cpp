@@ -189,7 +189,7 @@ std::vector<std::string> birthFieldItems(BirthField field)
     int last = 0;
     switch (field) {
     case BirthField::Year:
-        first = 1949, last = 2030;
+        first = kFirstBirthYear, last = kLastBirthYear;
         break;
     case BirthField::Month:
         first = 1, last = 12;
@@ -211,7 +211,7 @@ int defaultBirthFieldIndex(BirthField field, int todayYear, int todayMonth, int 
 {
     switch (field) {
     case BirthField::Year:
-        return todayYear - 1949;
+        return todayYear - kFirstBirthYear;
     case BirthField::Month:
         return todayMonth - 1;
     case BirthField::Day:

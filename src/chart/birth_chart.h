@@ -8,6 +8,10 @@
 
 namespace corvanta::chart {
 
+// The years the birthday boxes offer, in the main window and the balance window.
+inline constexpr int kFirstBirthYear = 1949;
+inline constexpr int kLastBirthYear = 2030;
+
 // The four birthday combo boxes of the balance window.
 enum class BirthField {
     Year,  // "组合框18", "1949".."2030"

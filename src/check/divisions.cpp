@@ -2,6 +2,7 @@
 
 #include "charbase/gbk.h"
 #include "check/embedded_lists.h"
+#include "check/word_lists.h"
 
 #include <array>
 #include <map>
@@ -37,16 +38,10 @@ Table load()
     std::map<std::string, int, std::less<>> byCode;
     std::vector<std::string> parentCodes;
     const std::string_view text = embedded::checkDivisions();
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(at, end - at);
-        at = end + 1;
+    forEachLine(text, [&](std::string_view line) {
         const auto f = fields(line);
         if (line.empty() || line.front() == '#' || f.size() < 6)
-            continue;
+            return;
         Division d;
         d.level = f[1].empty() ? 0 : f[1][0] - '0';
         d.name = toGbk(f[2]).value_or(std::string());
@@ -55,7 +50,7 @@ Table load()
         byCode.emplace(std::string(f[0]), static_cast<int>(t.all.size()));
         parentCodes.emplace_back(f[4]);
         t.all.push_back(std::move(d));
-    }
+    });
     for (std::size_t i = 0; i < t.all.size(); ++i) {
         const auto it = byCode.find(parentCodes[i]);
         t.all[i].parent = it == byCode.end() ? -1 : it->second;

@@ -15,19 +15,13 @@ std::unordered_map<std::string, std::string> loadTones()
 {
     std::unordered_map<std::string, std::string> tones;
     const std::string_view text = embedded::checkTones();
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(at, end - at);
-        at = end + 1;
+    forEachLine(text, [&](std::string_view line) {
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos)
-            continue;
+            return;
         if (auto ch = toGbk(line.substr(0, tab)))
             tones.emplace(std::move(*ch), std::string(line.substr(tab + 1)));
-    }
+    });
     return tones;
 }
 

@@ -88,30 +88,25 @@ WordList parseWordList(std::string_view stem, std::string_view utf8)
 {
     WordList list{std::string(stem), {}, {}};
     std::string fileReason;
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        std::size_t end = utf8.find('\n', at);
-        if (end == std::string_view::npos)
-            end = utf8.size();
-        const std::string_view line = trimmed(utf8.substr(at, end - at));
-        at = end + 1;
+    forEachLine(utf8, [&](std::string_view raw) {
+        const std::string_view line = trimmed(raw);
         constexpr std::string_view kReason = "# reason: ";
         if (line.starts_with(kReason)) {
             fileReason = toGbk(line.substr(kReason.size())).value_or(std::string());
-            continue;
+            return;
         }
         if (line.empty() || line.front() == '#')
-            continue;
+            return;
         const std::size_t tab = line.find('\t');
         const auto word = toGbk(line.substr(0, tab));
         if (!word || word->empty())
-            continue;
+            return;
         std::string reason = fileReason;
         if (tab != std::string_view::npos)
             reason = toGbk(line.substr(tab + 1)).value_or(fileReason);
         list.index.emplace(*word, list.words.size());
         list.words.push_back({*word, std::move(reason)});
-    }
+    });
     return list;
 }
 

@@ -37,6 +37,18 @@ const std::vector<const WordList*>& screeningLists();
 // Whether a generated body holds a word of any screening list.
 bool isScreenedOut(std::string_view gbkBody);
 
+// Calls `each` with every line of an embedded data file, without its "\n".
+template <class F> void forEachLine(std::string_view text, F&& each)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        each(text.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
 // Parses one list file (UTF-8 text); lines GBK cannot hold are skipped.
 WordList parseWordList(std::string_view stem, std::string_view utf8);
 

@@ -67,6 +67,11 @@ void Context::printUtf8(std::string_view utf8)
     out_ << toGbk(marked).value_or(std::string());
 }
 
+void Context::write(std::string_view bytes)
+{
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 void Context::error(std::string_view gbk)
 {
     err_ << toOutput(gbk, gbkOutput_) << "\n";

@@ -27,6 +27,8 @@ public:
     void println(std::string_view gbk);
     // Writes text that is already UTF-8 as it is; GBK output converts it.
     void printUtf8(std::string_view utf8);
+    // Writes bytes already in the output's encoding, as one block.
+    void write(std::string_view bytes);
     // Messages on stderr (GBK in, converted like stdout).
     void error(std::string_view gbk);
     // A message that is UTF-8 already (it may name a file GBK cannot spell).

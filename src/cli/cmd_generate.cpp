@@ -4,6 +4,7 @@
 #include "app/paths.h"
 #include "assess/spreadsheet.h"
 #include "charbase/gbk.h"
+#include "charbase/lookup.h"
 #include "check/name_check.h"
 #include "cli/cli.h"
 #include "generate/combination.h"
@@ -11,8 +12,10 @@
 #include "generate/filter.h"
 #include "generate/generators.h"
 #include "generate/headless_views.h"
+#include "generate/rows.h"
 #include "generate/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -76,7 +79,16 @@ std::vector<std::string> rowFields(const NameCandidate& c)
         std::to_string(c.kangxiTotal), c.fiveElements, std::to_string(c.score),           c.body};
 }
 
-// Streams rows as the run makes them, in the chosen format.
+void appendNumber(std::string& out, long long value)
+{
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// Streams rows as the run makes them, in the chosen format. TSV rows are
+// written straight from the flat rows into a large buffer, converted through
+// the two-byte table; CSV and JSON go row by row.
 class RowPrinter {
 public:
     RowPrinter(Context& ctx, std::string format) : ctx_(ctx), format_(std::move(format)) {}
@@ -91,8 +103,32 @@ public:
         }
         ctx_.println(line);
     }
+    void rows(const RowSpan& span)
+    {
+        if (format_ != "tsv") {
+            for (std::uint32_t i = span.first; i < span.last; ++i)
+                row(span.chunk->candidate(i));
+            return;
+        }
+        for (std::uint32_t i = span.first; i < span.last; ++i)
+            tsvRow(*span.chunk, i);
+        if (out_.size() >= kBlockBytes) flush();
+    }
     void row(const NameCandidate& c)
     {
+        if (format_ == "tsv") {
+            gbkLine_.clear();
+            const std::string* texts[] = {&c.fullName, &c.traditionalText, &c.fiveElements, &c.body};
+            const long long numbers[] = {c.number, c.simplifiedTotal, c.kangxiTotal, c.score};
+            appendNumber(gbkLine_, numbers[0]);
+            for (int f = 0; f < 3; ++f) {
+                gbkLine_.append("\t").append(*texts[f]).append("\t");
+                appendNumber(gbkLine_, numbers[f + 1]);
+            }
+            gbkLine_.append("\t").append(*texts[3]);
+            return endTsvLine();
+        }
+        flush();
         const auto fields = rowFields(c);
         std::string line;
         if (format_ == "json") {
@@ -105,47 +141,171 @@ public:
             }
             line += "}";
             ctx_.printUtf8(line);
-        } else if (format_ == "csv") {
+        } else {
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (i) line += ",";
                 line += csvField(fields[i]);
             }
             ctx_.printUtf8(line);
             ctx_.println({});
-        } else {
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                if (i) line += "\t";
-                line += fields[i];
-            }
-            ctx_.println(line);
         }
         first_ = false;
     }
     void footer()
     {
+        flush();
         if (format_ == "json") ctx_.println(first_ ? "]" : "\n]");
+    }
+    void flush()
+    {
+        ctx_.write(out_);
+        out_.clear();
     }
 
 private:
+    static constexpr std::size_t kBlockBytes = 256 * 1024;
+
+    // UTF-8 output is written straight from the record: the affixes of the
+    // chunk converted once, the body's characters through the pair table.
+    // A row with anything the table cannot take goes the general way.
+    void tsvRow(const RowChunk& chunk, std::uint32_t i)
+    {
+        const RowRecord& r = chunk.record(i);
+        const std::size_t mark = out_.size();
+        if (!ctx_.gbkOutput() && !r.spelledOut && r.bodyBytes % 2 == 0 && affixesInUtf8(chunk)) {
+            appendNumber(out_, r.number);
+            out_.append("\t").append(utf8Affixes_[0]);
+            bool fast = units(r.body, r.bodyBytes);
+            out_.append(utf8Affixes_[1]).append("\t");
+            appendNumber(out_, r.simplifiedTotal);
+            out_.append("\t").append(utf8Affixes_[2]);
+            fast = fast && units(r.traditional, r.bodyBytes);
+            out_.append(utf8Affixes_[3]).append("\t");
+            appendNumber(out_, r.kangxiTotal);
+            out_ += '\t';
+            for (unsigned k = 0; k < r.bodyBytes / 2u; ++k)
+                out_.append(utf8Elements_[(r.elements >> (3 * k)) & 7]);
+            out_ += '\t';
+            appendNumber(out_, r.score);
+            out_ += '\t';
+            fast = fast && units(r.body, r.bodyBytes);
+            out_ += '\n';
+            if (fast) return;
+            out_.resize(mark);
+        }
+        chunk.texts(i, texts_);
+        gbkLine_.clear();
+        appendNumber(gbkLine_, r.number);
+        gbkLine_ += '\t';
+        for (const auto piece : texts_.fullName)
+            gbkLine_.append(piece);
+        gbkLine_ += '\t';
+        appendNumber(gbkLine_, r.simplifiedTotal);
+        gbkLine_ += '\t';
+        for (const auto piece : texts_.traditional)
+            gbkLine_.append(piece);
+        gbkLine_ += '\t';
+        appendNumber(gbkLine_, r.kangxiTotal);
+        gbkLine_.append("\t").append(texts_.fiveElements).append("\t");
+        appendNumber(gbkLine_, r.score);
+        gbkLine_.append("\t").append(texts_.body);
+        endTsvLine();
+    }
+    bool units(const char* bytes, std::size_t n)
+    {
+        for (std::size_t k = 0; k + 2 <= n; k += 2) {
+            const std::string_view utf8 =
+                pairs_.of(static_cast<unsigned char>(bytes[k]), static_cast<unsigned char>(bytes[k + 1]));
+            if (utf8.empty()) return false;
+            out_.append(utf8);
+        }
+        return true;
+    }
+    // Prefix, suffix and their traditional texts in UTF-8, for the chunk's
+    // affixes; false when one of them needs the general conversion.
+    bool affixesInUtf8(const RowChunk& chunk)
+    {
+        if (chunk.sharedAffixes().get() != utf8AffixesOf_) {
+            utf8AffixesOf_ = chunk.sharedAffixes().get();
+            const RowAffixes& a = chunk.affixes();
+            const std::string* texts[4] = {&a.prefix, &a.suffix, &a.prefixAttrs.traditionalText,
+                                           &a.suffixAttrs.traditionalText};
+            utf8AffixesFast_ = true;
+            for (int t = 0; t < 4; ++t) {
+                utf8Affixes_[t].clear();
+                utf8AffixesFast_ = utf8AffixesFast_ && appendUtf8Fast(utf8Affixes_[t], *texts[t]);
+            }
+            for (int e = 0; e < 6; ++e)
+                utf8Elements_[e] = toUtf8(elementText(e));
+        }
+        return utf8AffixesFast_;
+    }
+    // The line as println would write it: raw GBK with CR LF, or UTF-8
+    // with LF. A line the table cannot take goes the general way.
+    void endTsvLine()
+    {
+        if (ctx_.gbkOutput()) {
+            out_.append(gbkLine_).append("\r\n");
+        } else if (appendUtf8Fast(out_, gbkLine_)) {
+            out_ += '\n';
+        } else {
+            flush();
+            ctx_.println(gbkLine_);
+        }
+    }
+
     Context& ctx_;
     std::string format_;
     bool first_ = true;
+    std::string out_;     // output not yet written
+    std::string gbkLine_; // the row being formatted
+    RowTexts texts_;
+    Utf8PairTable pairs_;
+    const RowAffixes* utf8AffixesOf_ = nullptr;
+    bool utf8AffixesFast_ = false;
+    std::string utf8Affixes_[4]; // prefix, suffix, their traditional texts
+    std::string utf8Elements_[6];
+};
+
+// The main window's boxes as fields; rows go to the printer as they come,
+// or one by one to onRow when a caller set it (to check or collect them).
+class PrintingView : public HeadlessMainView {
+public:
+    explicit PrintingView(RowPrinter& printer) : printer_(printer) { keepRows = false; }
+    void appendCandidateRow(const NameCandidate& c) override
+    {
+        if (onRow)
+            onRow(c);
+        else
+            printer_.row(c);
+    }
+    void appendCandidateRows(const RowSpan& span) override
+    {
+        if (onRow) return MainWindowView::appendCandidateRows(span);
+        printer_.rows(span);
+    }
+
+private:
+    RowPrinter& printer_;
 };
 
 // The pools the desktop program would use: the files of its data directory
 // (or of the one named by --data-dir) over the built-in ones.
 std::optional<GenerationData> generationDataFor(Context& ctx, const Options& opts)
 {
-    std::string dir = app::existingDataDir(app::PathEnvironment::fromProcess());
+    // The data directory is a file-system path already; only the option's
+    // text arrives in GBK.
+    std::filesystem::path dir(app::existingDataDir(app::PathEnvironment::fromProcess()));
     if (opts.has("data-dir")) {
-        dir = opts.value("data-dir");
+        const std::string given = opts.value("data-dir");
+        dir = app::toFileSystemName(given);
         std::error_code ec;
-        if (dir.empty() || !std::filesystem::is_directory(app::toFileSystemName(dir), ec)) {
-            usageError(ctx, "--data-dir is no directory: " + toUtf8(dir));
+        if (given.empty() || !std::filesystem::is_directory(dir, ec)) {
+            usageError(ctx, "--data-dir is no directory: " + toUtf8(given));
             return std::nullopt;
         }
     }
-    return loadGenerationData(std::filesystem::path(app::toFileSystemName(dir)));
+    return loadGenerationData(dir);
 }
 
 int runGenerate(Context& ctx, const Args& args)
@@ -203,26 +363,26 @@ int runGenerate(Context& ctx, const Args& args)
         return kExitFailure;
     }
 
-    HeadlessMainView view;
+    RowPrinter printer(ctx, format == "xlsx" ? "tsv" : format);
+    PrintingView view(printer);
     view.boxes[Box::RegionPrefix] = opts->value("prefix", "苏州"_gbk);
     view.boxes[Box::IndustrySuffix] = opts->value("suffix", "软件有限公司"_gbk);
     for (int i = 1; i <= 4; ++i)
         view.boxes[restrictedBox(i)] = opts->value("restrict" + std::to_string(i));
     view.lengthIndex = static_cast<int>(*length) - 2;
     view.answer = [yes = clean == "yes"](const std::string&) { return yes; };
-    RowPrinter printer(ctx, format == "xlsx" ? "tsv" : format);
-    view.keepRows = false;
     assess::Table sheet{assess::candidateHeader(), {}};
     const bool keepCleanOnly = opts->has("clean");
-    view.onRow = [&](const NameCandidate& c) {
-        const std::string& prefix = view.boxes[Box::RegionPrefix];
-        const std::string& suffix = view.boxes[Box::IndustrySuffix];
-        if (keepCleanOnly && !check::isClean(prefix, c.body, suffix)) return;
-        if (format == "xlsx")
-            sheet.rows.push_back(assess::candidateRow(c, prefix, suffix));
-        else
-            printer.row(c);
-    };
+    if (keepCleanOnly || format == "xlsx")
+        view.onRow = [&](const NameCandidate& c) {
+            const std::string& prefix = view.boxes[Box::RegionPrefix];
+            const std::string& suffix = view.boxes[Box::IndustrySuffix];
+            if (keepCleanOnly && !check::isClean(prefix, c.body, suffix)) return;
+            if (format == "xlsx")
+                sheet.rows.push_back(assess::candidateRow(c, prefix, suffix));
+            else
+                printer.row(c);
+        };
 
     ResultList results;
     RandomSource random(seed);
@@ -237,9 +397,8 @@ int runGenerate(Context& ctx, const Args& args)
     if (format != "xlsx") printer.footer();
     if (view.statusText != endOfRunHint()) ctx.error(view.statusText);
     std::string error;
-    if (format == "xlsx"
-        && !assess::writeSpreadsheet(std::filesystem::path(toUtf8(opts->value("output"))), sheet,
-                                     assess::SheetFormat::Xlsx, error)) {
+    if (format == "xlsx" && !assess::writeSpreadsheet(std::filesystem::path(toUtf8(opts->value("output"))),
+                                                      sheet, assess::SheetFormat::Xlsx, error)) {
         ctx.error(error);
         return kExitFailure;
     }
@@ -269,38 +428,97 @@ const PageOption kFilterOptions[] = {
     {"any-pinyin", 2},     {"contains", 3},
 };
 
-// Ticks a five-element condition and the element boxes named by `elements`.
-bool tickElements(HeadlessFilterView& view, const char* box, const char* const elementBoxes[5],
-                  const std::string& elements)
+// The element set named by characters of 金木水火土 (bit 0 金 .. bit 4 土).
+std::optional<std::uint8_t> elementMask(const std::string& elements)
 {
     static const std::vector<std::string> names = splitChars("金木水火土"_gbk);
-    if (elements.size() % 2 != 0) return false;
+    if (elements.size() % 2 != 0) return std::nullopt;
+    unsigned mask = 0;
     for (const auto& ch : splitChars(elements)) {
-        bool known = false;
-        for (std::size_t e = 0; e < names.size(); ++e) {
-            if (ch == names[e]) {
-                view.tick(elementBoxes[e]);
-                known = true;
-            }
-        }
-        if (!known) return false;
+        const auto it = std::find(names.begin(), names.end(), ch);
+        if (it == names.end()) return std::nullopt;
+        mask |= 1u << (it - names.begin());
     }
-    view.tick(box);
-    return true;
+    return static_cast<std::uint8_t>(mask);
 }
 
-bool setRange(HeadlessFilterView& view, const char* box, const char* from, const char* to,
-              const std::string& text)
+std::optional<FilterConditions::Range> parseRange(const std::string& text)
 {
     const auto dash = text.find('-');
-    if (dash == std::string::npos) return false;
+    if (dash == std::string::npos) return std::nullopt;
     const auto lo = parseInteger(text.substr(0, dash));
     const auto hi = parseInteger(text.substr(dash + 1));
-    if (!lo || !hi || *lo < 0 || *hi < 0 || *lo > 1000 || *hi > 1000) return false;
-    view.tick(box);
-    view.combos[from] = static_cast<int>(*lo);
-    view.combos[to] = static_cast<int>(*hi);
-    return true;
+    if (!lo || !hi || *lo < 0 || *hi < 0 || *lo > 1000 || *hi > 1000) return std::nullopt;
+    return FilterConditions::Range{true, static_cast<int>(*lo), static_cast<int>(*hi)};
+}
+
+// The conditions the options name; nullopt after a usage message.
+std::optional<FilterConditions> filterConditions(Context& ctx, const Options& opts)
+{
+    FilterConditions c;
+    int page = -1;
+    for (const auto& o : kFilterOptions) {
+        if (!opts.has(o.option)) continue;
+        if (page != -1 && page != o.page) {
+            usageError(ctx, "options of different filter pages cannot be combined (five elements, strokes, "
+                            "pinyin, text)");
+            return std::nullopt;
+        }
+        page = o.page;
+    }
+    c.page = page == -1 ? FilterConditions::ElementsPage : page;
+
+    const std::string position[4] = {"char1-", "char2-", "char3-", "char4-"};
+    std::uint8_t* const masks[6] = {&c.charElements[0], &c.charElements[1], &c.charElements[2],
+                                    &c.charElements[3], &c.mustHave,        &c.mustNot};
+    const std::string elementOptions[6] = {position[0] + "elements",
+                                           position[1] + "elements",
+                                           position[2] + "elements",
+                                           position[3] + "elements",
+                                           "must-have",
+                                           "must-not"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (!opts.has(elementOptions[i])) continue;
+        const auto mask = elementMask(opts.value(elementOptions[i]));
+        if (!mask) {
+            usageError(ctx, "--" + elementOptions[i] + " takes characters of 金木水火土");
+            return std::nullopt;
+        }
+        *masks[i] = *mask;
+    }
+    c.mustHaveOn = opts.has("must-have");
+    c.mustNotOn = opts.has("must-not");
+
+    if (opts.has("strokes")) {
+        const std::string kind = opts.value("strokes");
+        if (kind != "simplified" && kind != "kangxi") {
+            usageError(ctx, "--strokes must be simplified or kangxi");
+            return std::nullopt;
+        }
+        c.kangxi = kind == "kangxi";
+    }
+    FilterConditions::Range* const ranges[5] = {&c.charStrokes[0], &c.charStrokes[1], &c.charStrokes[2],
+                                                &c.charStrokes[3], &c.totalStrokes};
+    const std::string rangeOptions[5] = {position[0] + "strokes", position[1] + "strokes",
+                                         position[2] + "strokes", position[3] + "strokes", "total-strokes"};
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (!opts.has(rangeOptions[i])) continue;
+        const auto range = parseRange(opts.value(rangeOptions[i]));
+        if (!range) {
+            usageError(ctx, "--" + rangeOptions[i] + " takes FROM-TO, e.g. 5-12");
+            return std::nullopt;
+        }
+        *ranges[i] = *range;
+    }
+
+    for (std::size_t k = 0; k < 4; ++k) {
+        c.pinyinOn[k] = opts.has(position[k] + "pinyin");
+        c.pinyin[k] = opts.value(position[k] + "pinyin");
+    }
+    c.anyPinyinOn = opts.has("any-pinyin");
+    c.anyPinyin = opts.value("any-pinyin");
+    c.text = opts.value("contains");
+    return c;
 }
 
 int runFilter(Context& ctx, const Args& args)
@@ -312,66 +530,8 @@ int runFilter(Context& ctx, const Args& args)
     const auto opts = Options::parse(ctx, args, valued, {"clean"});
     if (!opts) return kExitUsage;
     if (!opts->positional().empty()) return usageError(ctx, "filter takes its bodies on standard input");
-
-    HeadlessFilterView view;
-    int page = -1;
-    for (const auto& o : kFilterOptions) {
-        if (!opts->has(o.option)) continue;
-        if (page != -1 && page != o.page)
-            return usageError(ctx,
-                              "options of different filter pages cannot be combined (five elements, strokes, "
-                              "pinyin, text)");
-        page = o.page;
-    }
-    view.page = page == -1 ? 0 : page;
-
-    static const char* const elementBoxes[6][6] = {
-        {"选择框33", "选择框34", "选择框35", "选择框36", "选择框37", "选择框38"},
-        {"选择框4", "选择框8", "选择框9", "选择框10", "选择框11", "选择框12"},
-        {"选择框5", "选择框13", "选择框14", "选择框15", "选择框16", "选择框17"},
-        {"选择框39", "选择框40", "选择框41", "选择框42", "选择框43", "选择框44"},
-        {"选择框19", "选择框20", "选择框21", "选择框22", "选择框23", "选择框24"},
-        {"选择框25", "选择框26", "选择框27", "选择框28", "选择框29", "选择框30"},
-    };
-    const char* const elementOptions[6] = {"char1-elements", "char2-elements", "char3-elements",
-                                           "char4-elements", "must-have",      "must-not"};
-    for (int i = 0; i < 6; ++i) {
-        if (!opts->has(elementOptions[i])) continue;
-        if (!tickElements(view, elementBoxes[i][0], &elementBoxes[i][1], opts->value(elementOptions[i])))
-            return usageError(ctx, std::string("--") + elementOptions[i] + " takes characters of 金木水火土");
-    }
-
-    if (opts->has("strokes")) {
-        const std::string kind = opts->value("strokes");
-        if (kind != "simplified" && kind != "kangxi")
-            return usageError(ctx, "--strokes must be simplified or kangxi");
-        view.tick("单选框1", kind == "simplified");
-        view.tick("单选框2", kind == "kangxi");
-    }
-    static const char* const ranges[5][4] = {
-        {"char1-strokes", "选择框51", "组合框7", "组合框8"},
-        {"char2-strokes", "选择框2", "组合框4", "组合框3"},
-        {"char3-strokes", "选择框3", "组合框6", "组合框5"},
-        {"char4-strokes", "选择框52", "组合框9", "组合框10"},
-        {"total-strokes", "选择框1", "组合框2", "组合框1"},
-    };
-    for (const auto& r : ranges) {
-        if (!opts->has(r[0])) continue;
-        if (!setRange(view, r[1], r[2], r[3], opts->value(r[0])))
-            return usageError(ctx, std::string("--") + r[0] + " takes FROM-TO, e.g. 5-12");
-    }
-
-    static const char* const pinyins[5][3] = {
-        {"char1-pinyin", "选择框54", "编辑框7"}, {"char2-pinyin", "选择框6", "编辑框2"},
-        {"char3-pinyin", "选择框7", "编辑框3"},  {"char4-pinyin", "选择框55", "编辑框8"},
-        {"any-pinyin", "选择框18", "编辑框4"},
-    };
-    for (const auto& p : pinyins) {
-        if (!opts->has(p[0])) continue;
-        view.tick(p[1]);
-        view.edits[p[2]] = opts->value(p[0]);
-    }
-    if (opts->has("contains")) view.edits["编辑框1"] = opts->value("contains");
+    const auto conditions = filterConditions(ctx, *opts);
+    if (!conditions) return kExitUsage;
 
     const auto input = ctx.readInput();
     if (!input) return kExitUsage;
@@ -380,7 +540,7 @@ int runFilter(Context& ctx, const Args& args)
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty()) bodies.append(line).append("\r\n");
     }
-    for (const auto& body : splitAligned(applyFilter(view, bodies), "\r\n"))
+    for (const auto& body : splitAligned(filterBodies(*conditions, bodies), "\r\n"))
         if (!opts->has("clean") || check::isClean(opts->value("prefix"), body, opts->value("suffix")))
             ctx.println(body);
     return kExitOk;

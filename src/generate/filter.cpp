@@ -2,6 +2,8 @@
 
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
+#include "generate/filter_controls.h"
+#include "generate/rows.h"
 #include "generate/settings.h"
 
 #include <vector>
@@ -12,59 +14,11 @@ using namespace corvanta::literals;
 
 namespace {
 
-struct ElementCondition {
-    const char* box;
-    const char* elementBoxes[5]; // 金 木 水 火 土
-};
-const ElementCondition kElementChar[4] = {
-    {"选择框33", {"选择框34", "选择框35", "选择框36", "选择框37", "选择框38"}},
-    {"选择框4", {"选择框8", "选择框9", "选择框10", "选择框11", "选择框12"}},
-    {"选择框5", {"选择框13", "选择框14", "选择框15", "选择框16", "选择框17"}},
-    {"选择框39", {"选择框40", "选择框41", "选择框42", "选择框43", "选择框44"}},
-};
-const ElementCondition kElementMustHave = {"选择框19",
-                                           {"选择框20", "选择框21", "选择框22", "选择框23", "选择框24"}};
-const ElementCondition kElementMustNot = {"选择框25",
-                                          {"选择框26", "选择框27", "选择框28", "选择框29", "选择框30"}};
-
-struct RangeCondition {
-    const char* box;
-    const char* from;
-    const char* to;
-};
-const RangeCondition kStrokeChar[4] = {
-    {"选择框51", "组合框7", "组合框8"},
-    {"选择框2", "组合框4", "组合框3"},
-    {"选择框3", "组合框6", "组合框5"},
-    {"选择框52", "组合框9", "组合框10"},
-};
-const RangeCondition kStrokeTotal = {"选择框1", "组合框2", "组合框1"};
-
-struct PinyinCondition {
-    const char* box;
-    const char* edit;
-    const char* hint;
-};
-const PinyinCondition kPinyinChar[4] = {
-    {"选择框54", "编辑框7", "透明标签19"},
-    {"选择框6", "编辑框2", "透明标签1"},
-    {"选择框7", "编辑框3", "透明标签2"},
-    {"选择框55", "编辑框8", "透明标签20"},
-};
-const PinyinCondition kPinyinAny = {"选择框18", "编辑框4", "透明标签21"};
-
-const char* const kTextEdit = "编辑框1";
-
-const std::vector<std::string>& elementNames()
-{
-    static const std::vector<std::string> names = splitChars("金木水火土"_gbk);
-    return names;
-}
+using namespace filter_controls;
 
 // Lower-cases ASCII letters only, stepping over two-byte characters.
-std::string asciiLower(std::string_view text)
+void lowerAscii(std::string& out)
 {
-    std::string out(text);
     for (std::size_t i = 0; i < out.size();) {
         const auto b = static_cast<unsigned char>(out[i]);
         if (b >= 0x80) {
@@ -74,160 +28,224 @@ std::string asciiLower(std::string_view text)
         if (b >= 'A' && b <= 'Z') out[i] = static_cast<char>(b - 'A' + 'a');
         ++i;
     }
+}
+
+std::string asciiLower(std::string_view text)
+{
+    std::string out(text);
+    lowerAscii(out);
     return out;
 }
 
-// The ticked element captions of a condition, in 金 木 水 火 土 order.
-std::vector<std::string> tickedElements(FilterWindowView& view, const ElementCondition& c)
+// The ticked element boxes of a condition as a mask (bit 0 金 .. bit 4 土).
+std::uint8_t tickedElements(FilterWindowView& view, const ElementRow& row)
 {
-    std::vector<std::string> ticked;
+    std::uint8_t mask = 0;
     for (int e = 0; e < 5; ++e)
-        if (view.isChecked(c.elementBoxes[e])) ticked.push_back(elementNames()[static_cast<std::size_t>(e)]);
-    return ticked;
+        if (view.isChecked(row.elementBoxes[e])) mask = static_cast<std::uint8_t>(mask | (1u << e));
+    return mask;
 }
 
-std::string joined(const std::vector<std::string>& parts)
+FilterConditions::Range readRange(FilterWindowView& view, const RangeRow& row)
 {
-    std::string s;
-    for (const auto& p : parts)
-        s += p;
-    return s;
+    return {view.isChecked(row.box), view.comboNumber(row.from), view.comboNumber(row.to)};
 }
 
-// Everything a page's tests need, read from the window once.
-struct Conditions {
-    int page = 0;
-    // page 0
-    std::string charElements[4]; // empty: no test
-    bool mustHaveOn = false;
-    std::vector<std::string> mustHave;
-    bool mustNotOn = false;
-    std::vector<std::string> mustNot;
-    // page 1
-    bool kangxi = false;
-    bool strokeOn[4] = {};
-    int strokeFrom[4] = {};
-    int strokeTo[4] = {};
-    bool totalOn = false;
-    int totalFrom = 0;
-    int totalTo = 0;
-    // page 2
-    bool pinyinOn[4] = {};
-    std::string pinyin[4];
-    bool anyPinyinOn = false;
-    std::string anyPinyin;
-    // page 3
-    std::string text;
+// Tests bodies against conditions by tables: every distinct character is
+// looked up once into a small record, and a body is then tested with
+// numbers and bit masks only. A tester is used by one thread.
+class BodyTester {
+public:
+    explicit BodyTester(const FilterConditions& c) : c_(c)
+    {
+        if (c_.page == FilterConditions::TextPage) text_ = asciiLower(c_.text);
+        for (std::size_t k = 0; k < 4; ++k)
+            pinyin_[k] = asciiLower(c_.pinyin[k]);
+        anyPinyin_ = asciiLower(c_.anyPinyin);
+        anyByText_ = c_.anyPinyinOn && anyPinyin_.find('|') != std::string::npos;
+    }
+
+    bool passes(std::string_view body)
+    {
+        switch (c_.page) {
+        case FilterConditions::ElementsPage:
+            return passesElements(body);
+        case FilterConditions::StrokesPage:
+            return passesStrokes(body);
+        case FilterConditions::PinyinPage:
+            return passesPinyin(body);
+        case FilterConditions::TextPage:
+            lowered_.assign(body);
+            lowerAscii(lowered_);
+            return containsAligned(lowered_, text_);
+        default:
+            return true;
+        }
+    }
+
+private:
+    struct Facts {
+        std::int32_t strokes = 0;
+        std::int8_t element = -1;
+        std::uint8_t pinyin = 0; // bit k: reads as character input k; bit 4: as the "any" input
+    };
+
+    const Facts& factsOf(std::string_view unit)
+    {
+        return facts_.get(unit, [this](std::string_view u) { return lookFacts(u); });
+    }
+
+    Facts lookFacts(std::string_view unit) const
+    {
+        Facts f;
+        const UnitAttributes a = lookupUnit(unit);
+        f.strokes = c_.kangxi ? a.kangxiStrokes : a.simplifiedStrokes;
+        f.element = static_cast<std::int8_t>(a.element);
+        if (c_.page == FilterConditions::PinyinPage) {
+            const std::string py = pinyinOf(unit);
+            for (std::size_t k = 0; k < 4; ++k)
+                if (py == pinyin_[k]) f.pinyin = static_cast<std::uint8_t>(f.pinyin | (1u << k));
+            if (asciiLower(py) == anyPinyin_) f.pinyin = static_cast<std::uint8_t>(f.pinyin | 16u);
+        }
+        return f;
+    }
+
+    bool passesElements(std::string_view body)
+    {
+        unsigned present = 0;
+        for (std::size_t k = 0; 2 * k + 2 <= body.size(); ++k) {
+            const int e = factsOf(body.substr(2 * k, 2)).element;
+            const unsigned bit = e < 0 ? 0u : 1u << e;
+            if (k < 4 && c_.charElements[k] && !(c_.charElements[k] & bit)) return false;
+            present |= bit;
+        }
+        if (c_.mustHaveOn && (present & c_.mustHave) != c_.mustHave) return false;
+        return !(c_.mustNotOn && (present & c_.mustNot));
+    }
+
+    bool passesStrokes(std::string_view body)
+    {
+        int total = 0;
+        for (std::size_t k = 0; 2 * k + 2 <= body.size(); ++k) {
+            const int count = factsOf(body.substr(2 * k, 2)).strokes;
+            total += count;
+            const FilterConditions::Range* r = k < 4 ? &c_.charStrokes[k] : nullptr;
+            if (r && r->on && (count < r->from || count > r->to)) return false;
+        }
+        const FilterConditions::Range& t = c_.totalStrokes;
+        return !(t.on && (total < t.from || total > t.to));
+    }
+
+    bool passesPinyin(std::string_view body)
+    {
+        bool any = false;
+        for (std::size_t k = 0; 2 * k + 2 <= body.size(); ++k) {
+            const unsigned bits = factsOf(body.substr(2 * k, 2)).pinyin;
+            if (k < 4 && c_.pinyinOn[k] && !(bits & (1u << k))) return false;
+            any = any || (bits & 16u);
+        }
+        if (!c_.anyPinyinOn) return true;
+        return anyByText_ ? anyByText(body) : any;
+    }
+
+    // An input holding "|" may span characters: the plain rule, on the text
+    // of the readings.
+    bool anyByText(std::string_view body) const
+    {
+        std::string all = "|";
+        for (std::size_t k = 0; 2 * k + 2 <= body.size(); ++k)
+            all.append(pinyinOf(body.substr(2 * k, 2))).append("|");
+        return containsAligned(asciiLower(all), "|" + anyPinyin_ + "|");
+    }
+
+    const FilterConditions& c_;
+    std::string text_; // the inputs in lower case
+    std::array<std::string, 4> pinyin_;
+    std::string anyPinyin_;
+    std::string lowered_;
+    bool anyByText_ = false;
+    PerCodeCache<Facts> facts_;
 };
 
-Conditions readConditions(FilterWindowView& view)
+// Calls f(body) for each body of a CR LF text, as an aligned split gives them.
+template <class F> void forEachCrLfPiece(std::string_view text, F&& f)
 {
-    Conditions c;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = findAligned(text, "\r\n", start);
+        if (at == kNotFound) break;
+        f(text.substr(start, at - start));
+        start = at + 2;
+    }
+    if (start < text.size()) f(text.substr(start));
+}
+
+} // namespace
+
+FilterConditions readFilterConditions(FilterWindowView& view)
+{
+    FilterConditions c;
     c.page = view.currentPage();
-    for (int k = 0; k < 4; ++k)
-        if (view.isChecked(kElementChar[k].box))
-            c.charElements[k] = joined(tickedElements(view, kElementChar[k]));
+    for (std::size_t k = 0; k < 4; ++k)
+        if (view.isChecked(kElementChar[k].box)) c.charElements[k] = tickedElements(view, kElementChar[k]);
     c.mustHave = tickedElements(view, kElementMustHave);
     c.mustHaveOn = view.isChecked(kElementMustHave.box);
     c.mustNot = tickedElements(view, kElementMustNot);
     c.mustNotOn = view.isChecked(kElementMustNot.box);
 
-    c.kangxi = !view.isChecked("单选框1"); // "单选框2" 康熙笔画
-    for (int k = 0; k < 4; ++k) {
-        c.strokeOn[k] = view.isChecked(kStrokeChar[k].box);
-        c.strokeFrom[k] = view.comboNumber(kStrokeChar[k].from);
-        c.strokeTo[k] = view.comboNumber(kStrokeChar[k].to);
-    }
-    c.totalOn = view.isChecked(kStrokeTotal.box);
-    c.totalFrom = view.comboNumber(kStrokeTotal.from);
-    c.totalTo = view.comboNumber(kStrokeTotal.to);
+    c.kangxi = !view.isChecked(kSimplifiedRadio);
+    for (std::size_t k = 0; k < 4; ++k)
+        c.charStrokes[k] = readRange(view, kStrokeChar[k]);
+    c.totalStrokes = readRange(view, kStrokeTotal);
 
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         c.pinyinOn[k] = view.isChecked(kPinyinChar[k].box);
-        c.pinyin[k] = asciiLower(view.editText(kPinyinChar[k].edit));
+        c.pinyin[k] = view.editText(kPinyinChar[k].edit);
     }
     c.anyPinyinOn = view.isChecked(kPinyinAny.box);
-    c.anyPinyin = asciiLower(view.editText(kPinyinAny.edit));
-
-    c.text = asciiLower(view.editText(kTextEdit));
+    c.anyPinyin = view.editText(kPinyinAny.edit);
+    c.text = view.editText(kTextEdit);
     return c;
 }
 
-bool passesElements(const Conditions& c, const std::vector<std::string>& chars)
+std::string filterBodies(const FilterConditions& conditions, std::string_view bodies,
+                         const std::function<void(int)>& progress)
 {
-    std::string classes;
-    for (const auto& ch : chars)
-        classes += fiveElementOf(ch);
-    for (std::size_t k = 0; k < 4 && k < chars.size(); ++k) {
-        if (c.charElements[k].empty()) continue;
-        if (!containsAligned(c.charElements[k], classes.substr(2 * k, 2))) return false;
-    }
-    if (c.mustHaveOn)
-        for (const auto& e : c.mustHave)
-            if (!containsAligned(classes, e)) return false;
-    if (c.mustNotOn)
-        for (const auto& e : c.mustNot)
-            if (containsAligned(classes, e)) return false;
-    return true;
+    std::size_t n = 0;
+    if (progress) forEachCrLfPiece(bodies, [&](std::string_view) { ++n; });
+    BodyTester tester(conditions);
+    std::string kept;
+    std::size_t i = 0;
+    int shown = -1;
+    forEachCrLfPiece(bodies, [&](std::string_view body) {
+        if (progress) {
+            const int percent = static_cast<int>(100 * ++i / n);
+            if (percent != shown) progress(shown = percent);
+        }
+        if (tester.passes(body)) kept.append(body).append("\r\n");
+    });
+    return kept;
 }
 
-bool passesStrokes(const Conditions& c, const std::vector<std::string>& chars)
+std::string filterRows(const FilterConditions& conditions, const ResultList& results)
 {
-    int total = 0;
-    for (std::size_t k = 0; k < chars.size(); ++k) {
-        const int count = c.kangxi ? kangxiStrokes(chars[k]) : simplifiedStrokes(chars[k]);
-        total += count;
-        if (k < 4 && c.strokeOn[k] && (count < c.strokeFrom[k] || count > c.strokeTo[k])) return false;
-    }
-    return !(c.totalOn && (total < c.totalFrom || total > c.totalTo));
+    BodyTester tester(conditions);
+    std::string kept;
+    results.forEachBody([&](std::string_view body) {
+        if (tester.passes(body)) kept.append(body).append("\r\n");
+    });
+    return kept;
 }
-
-bool passesPinyin(const Conditions& c, const std::vector<std::string>& chars)
-{
-    std::string all = "|";
-    for (std::size_t k = 0; k < chars.size(); ++k) {
-        const std::string py = pinyinOf(chars[k]);
-        if (k < 4 && c.pinyinOn[k] && py != c.pinyin[k]) return false;
-        all += py;
-        all += '|';
-    }
-    return !(c.anyPinyinOn && !containsAligned(asciiLower(all), "|" + c.anyPinyin + "|"));
-}
-
-bool passes(const Conditions& c, std::string_view body)
-{
-    switch (c.page) {
-    case 0:
-        return passesElements(c, splitChars(body));
-    case 1:
-        return passesStrokes(c, splitChars(body));
-    case 2:
-        return passesPinyin(c, splitChars(body));
-    case 3:
-        return containsAligned(asciiLower(body), c.text);
-    default:
-        return true;
-    }
-}
-
-} // namespace
 
 void onFilterWindowCreated(FilterWindowView& view, int bodyLength,
                            const std::array<std::string, 4>& restrictedTexts)
 {
-    // Boxes per character position: five elements, strokes, pinyin.
-    static const char* const positionBoxes[4][3] = {
-        {"选择框33", "选择框51", "选择框54"},
-        {"选择框4", "选择框2", "选择框6"},
-        {"选择框5", "选择框3", "选择框7"},
-        {"选择框39", "选择框52", "选择框55"},
-    };
     for (int k = 1; k < bodyLength && k < 4; ++k)
-        for (const char* box : positionBoxes[k])
+        for (const char* box : kPositionBoxes[k])
             view.setControlEnabled(box, true);
     for (std::size_t k = 0; k < 4; ++k)
         if (!restrictedTexts[k].empty())
-            for (const char* box : positionBoxes[k])
+            for (const char* box : kPositionBoxes[k])
                 view.setControlEnabled(box, false);
     for (const auto& r : kStrokeChar) {
         view.selectComboEdge(r.from, false);
@@ -241,19 +259,19 @@ void onFilterWindowCreated(FilterWindowView& view, int bodyLength,
 void onFilterConditionClicked(FilterWindowView& view, std::string_view name)
 {
     const bool on = view.isChecked(name);
-    auto elements = [&](const ElementCondition& c) {
+    auto elements = [&](const ElementRow& c) {
         if (name != c.box) return false;
         for (const char* e : c.elementBoxes)
             view.setControlEnabled(e, on);
         return true;
     };
-    auto range = [&](const RangeCondition& c) {
+    auto range = [&](const RangeRow& c) {
         if (name != c.box) return false;
         view.setControlEnabled(c.from, on);
         view.setControlEnabled(c.to, on);
         return true;
     };
-    auto pinyin = [&](const PinyinCondition& c) {
+    auto pinyin = [&](const PinyinRow& c) {
         if (name != c.box) return false;
         view.setControlVisible(c.edit, on);
         view.setControlVisible(c.hint, on);
@@ -274,18 +292,10 @@ std::string applyFilter(FilterWindowView& view, std::string_view resultBodies)
 {
     view.setOkEnabled(false);
     view.processEvents();
-    const Conditions conditions = readConditions(view);
-    const std::vector<std::string> bodies = splitAligned(resultBodies, "\r\n");
+    const FilterConditions conditions = readFilterConditions(view);
     view.setProgress(0);
     view.setProgressVisible(true);
-    std::string kept;
-    const std::size_t n = bodies.size();
-    int shown = -1;
-    for (std::size_t i = 0; i < n; ++i) {
-        const int percent = static_cast<int>(100 * (i + 1) / n);
-        if (percent != shown) view.setProgress(shown = percent);
-        if (passes(conditions, bodies[i])) kept.append(bodies[i]).append("\r\n");
-    }
+    std::string kept = filterBodies(conditions, resultBodies, [&view](int percent) { view.setProgress(percent); });
     view.setProgressVisible(false);
     view.processEvents();
     return kept;

@@ -7,11 +7,61 @@
 #include "generate/results.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <string_view>
 
 namespace corvanta::generate {
+
+// What the filter tests: the filter window fills it from its controls
+// (readFilterConditions), the command line from its options, and the core
+// filters by it. Only the page named applies; a test for a character
+// position beyond a body's length is skipped. Texts are GBK.
+struct FilterConditions {
+    enum Page { ElementsPage = 0, StrokesPage = 1, PinyinPage = 2, TextPage = 3 };
+    int page = ElementsPage;
+
+    // Element sets as bit masks: bit 0 金, 1 木, 2 水, 3 火, 4 土.
+    // Character k must be of one of its set's elements (an empty set: no test).
+    std::array<std::uint8_t, 4> charElements{};
+    bool mustHaveOn = false;    // each element of the set is the class of some character
+    std::uint8_t mustHave = 0;
+    bool mustNotOn = false;     // no character is of an element of the set
+    std::uint8_t mustNot = 0;
+
+    // Counts are simplified strokes, or Kangxi strokes when `kangxi`.
+    struct Range {
+        bool on = false;
+        int from = 1;
+        int to = 30; // both bounds inclusive; from above to fails every body
+    };
+    bool kangxi = false;
+    std::array<Range, 4> charStrokes{};
+    Range totalStrokes{false, 1, 60}; // the sum over the body's characters
+
+    // Readings compared exactly with the input, its letters in lower case.
+    std::array<bool, 4> pinyinOn{};
+    std::array<std::string, 4> pinyin;
+    bool anyPinyinOn = false; // some character reads exactly `anyPinyin`
+    std::string anyPinyin;
+
+    // The body must contain this text as one run (letter case ignored).
+    std::string text;
+};
+
+// The conditions the window's controls set, for the page showing.
+FilterConditions readFilterConditions(FilterWindowView& view);
+
+// Tests the bodies of a text (each followed by CR LF; a final CR LF gives
+// no empty body) and returns those that pass, each followed by CR LF.
+// `progress` (optional) gets floor(100 * i / n) after body i of n whenever
+// that number changes.
+std::string filterBodies(const FilterConditions& conditions, std::string_view bodies,
+                         const std::function<void(int)>& progress = {});
+// The same over the rows a result list shows.
+std::string filterRows(const FilterConditions& conditions, const ResultList& results);
 
 // Window created: enables the boxes by body length, disables a position's
 // boxes when its restricted text is set, spans every range, focus "选择框33".

@@ -194,6 +194,43 @@ void runAutoMode2(RunContext& run)
     run.results.endRun(view, RunKind::Generation);
 }
 
+namespace {
+
+// Every ordered choice of different characters, first index outermost, as
+// character indices. `offer` returns false to end the enumeration; the
+// result is false when a stop was requested.
+template <class Offer>
+bool enumerateCombinations(RunContext& run, std::size_t n, int lengthIndex, const std::vector<char>& same,
+                           Offer&& offer)
+{
+    const auto nn = static_cast<long long>(n);
+    if (lengthIndex == 0) {
+        for (std::size_t a = 0; a < n; ++a) {
+            if (run.stop.stop_requested()) return false;
+            for (std::size_t b = 0; b < n; ++b) {
+                if (same[a * n + b]) continue;
+                const std::size_t pick[] = {a, b};
+                if (!offer(nn * nn, pick, 2)) return true;
+            }
+        }
+    } else if (lengthIndex == 1) {
+        for (std::size_t a = 0; a < n; ++a) {
+            for (std::size_t b = 0; b < n; ++b) {
+                if (run.stop.stop_requested()) return false;
+                if (same[a * n + b]) continue;
+                for (std::size_t d = 0; d < n; ++d) {
+                    if (same[a * n + d] || same[b * n + d]) continue;
+                    const std::size_t pick[] = {a, b, d};
+                    if (!offer(nn * nn * nn, pick, 3)) return true;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void runCombination(RunContext& run, const std::vector<std::string>& c)
 {
     MainWindowView& view = run.view;
@@ -206,66 +243,54 @@ void runCombination(RunContext& run, const std::vector<std::string>& c)
     run.results.setAffixes(affixes->prefix, affixes->suffix);
     view.processEvents();
 
-    // Every ordered choice of different characters, first index outermost.
-    // Returns false when the run is to stop (cap reached or stop requested).
     const std::size_t n = c.size();
     // Which characters are equal, worked out once rather than per combination.
     std::vector<char> same(n * n);
     for (std::size_t a = 0; a < n; ++a)
         for (std::size_t b = 0; b < n; ++b)
             same[a * n + b] = c[a] == c[b];
-    // Distinct characters of one width make every ordered choice a new body,
-    // so the seen-set test could never drop one: skip it (a run over 50
-    // characters makes 117,600 rows). Lists with repeats still get it.
-    bool needSeenSet = false;
-    for (std::size_t a = 0; a < n && !needSeenSet; ++a) {
-        if (c[a].size() != c[0].size()) needSeenSet = true;
-        for (std::size_t b = a + 1; b < n && !needSeenSet; ++b)
-            needSeenSet = same[a * n + b] != 0;
+    // Distinct two-byte characters make every ordered choice a new body, so
+    // the seen-set test could never drop one: each character is looked up
+    // once and the rows are built from those (a run over 50 characters makes
+    // 117,600 rows). Anything else goes the general way, seen set included.
+    bool general = false;
+    for (std::size_t a = 0; a < n && !general; ++a) {
+        if (c[a].size() != 2) general = true;
+        for (std::size_t b = a + 1; b < n && !general; ++b)
+            general = same[a * n + b] != 0;
     }
-    if (lengthIndex == 0 && n >= 2)
-        run.results.reserve(std::min<std::size_t>(n * (n - 1), kCombinationCap), needSeenSet);
-    if (lengthIndex == 1 && n >= 3)
-        run.results.reserve(std::min<std::size_t>(n * (n - 1) * (n - 2), kCombinationCap), needSeenSet);
+    std::vector<BodyUnit> units;
+    if (!general)
+        for (const auto& ch : c)
+            units.push_back(bodyUnit(ch));
+    if (general && lengthIndex == 0 && n >= 2) run.results.reserve(std::min<std::size_t>(n * (n - 1), kCombinationCap));
+    if (general && lengthIndex == 1 && n >= 3)
+        run.results.reserve(std::min<std::size_t>(n * (n - 1) * (n - 2), kCombinationCap));
+
     long long accepted = 0;
     std::string body;
-    auto offer = [&](long long total) {
-        ResultList::reportCombinationProgress(view, accepted, total);
-        if (!needSeenSet) {
-            run.results.add(view, body);
+    auto offer = [&](long long total, const std::size_t* pick, std::size_t k) {
+        if (accepted % 10 == 0) {
+            // The rows so far reach the view before the progress that counts them.
+            run.results.publishRows(view);
+            ResultList::reportCombinationProgress(view, accepted, total);
+        }
+        if (!general) {
+            const BodyUnit* parts[3];
+            for (std::size_t i = 0; i < k; ++i)
+                parts[i] = &units[pick[i]];
+            run.results.addUnits(parts, k);
             ++accepted;
-        } else if (run.results.addIfNew(view, body)) {
-            ++accepted;
+        } else {
+            body.clear();
+            for (std::size_t i = 0; i < k; ++i)
+                body.append(c[pick[i]]);
+            if (run.results.addIfNew(view, body)) ++accepted;
         }
         return accepted < kCombinationCap;
     };
-    auto enumerate = [&]() {
-        const auto nn = static_cast<long long>(n);
-        if (lengthIndex == 0) {
-            for (std::size_t a = 0; a < n; ++a) {
-                if (run.stop.stop_requested()) return false;
-                for (std::size_t b = 0; b < n; ++b) {
-                    if (same[a * n + b]) continue;
-                    body.assign(c[a]).append(c[b]);
-                    if (!offer(nn * nn)) return true;
-                }
-            }
-        } else if (lengthIndex == 1) {
-            for (std::size_t a = 0; a < n; ++a) {
-                for (std::size_t b = 0; b < n; ++b) {
-                    if (run.stop.stop_requested()) return false;
-                    if (same[a * n + b]) continue;
-                    for (std::size_t d = 0; d < n; ++d) {
-                        if (same[a * n + d] || same[b * n + d]) continue;
-                        body.assign(c[a]).append(c[b]).append(c[d]);
-                        if (!offer(nn * nn * nn)) return true;
-                    }
-                }
-            }
-        }
-        return true;
-    };
-    if (!enumerate()) return;
+    if (!enumerateCombinations(run, n, lengthIndex, same, offer)) return;
+    run.results.publishRows(view);
     run.results.endRun(view, RunKind::Generation);
 }
 

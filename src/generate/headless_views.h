@@ -2,6 +2,7 @@
 // the core through them, and the tests read back what a run wrote.
 #pragma once
 
+#include "generate/filter_controls.h"
 #include "generate/filter_view.h"
 #include "generate/main_view.h"
 
@@ -104,11 +105,13 @@ public:
     int comboNumber(std::string_view name) override
     {
         if (auto it = combos.find(name); it != combos.end()) return it->second;
-        return isFromList(name) ? 1 : lastItem(name);
+        const auto* range = filter_controls::rangeOfList(name);
+        return !range ? 0 : name == range->from ? 1 : range->items;
     }
     void selectComboEdge(std::string_view name, bool last) override
     {
-        combos[std::string(name)] = last ? lastItem(name) : 1;
+        const auto* range = filter_controls::rangeOfList(name);
+        combos[std::string(name)] = last && range ? range->items : 1;
     }
     std::string editText(std::string_view name) override
     {
@@ -136,15 +139,6 @@ public:
     void setProgressVisible(bool visible) override { progressVisible = visible; }
     void setProgress(int position) override { progress = position; }
     void processEvents() override {}
-
-private:
-    static bool isFromList(std::string_view name)
-    {
-        return name == "组合框7" || name == "组合框4" || name == "组合框6" || name == "组合框9" ||
-               name == "组合框2";
-    }
-    // The character lists end at 30, the total's ("组合框2" .. "组合框1") at 60.
-    static int lastItem(std::string_view name) { return name == "组合框1" || name == "组合框2" ? 60 : 30; }
 };
 
 } // namespace corvanta::generate

@@ -14,6 +14,8 @@
 
 namespace corvanta::generate {
 
+struct RowSpan;
+
 // The edit boxes a run reads and writes back.
 enum class Box {
     RegionPrefix,   // "编辑框1" (地区前缀)
@@ -53,6 +55,10 @@ public:
     // exactly number - 1 rows). Rows of a run arrive in order and may be
     // shown in batches.
     virtual void appendCandidateRow(const NameCandidate& candidate) = 0;
+    // Appends several rows at once, in order, as a span of the list's flat
+    // storage (rows.h), with the same numbering rule. The default hands them
+    // to appendCandidateRow one by one; a list view keeps the span instead.
+    virtual void appendCandidateRows(const RowSpan& rows);
     virtual void setListEnabled(bool enabled) = 0;
 
     // --- buttons, progress, status ---
@@ -77,6 +83,7 @@ public:
     void processEvents() override {}
     void clearRows() override {}
     void appendCandidateRow(const NameCandidate&) override {}
+    void appendCandidateRows(const RowSpan&) override {}
     void setListEnabled(bool) override {}
     void setGenerateEnabled(bool) override {}
     void setGenerateCaption(const std::string&) override {}

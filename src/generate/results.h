@@ -4,6 +4,7 @@
 
 #include "generate/candidate.h"
 #include "generate/main_view.h"
+#include "generate/rows.h"
 #include "generate/seen_set.h"
 #include "generate/settings.h"
 
@@ -35,11 +36,11 @@ public:
     void beginRunList(MainWindowView& view, RunKind kind);
 
     // The prefix and suffix of the rows to come; their attributes are
-    // computed once here.
+    // computed once here, and the characters of the rows are looked up once
+    // each from here on.
     void setAffixes(std::string_view prefix, std::string_view suffix);
-    // Room for the rows a run expects (a hint; the combination mode knows),
-    // in the shared texts and, unless told otherwise, the seen set.
-    void reserve(std::size_t rows, bool seenSetToo = true);
+    // Room in the seen set for the rows a run expects (a hint).
+    void reserve(std::size_t rows);
 
     // The complete row for a body with the next number (state unchanged).
     NameCandidate makeCandidate(std::string_view body) const;
@@ -48,6 +49,13 @@ public:
     bool addIfNew(MainWindowView& view, std::string_view body);
     // The rebuild: every body gets a row.
     void add(MainWindowView& view, std::string_view body);
+
+    // The combination run's way: a body of `count` units looked up once,
+    // without a seen-set test, stored but not yet shown. publishRows hands
+    // every stored row not yet shown to the view, in order; call it before
+    // anything else is written to the view.
+    void addUnits(const BodyUnit* const* units, std::size_t count);
+    void publishRows(MainWindowView& view);
 
     // "进度条4" at floor(100*step/total); every tenth step the caption of
     // "按钮1" becomes "%" + the rounded percentage (halves up).
@@ -61,7 +69,8 @@ public:
     // (the end-of-run hint unless a run has something else to say).
     void endRun(MainWindowView& view, RunKind kind, const std::string& statusText = endOfRunHint());
 
-    // Readers for the other windows (safe to call from any thread).
+    // Readers for the other windows (safe to call from any thread). They see
+    // the rows shown so far.
     std::string resultBodies() const; // each body followed by CR LF
     std::string resultNames() const;  // each full name followed by CR LF
     int rowCount() const;
@@ -72,22 +81,29 @@ public:
         std::vector<std::string> bodies;
     };
     BodySlice bodiesSlice(std::size_t first, std::size_t count) const;
+    // Calls f(body) for every row shown so far, in order, without copying.
+    template <class F> void forEachBody(F&& f) const
+    {
+        const RowStore::Snapshot s = rows_.snapshot();
+        RowTexts t;
+        for (std::size_t c = 0; c < s.chunks.size(); ++c)
+            for (std::uint32_t i = 0; i < s.counts[c]; ++i) {
+                s.chunks[c]->texts(i, t);
+                f(t.body);
+            }
+    }
 
 private:
-    NameCandidate makeCandidateFor(std::string_view body, int number) const;
+    void fillRecord(RowRecord& r, const BodyUnit* const* units, std::size_t count) const;
+    void append(MainWindowView& view, std::string_view body, int number);
     int scoreOf(int kangxiTotal) const;
-    void append(MainWindowView& view, NameCandidate&& row);
 
-    mutable std::mutex mutex_;
-    std::string bodies_;
-    std::vector<std::size_t> bodyStarts_; // offset of each body in bodies_
-    std::string names_;
+    mutable std::mutex mutex_; // guards the counter and the seen set
     int counter_ = 0;
     SeenSet seen_;
-    std::string prefix_;
-    std::string suffix_;
-    AffixAttributes prefixAttrs_;
-    AffixAttributes suffixAttrs_;
+    RowStore rows_;
+    std::shared_ptr<const RowAffixes> affixes_ = std::make_shared<const RowAffixes>();
+    PerCodeCache<BodyUnit> units_; // the run's characters, each looked up once
     // Luck scores of the Kangxi totals met so far (-1: not yet looked up);
     // a run meets few distinct totals and many rows.
     static constexpr int kCachedScores = 1024;

@@ -22,17 +22,6 @@ const std::string& leadCharPool()
     return pool;
 }
 
-GenerationSettings readSettings(MainWindowView& view)
-{
-    GenerationSettings s;
-    s.regionPrefix = view.boxText(Box::RegionPrefix);
-    s.industrySuffix = view.boxText(Box::IndustrySuffix);
-    for (int i = 0; i < 4; ++i)
-        s.restrictedChars[static_cast<std::size_t>(i)] = view.boxText(restrictedBox(i + 1));
-    s.bodyLength = view.bodyLengthIndex() + 2;
-    return s;
-}
-
 std::string removeStripChars(std::string_view text)
 {
     std::string out(text);

@@ -4,23 +4,11 @@
 
 #include "generate/main_view.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace corvanta::generate {
-
-enum class GenerationMode { Auto1, Auto2, Combination };
-
-struct GenerationSettings {
-    std::string regionPrefix;
-    std::array<std::string, 4> restrictedChars; // body positions 1..4; empty = free
-    std::string industrySuffix;
-    int bodyLength = 2; // "组合框1" index + 2
-    // Held by the main window's radio buttons, not by a box: set by the caller.
-    GenerationMode generationMode = GenerationMode::Auto1;
-};
 
 // Stroke sums and traditional text of a prefix or suffix, character by
 // character, lookup results added as they come (-1 included).
@@ -30,9 +18,6 @@ struct AffixAttributes {
     int kangxiTotal = 0;
     bool operator==(const AffixAttributes&) const = default;
 };
-
-// The boxes as they stand now.
-GenerationSettings readSettings(MainWindowView& view);
 
 // Silent: removes blanks (half- and full-width) and every strip-list
 // character from "编辑框A1".."编辑框A4", writing each box back.

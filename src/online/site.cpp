@@ -1,5 +1,7 @@
 #include "online/site.h"
 
+#include "online/content_index.h"
+
 #include <memory>
 #include <mutex>
 
@@ -11,7 +13,8 @@ struct SiteValues {
     std::mutex mutex;
     std::string mirror1;
     std::string chosen;
-    std::shared_ptr<const std::string> dictionaryIndex = std::make_shared<const std::string>();
+    std::shared_ptr<const std::string> dictionaryIndex =
+        std::make_shared<const std::string>(embeddedDictionaryIndex());
 };
 
 SiteValues& values()

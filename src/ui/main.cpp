@@ -7,7 +7,9 @@
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
+#include "ui/app/settings_failure_notice.h"
 #include "ui/app/single_instance.h"
+#include "ui/app/translations.h"
 #include "ui/charbase/message_box.h"
 #include "ui/online/online_windows.h"
 #include "ui/web/embedded_browser.h"
@@ -15,6 +17,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +27,7 @@ int main(int argc, char** argv)
     corvanta::ui::registerBrowserSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Corvanta"_s);
+    corvanta::ui::installQtTranslations();
     corvanta::ui::installOnlineOpeners();
 
     // The built-in mirror answers for every "local" entry of the mirror list
@@ -58,6 +63,7 @@ int main(int argc, char** argv)
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);
     instance.raiseOnRequest(&window);
+    corvanta::ui::reportSettingsWriteFailures(&window);
     window.showAsSaved();
     if (corvanta::app::settingsFileIsDamaged(corvanta::app::appPaths().settingsFile)) {
         // It is read as far as it can be and left as it is; say so, or the
@@ -67,6 +73,15 @@ int main(int argc, char** argv)
             &window, u"提示"_s,
             u"设置文件“"_s + file +
                 u"”已损坏，本次运行不会改写它，所作的设置也不会保存。请修复或删除该文件后重新启动。"_s);
+    }
+    // Hidden: "--exit-when-shown" ends the program once the window is on the
+    // screen, so that a benchmark can time process start to a mapped window.
+    if (args.contains(u"--exit-when-shown"_s)) {
+        auto* poll = new QTimer(&app);
+        QObject::connect(poll, &QTimer::timeout, &app, [&window] {
+            if (window.windowHandle() && window.windowHandle()->isExposed()) QCoreApplication::exit(0);
+        });
+        poll->start(0);
     }
     const int status = QApplication::exec();
     corvanta::mirror::stopEmbeddedMirror();

@@ -6,7 +6,7 @@
 
 #include "app/settings_store.h"
 #include "online/site.h"
-#include "ui/app/file_opener.h"
+#include "ui/app/program_starter.h"
 #include "ui/assess/attribute_window.h"
 #include "ui/assess/evaluation_window.h"
 #include "ui/assess/shortlist_pane.h"
@@ -97,6 +97,7 @@ private slots:
     void pageLinksAddToAndRemoveFromTheShortlistFile();
     void clearingAsksFirst();
     void exportsThatCannotBeWrittenAreReported();
+    void theShortlistBecomesASpreadsheetWithItsCheck();
     void balanceWindowReadsTheExample();
 
 private:
@@ -114,7 +115,10 @@ void AssessWindowsTest::init()
     data_ = fs::path(dir_->path().toStdString()) / "data";
     opened_.clear();
     dictionaryCalls_.clear();
-    previousOpener_ = ui::setFileOpenHandler([this](const fs::path& f) { opened_.push_back(f); });
+    previousOpener_ = ui::setFileOpenHandler([this](const fs::path& f) {
+        opened_.push_back(f);
+        return true;
+    });
     previousDictionary_ =
         ui::setDictionaryOpener([this](QWidget*, const std::string& c) { dictionaryCalls_.push_back(c); });
 }
@@ -346,6 +350,31 @@ void AssessWindowsTest::exportsThatCannotBeWrittenAreReported()
     QCOMPARE(boxes.shown.size(), std::size_t(3));
     QCOMPARE(boxes.shown[2].title, u"提示"_s);
     QVERIFY(boxes.shown[2].text.contains(u"导出列表.txt"_s));
+}
+
+void AssessWindowsTest::theShortlistBecomesASpreadsheetWithItsCheck()
+{
+    fs::create_directories(data_);
+    std::ofstream(data_ / "软件有限公司_苏州__Name.txt", std::ios::binary) << "澜鹭\r\n中华\r\n"_gbk;
+    BoxScript boxes(false);
+    ui::ShortlistWindow w(data_, u"软件有限公司"_s, u"苏州"_s);
+    QCOMPARE(child<QPushButton>(w, u"按钮6"_s)->text(), u"导出表格"_s);
+    auto* pane = w.findChild<ui::ShortlistPane*>();
+    QVERIFY(pane);
+    QVERIFY(pane->exportSheet(data_ / "list.csv"));
+    const std::string csv = readBytes(data_ / "list.csv");
+    QVERIFY(csv.starts_with("\xEF\xBB\xBF"));
+    QVERIFY(csv.find("苏州澜鹭软件有限公司,澜鹭,") != std::string::npos);
+    QVERIFY(csv.find("苏州中华软件有限公司,中华,") != std::string::npos);
+    QVERIFY(csv.find("不合规") != std::string::npos);
+    QVERIFY(pane->exportSheet(data_ / "list.xlsx"));
+    QVERIFY(readBytes(data_ / "list.xlsx").starts_with("PK"));
+    QCOMPARE(boxes.shown.size(), std::size_t(0));
+
+    QVERIFY(!pane->exportSheet(data_ / "missing" / "list.xlsx"));
+    QCOMPARE(boxes.shown.size(), std::size_t(1));
+    QCOMPARE(boxes.shown[0].title, u"提示"_s);
+    QVERIFY(boxes.shown[0].text.contains(u"无法写入文件"_s));
 }
 
 void AssessWindowsTest::balanceWindowReadsTheExample()

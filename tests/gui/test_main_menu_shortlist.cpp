@@ -3,8 +3,9 @@
 // prefix, and exporting every full name to a text file opened for the user.
 #include "app/paths.h"
 #include "charbase/gbk.h"
-#include "ui/app/file_opener.h"
+#include "gui_test.h"
 #include "ui/app/main_window.h"
+#include "ui/app/program_starter.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
 #include "ui/generate/result_list_model.h"
@@ -70,11 +71,11 @@ private:
     std::unique_ptr<ui::MainWindow> w_;
 
     fs::path dataDir() const { return fs::path(w_->paths().dataDir); }
-    QAction* entry(const QString& name) const { return w_->contextMenu()->findChild<QAction*>(name); }
-    QLineEdit* box(const QString& name) const { return w_->findChild<QLineEdit*>(name); }
+    QAction* entry(const QString& name) const { return test::findControl<QAction>(w_->contextMenu(), name); }
+    QLineEdit* box(const QString& name) const { return test::findControl<QLineEdit>(w_.get(), name); }
     QString statusText() const
     {
-        return w_->findChild<QStatusBar*>(u"状态条1"_s)->findChild<QLabel*>()->text();
+        return test::findControl<QStatusBar>(w_.get(), u"状态条1"_s)->findChild<QLabel*>()->text();
     }
     int rows() const { return w_->resultModel()->rowCount(); }
     // Right-clicks the row and chooses the entry, as the menu would.
@@ -87,22 +88,22 @@ private:
     {
         QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
         w_->generate();
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(test::kRunTimeoutMs));
         QVERIFY(rows() >= 2);
     }
     // The filter window's text page, as the user fills it; waits for the rebuild.
     void filterByText(const QString& text)
     {
         QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
-        w_->findChild<QPushButton*>(u"按钮2"_s)->click();
+        test::findControl<QPushButton>(w_.get(), u"按钮2"_s)->click();
         QWidget* filter = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == u"设置筛选条件"_s && top->isVisible()) filter = top;
         QVERIFY(filter);
-        filter->findChild<QTabWidget*>(u"选择夹1"_s)->setCurrentIndex(3);
-        filter->findChild<QLineEdit*>(u"编辑框1"_s)->setText(text);
-        filter->findChild<QPushButton*>(u"按钮1"_s)->click();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        test::findControl<QTabWidget>(filter, u"选择夹1"_s)->setCurrentIndex(3);
+        test::findControl<QLineEdit>(filter, u"编辑框1"_s)->setText(text);
+        test::findControl<QPushButton>(filter, u"按钮1"_s)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, test::kRunTimeoutMs);
     }
 };
 
@@ -118,7 +119,10 @@ void MainMenuShortlistTest::init()
         boxes_.push_back(r);
         return true;
     });
-    previousOpener_ = ui::setFileOpenHandler([this](const fs::path& file) { opened_.push_back(file); });
+    previousOpener_ = ui::setFileOpenHandler([this](const fs::path& file) {
+        opened_.push_back(file);
+        return true;
+    });
 
     w_ = std::make_unique<ui::MainWindow>(app::resolveAppPaths(app::PathEnvironment::fromProcess()));
     w_->setGenerationData(testData());

@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "charbase/gbk.h"
 #include "generate/results.h"
+#include "gui_test.h"
 #include "ui/app/control_anchor.h"
 #include "ui/app/main_window.h"
 #include "ui/charbase/attribute_query_window.h"
@@ -37,6 +38,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <source_location>
 
 using namespace Qt::StringLiterals;
 
@@ -67,12 +69,6 @@ struct Boxes {
     ui::MessageBoxHandler previous;
 };
 
-app::AppPaths pathsIn(const QTemporaryDir& dir)
-{
-    const std::string root = dir.path().toStdString();
-    return app::resolveAppPaths({root + "/home", root + "/data", root + "/cache", root + "/config"});
-}
-
 // A pool large enough for hundreds of distinct bodies.
 generate::GenerationData testData()
 {
@@ -83,11 +79,10 @@ generate::GenerationData testData()
     return d;
 }
 
-template <class T> T* child(QWidget* w, const QString& name)
+template <class T>
+T* child(const QObject* w, const QString& name, std::source_location where = std::source_location::current())
 {
-    T* c = w->findChild<T*>(name);
-    if (!c) qWarning("missing control %s", qPrintable(name));
-    return c;
+    return test::findControl<T>(w, name, where);
 }
 
 } // namespace
@@ -129,7 +124,7 @@ private:
 
     ui::MainWindow* newWindow()
     {
-        w_ = std::make_unique<ui::MainWindow>(pathsIn(*dir_));
+        w_ = std::make_unique<ui::MainWindow>(test::appPathsIn(*dir_));
         w_->setGenerationData(testData());
         return w_.get();
     }
@@ -200,9 +195,9 @@ void MainWindowTest::hasItsCaptionAndDesignGeometry()
     QVERIFY(child<QWidget>(w_.get(), u"图片框3"_s)->isVisible());
     QVERIFY(!child<QWidget>(w_.get(), u"外形框dq"_s)->isVisible());
     QVERIFY(child<QRadioButton>(w_.get(), u"单选框1"_s)->isChecked());
-    // Eight columns, the body column hidden.
+    // The eight columns of the list, the body column hidden, and the check's hint.
     auto* list = child<QTableView>(w_.get(), u"超级列表框1"_s);
-    QCOMPARE(list->model()->columnCount(), 8);
+    QCOMPARE(list->model()->columnCount(), 9);
     QVERIFY(list->isColumnHidden(7));
     // The birthday boxes.
     QCOMPARE(child<QComboBox>(w_.get(), u"组合框18"_s)->count(), 82);
@@ -232,13 +227,13 @@ void MainWindowTest::runInEachAutoModeFillsTheListAndRestoresTheButtons()
     QFETCH(QString, statusStart);
     w_->show();
     setOwner();
-    w_->findChild<QPushButton*>(selector)->click();
-    QVERIFY(w_->findChild<QRadioButton*>(radio)->isChecked());
+    child<QPushButton>(w_.get(), selector)->click();
+    QVERIFY(child<QRadioButton>(w_.get(), radio)->isChecked());
     QVERIFY(child<QStatusBar>(w_.get(), u"状态条1"_s)->findChild<QLabel*>()->text().startsWith(statusStart));
 
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     child<QPushButton>(w_.get(), u"按钮1"_s)->click();
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(test::kRunTimeoutMs));
     QVERIFY(rows() > 0);
     for (int r = 0; r < rows(); ++r)
         QCOMPARE(w_->resultModel()->candidate(r).number, r + 1);
@@ -276,7 +271,7 @@ void MainWindowTest::combinationRunFromTheCombinationWindow()
     QVERIFY(generateWaited); // the buttons wait while the window is open
     // OK leaves the buttons to the run: nothing gives help back meanwhile.
     QVERIFY(!child<QPushButton>(w_.get(), u"按钮4"_s)->isEnabled());
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(test::kRunTimeoutMs));
     QCOMPARE(rows(), 6); // ordered pairs of three characters
     QVERIFY(child<QPushButton>(w_.get(), u"按钮1"_s)->isEnabled());
 }
@@ -337,7 +332,7 @@ void MainWindowTest::affixQuestionsFromTheWorker()
     boxes_->answer = answer;
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(test::kRunTimeoutMs));
     // Asked while the run was going on, on the GUI thread, as a "询问" box.
     QCOMPARE(boxes_->shown.size(), std::size_t(1));
     QCOMPARE(boxes_->shown[0].kind, ui::BoxKind::Question);
@@ -354,7 +349,7 @@ void MainWindowTest::filterRebuildKeepsMatchingRows()
     setOwner();
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(test::kRunTimeoutMs));
     QStringList expected;
     for (int r = 0; r < rows(); ++r) {
         const QString body = ui::fromGbk(w_->resultModel()->body(r));
@@ -367,12 +362,12 @@ void MainWindowTest::filterRebuildKeepsMatchingRows()
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == u"设置筛选条件"_s && top->isVisible()) filter = top;
     QVERIFY(filter);
-    filter->findChild<QTabWidget*>(u"选择夹1"_s)->setCurrentIndex(3);
+    child<QTabWidget>(filter, u"选择夹1"_s)->setCurrentIndex(3);
     child<QLineEdit>(filter, u"编辑框1"_s)->setText(u"美"_s);
     // The rebuild may end while "确定" still lets events run.
     finished.clear();
     child<QPushButton>(filter, u"按钮1"_s)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, test::kRunTimeoutMs);
     QCOMPARE(rows(), expected.size());
     for (int r = 0; r < rows(); ++r) {
         QCOMPARE(w_->resultModel()->candidate(r).number, r + 1);
@@ -401,7 +396,7 @@ void MainWindowTest::ownerNameQuestion()
     boxes_->answer = true;
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(test::kRunTimeoutMs));
     QVERIFY(rows() > 1);
 }
 
@@ -490,7 +485,7 @@ void MainWindowTest::closingWhileTheWorkerAsksEndsTheRun()
     }
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, test::kLongRunTimeoutMs);
     poll.stop();
     ui::setMessageBoxHandler(std::move(previous));
     QVERIFY(closeReturned);
@@ -510,7 +505,7 @@ void MainWindowTest::filterRefusedWhileASecondRunIsGoingOn()
     setOwner();
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(test::kRunTimeoutMs));
 
     child<QPushButton>(w_.get(), u"按钮2"_s)->click();
     QWidget* filter = nullptr;
@@ -518,7 +513,7 @@ void MainWindowTest::filterRefusedWhileASecondRunIsGoingOn()
         if (top->objectName() == u"设置筛选条件"_s && top->isVisible()) filter = top;
     QVERIFY(filter);
     QPointer<QWidget> alive(filter);
-    filter->findChild<QTabWidget*>(u"选择夹1"_s)->setCurrentIndex(3);
+    child<QTabWidget>(filter, u"选择夹1"_s)->setCurrentIndex(3);
     child<QLineEdit>(filter, u"编辑框1"_s)->setText(u"美"_s);
 
     // The second run waits at its question about the region while "确定"
@@ -536,7 +531,7 @@ void MainWindowTest::filterRefusedWhileASecondRunIsGoingOn()
     });
     finished.clear();
     w_->generate();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, test::kLongRunTimeoutMs);
     ui::setMessageBoxHandler(std::move(previous));
 
     QCOMPARE(shown.size(), std::size_t(2));
@@ -564,7 +559,7 @@ void MainWindowTest::stoppedRunLeavesTheWindowIdle()
     });
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, test::kLongRunTimeoutMs);
     ui::setMessageBoxHandler(std::move(previous));
     QVERIFY(lockedWhenStopped);
     QVERIFY(!w_->isRunning());
@@ -741,7 +736,7 @@ void MainWindowTest::bodyLengthCyclingAndRestrictedBoxes()
     setOwner();
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(test::kRunTimeoutMs));
     QVERIFY(child<QWidget>(w_.get(), u"按钮2"_s)->isVisible());
     auto* a1 = child<QLineEdit>(w_.get(), u"编辑框A1"_s);
     a1->setText(u"美"_s);
@@ -758,7 +753,7 @@ void MainWindowTest::rightClickCaptions()
     model->appendCandidate({2, "美达易通"_gbk, "苏州美达易通软件有限公司"_gbk, 1, {}, 1, {}, 0});
     model->flush();
     QMenu* menu = w_->contextMenu();
-    auto action = [menu](const QString& name) { return menu->findChild<QAction*>(name); };
+    auto action = [menu](const QString& name) { return child<QAction>(menu, name); };
 
     QVERIFY(w_->prepareContextMenu(0));
     QCOMPARE(action(u"复制公司名"_s)->text(), u"复制公司名[苏州澜鹭软件有限公司]"_s);
@@ -868,7 +863,7 @@ void MainWindowTest::laterFeaturesShowANotice()
     QCOMPARE(boxes_->shown.back().text.count(u"\r\n"_s), 30);
 
     // The attribute query opens on the tab of its menu entry.
-    QAction* kangxi = w_->menuBar()->findChild<QAction*>(u"康熙笔画查询"_s);
+    QAction* kangxi = child<QAction>(w_->menuBar(), u"康熙笔画查询"_s);
     QVERIFY(kangxi);
     kangxi->trigger();
     auto* query = w_->findChild<ui::AttributeQueryWindow*>();
@@ -882,7 +877,7 @@ void MainWindowTest::laterFeaturesShowANotice()
         haveCalculator |= !QStandardPaths::findExecutable(c).isEmpty();
     if (!haveCalculator) {
         boxes_->shown.clear();
-        w_->menuBar()->findChild<QAction*>(u"计算器"_s)->trigger();
+        child<QAction>(w_->menuBar(), u"计算器"_s)->trigger();
         QCOMPARE(boxes_->titles(), QStringList{u"提示"_s});
     }
 }

@@ -49,10 +49,10 @@ void ResultsTest::modelShowsTheColumnsOfTheList()
 {
     ui::ResultListModel model;
     const QStringList titles{u"编号"_s,     u"公司名"_s,   u"简体笔画"_s, u"繁体字"_s,
-                             u"康熙笔画"_s, u"五行属性"_s, u"评分"_s,     u"主体"_s};
-    const QList<int> widths{55, 180, 75, 180, 75, 80, 60, 0};
-    QCOMPARE(model.columnCount(), 8);
-    for (int c = 0; c < 8; ++c) {
+                             u"康熙笔画"_s, u"五行属性"_s, u"评分"_s,     u"主体"_s, u"提示"_s};
+    const QList<int> widths{55, 180, 75, 180, 75, 80, 60, 0, 60};
+    QCOMPARE(model.columnCount(), 9);
+    for (int c = 0; c < 9; ++c) {
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), titles[c]);
         QCOMPARE(ui::ResultListModel::columnWidth(c), widths[c]);
     }
@@ -75,13 +75,22 @@ void ResultsTest::modelShowsTheColumnsOfTheList()
         u"美达"_s};
     for (int c = 0; c < 8; ++c)
         QCOMPARE(model.data(model.index(0, c)).toString(), cells[c]);
+    // The hint column: empty for a clean name, a mark and the article for one that may fail.
+    QCOMPARE(model.data(model.index(0, ui::ResultListModel::HintColumn)).toString(), QString());
+    generate::NameCandidate bad{2, "中华"_gbk, "苏州中华软件有限公司"_gbk, 0, {}, 0, {}, 0};
+    model.appendCandidate(bad);
+    model.flush();
+    QCOMPARE(model.data(model.index(1, ui::ResultListModel::HintColumn)).toString(), u"不合规"_s);
+    QVERIFY(model.data(model.index(1, ui::ResultListModel::HintColumn), Qt::ToolTipRole)
+                .toString()
+                .contains(u"第十二条"_s));
     const auto icon = model.data(model.index(0, 0), Qt::DecorationRole).value<QIcon>();
     QVERIFY(!icon.isNull());
     QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
     QVERIFY(model.data(model.index(0, 1), Qt::DecorationRole).isNull());
     QCOMPARE(model.fullName(0), "苏州美达软件有限公司"_gbk);
     QCOMPARE(model.body(0), "美达"_gbk);
-    for (int outside : {-1, 1}) // -1: no row selected
+    for (int outside : {-1, 2}) // -1: no row selected
         QVERIFY(model.body(outside).empty() && model.fullName(outside).empty());
 
     model.appendCandidate(row);

@@ -1,10 +1,13 @@
 // The main window "Corvanta v8.0": the inputs of a generation run, the result
-// list, the region picker, the owner row, the toolbar and the menus.
+// list, the owner row and the mode selectors.
 //
-// Controls carry their names as objectName ("编辑框1", "超级列表框1", "按钮1",
-// "图形按钮m1" ...). The window talks to the generators through
-// generate::MainWindowView on the GUI thread; runs go through a WorkerBridge.
-// Every message box goes through ui::showInformation / ui::askYesNo.
+// Its controls are declared in main_window_ui (objectName = the control's
+// name: "编辑框1", "超级列表框1", "按钮1", "图形按钮m1" ...); the region picker
+// is a widget of its own; the menus, toolbar and right-click menu come from
+// the tables of main_menus and run their commands through dispatcher(). The
+// window talks to the generators through generate::MainWindowView on the GUI
+// thread; runs go through a WorkerBridge. Every message box goes through
+// ui::showInformation / ui::askYesNo.
 #pragma once
 
 #include "app/main_logic.h"
@@ -12,11 +15,12 @@
 #include "app/settings_store.h"
 #include "generate/data.h"
 #include "generate/main_view.h"
+#include "ui/app/main_menus.h"
+#include "ui/app/main_window_ui.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
-#include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,19 +28,8 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QTableView;
 class QTimer;
-class QToolBar;
-class QToolButton;
 
 namespace corvanta::ui {
 
@@ -77,6 +70,22 @@ public:
     // window idle, ready for the next run.
     void stopRun();
 
+    // --- what the windows opened from here read ---
+    CommandDispatcher& dispatcher() { return dispatcher_; }
+    const MainWindowUi& controls() const { return ui_; }
+    std::string regionPrefix() const;   // GBK text of "编辑框1"
+    std::string industrySuffix() const; // GBK text of "编辑框2"
+    // The row the right-click menu was opened on, until the next right-click.
+    const std::optional<app::ContextMenuState>& menuState() const { return menuState_; }
+    std::filesystem::path dataDir() const;
+    void showStatus(const QString& text);
+
+    // The assessment windows (main_window_assess.cpp).
+    void openEvaluation(const QString& body);
+    void openAttributeWindow();
+    void openShortlistWindow();
+    void openBalanceWindow();
+
     ResultListModel* resultModel() const { return model_; }
     const app::SettingsStore& settings() const { return store_; }
     const app::AppPaths& paths() const { return paths_; }
@@ -90,101 +99,52 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class GuiView;
 
-    void buildControls();
-    void buildToolbar();
+    void wireControls();
+    void wireResultList();
     void buildMenus();
-    void buildContextMenu();
-    void fillProvinces();
     void attachAnchors();
-    void applyInputFont();
     void restoreSettings();
+    void fillBirthBoxes();
     void applyBodyLengthLayout();
+    void hideFollowUpButtons();
     void updatePlaceholder();
-    void rebuildCities();
-    void onProvinceChanged();
-    void onCityChanged();
+    void updateMaximizeLabel();
     void saveOwnerSettings();
     void saveAllSettings();
     app::MainSettings currentSettings() const;
-    void showLater();
-    // The assessment windows (main_window_assess.cpp).
-    void openEvaluation(const QString& body);
-    void evaluateFromMenu();
-    void openAttributeWindow();
-    void openShortlistWindow();
-    void openBalanceWindow();
-    void openCalculator();
-    void openTextEditor();
-    void openAttributeQuery(int tab);
     void startJob(std::function<void(generate::MainWindowView&, std::stop_token)> job);
+    void startAutoRun(app::GenerationMode m);
+    void openCombinationWindow();
+    void clearForRun();
     void onRunFinished();
     void onResultDoubleClicked(int row);
-    void copyFullName();
-    void setRestrictedFromMenu(int index);
-    void addRowToShortlist();
-    void exportAllNames();
-    QAction* laterAction(QMenu* menu, const QString& caption);
 
     app::AppPaths paths_;
     app::SettingsStore store_;
     generate::GenerationData data_;
     app::MainSettings saved_;
 
-    QWidget* client_ = nullptr;
-    QLineEdit* region_ = nullptr;               // "编辑框1"
-    QLineEdit* suffix_ = nullptr;               // "编辑框2"
-    std::array<QLineEdit*, 5> restricted_{};    // "编辑框A1".."编辑框A5"
-    QComboBox* bodyLength_ = nullptr;           // "组合框1"
-    QPushButton* lengthButton_ = nullptr;       // "图形按钮m5"
-    QLabel* hint1_ = nullptr;                   // "透明标签1"
-    QLabel* hint2_ = nullptr;                   // "透明标签2"
-    QLabel* hint3_ = nullptr;                   // "透明标签3"
-    QFrame* ownerFrame_ = nullptr;              // "外形框5"
-    QLineEdit* surname_ = nullptr;              // "编辑框N1"
-    QLineEdit* givenName_ = nullptr;            // "编辑框N2"
-    QComboBox* gender_ = nullptr;               // "组合框SX"
-    QPushButton* genderButton_ = nullptr;       // "图形按钮m4"
-    std::array<QComboBox*, 4> birth_{};         // "组合框18", "组合框21", "组合框22", "组合框23"
-    QLabel* balancePicture_ = nullptr;          // "图片框1"
-    QTableView* list_ = nullptr;                // "超级列表框1"
-    QLabel* placeholder_ = nullptr;             // "图片框3"
-    QPushButton* generateButton_ = nullptr;     // "按钮1"
-    QPushButton* filterButton_ = nullptr;       // "按钮2"
-    QPushButton* attributesButton_ = nullptr;   // "按钮3"
-    QPushButton* helpButton_ = nullptr;         // "按钮4"
-    std::array<QRadioButton*, 3> modeRadios_{}; // "单选框1", "单选框3", "单选框2" (by mode)
-    QWidget* modeBase_ = nullptr;               // "图片框模式底"
-    std::array<QPushButton*, 3> modeButtons_{}; // "图形按钮m1".."图形按钮m3"
-    QProgressBar* progress_ = nullptr;          // "进度条4"
-    std::array<QFrame*, 4> bars_{};             // "进度条1", "进度条2", "进度条3", "进度条5"
-    QLabel* maximizeLabel_ = nullptr;           // "透明标签4"
-    QPushButton* logoButton_ = nullptr;         // "图形按钮1"
-    QLabel* statusText_ = nullptr;              // part 1 of "状态条1"
-    QToolBar* toolbar_ = nullptr;               // "工具条1"
-    QFrame* regionFrame_ = nullptr;             // "外形框dq"
-    QListWidget* provinces_ = nullptr;          // "超级列表框sj"
-    QListWidget* cities_ = nullptr;             // "超级列表框cj"
-    QTimer* endTimer_ = nullptr;                // "结束时钟"
-
+    MainWindowUi ui_;
+    CommandDispatcher dispatcher_;
     QMenu* contextMenu_ = nullptr; // "隐藏菜单"
+    QTimer* endTimer_ = nullptr;   // "结束时钟"
     std::optional<app::ContextMenuState> menuState_;
-    QAction* copyAction_ = nullptr;
-    QAction* evaluateAction_ = nullptr;
-    QAction* searchAction_ = nullptr;
-    QAction* duplicateAction_ = nullptr;
-    std::array<QAction*, 4> restrictActions_{};
-    QAction* shortlistAction_ = nullptr;
-    QAction* exportAction_ = nullptr;
 
     ResultListModel* model_ = nullptr;
     std::unique_ptr<GuiView> view_;
     std::unique_ptr<WorkerBridge> bridge_;
     bool settingsSaved_ = false;
 };
+
+// The handlers of the commands that the main window serves itself (help,
+// exit, filter, the right-click entries, the attribute query, calculator and
+// notepad). Windows opened from the main window add theirs next to these.
+void registerMainCommands(MainWindow& window);
 
 } // namespace corvanta::ui

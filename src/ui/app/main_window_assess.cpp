@@ -34,25 +34,17 @@ template <class W> void showOwnWindow(W* w, bool maximized)
 
 void MainWindow::openEvaluation(const QString& body)
 {
-    openEvaluationWindow(dataDirOf(paths_), region_->text(), body, suffix_->text(), this);
-}
-
-void MainWindow::evaluateFromMenu()
-{
-    if (!menuState_) return;
-    const std::string body =
-        app::evaluationBody(menuState_->fullName, toGbkLossy(region_->text()), toGbkLossy(suffix_->text()));
-    openEvaluation(fromGbk(body));
+    openEvaluationWindow(dataDirOf(paths_), ui_.region->text(), body, ui_.suffix->text(), this);
 }
 
 void MainWindow::openAttributeWindow()
 {
-    showOwnWindow(new AttributeWindow(dataDirOf(paths_), suffix_->text(), region_->text(), this), true);
+    showOwnWindow(new AttributeWindow(dataDirOf(paths_), ui_.suffix->text(), ui_.region->text(), this), true);
 }
 
 void MainWindow::openShortlistWindow()
 {
-    showOwnWindow(new ShortlistWindow(dataDirOf(paths_), suffix_->text(), region_->text(), this), true);
+    showOwnWindow(new ShortlistWindow(dataDirOf(paths_), ui_.suffix->text(), ui_.region->text(), this), true);
 }
 
 void MainWindow::openBalanceWindow()

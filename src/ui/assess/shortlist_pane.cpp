@@ -1,13 +1,16 @@
 #include "ui/assess/shortlist_pane.h"
 
 #include "assess/pages.h"
+#include "assess/shortlist.h"
+#include "assess/spreadsheet.h"
 #include "ui/app/control_anchor.h"
-#include "ui/app/file_opener.h"
+#include "ui/app/program_starter.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
 #include "ui/web/dictionary_opener.h"
 #include "ui/web/embedded_browser.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -36,14 +39,15 @@ void routeProgramLinks(EmbeddedBrowser* browser, std::function<void(const QByteA
 ShortlistPane::ShortlistPane(const std::filesystem::path& dataDir, const QString& suffix,
                              const QString& prefix, assess::ShortlistSession::Host host,
                              std::function<void(const QString&)> setCaption, QWidget* parent)
-    : QWidget(parent), caption_(std::move(setCaption))
+    : QWidget(parent), caption_(std::move(setCaption)), dataDir_(dataDir), suffix_(toGbkLossy(suffix)),
+      prefix_(toGbkLossy(prefix))
 {
     browser_ = new EmbeddedBrowser(this);
     browser_->setObjectName(u"超文本浏览框2"_s);
     auto* note = new QLabel(u"建议使用横向打印方式"_s, this);
     note->setObjectName(u"透明标签1"_s);
     const std::pair<const char16_t*, const char16_t*> buttons[] = {
-        {u"按钮1", u"打印(&P)"}, {u"按钮5", u"清空"}, {u"按钮2", u"导出"}};
+        {u"按钮1", u"打印(&P)"}, {u"按钮5", u"清空"}, {u"按钮2", u"导出"}, {u"按钮6", u"导出表格"}};
     for (const auto& [name, text] : buttons) {
         auto* b = new QPushButton(QString::fromUtf16(text), this);
         b->setObjectName(QString::fromUtf16(name));
@@ -52,6 +56,8 @@ ShortlistPane::ShortlistPane(const std::filesystem::path& dataDir, const QString
             &EmbeddedBrowser::printPreview);
     connect(findChild<QPushButton*>(u"按钮5"_s), &QPushButton::clicked, this, &ShortlistPane::clearList);
     connect(findChild<QPushButton*>(u"按钮2"_s), &QPushButton::clicked, this, &ShortlistPane::exportList);
+    connect(findChild<QPushButton*>(u"按钮6"_s), &QPushButton::clicked, this, &ShortlistPane::askAndExportSheet);
+    findChild<QPushButton*>(u"按钮6"_s)->setToolTip(u"把自选列表连同各项属性和登记规则检查导出为 Excel（.xlsx）或 CSV 表格"_s);
 
     assess::ShortlistView& view = *this;
     session_ = std::make_unique<assess::ShortlistSession>(dataDir, toGbkLossy(suffix), toGbkLossy(prefix),
@@ -71,11 +77,13 @@ void ShortlistPane::place(int browserX, int browserY, int browserHeight, int but
     findChild<QPushButton*>(u"按钮1"_s)->setGeometry(295, buttonsY, 80, 26);
     findChild<QPushButton*>(u"按钮5"_s)->setGeometry(384, buttonsY, 80, 26);
     findChild<QPushButton*>(u"按钮2"_s)->setGeometry(472, buttonsY, 80, 26);
+    findChild<QPushButton*>(u"按钮6"_s)->setGeometry(browserX, buttonsY, 90, 26);
     anchorPreset(browser_, 1);
     for (QWidget* w : {static_cast<QWidget*>(findChild<QLabel*>(u"透明标签1"_s)),
                        static_cast<QWidget*>(findChild<QPushButton*>(u"按钮1"_s)),
                        static_cast<QWidget*>(findChild<QPushButton*>(u"按钮5"_s)),
-                       static_cast<QWidget*>(findChild<QPushButton*>(u"按钮2"_s))})
+                       static_cast<QWidget*>(findChild<QPushButton*>(u"按钮2"_s)),
+                       static_cast<QWidget*>(findChild<QPushButton*>(u"按钮6"_s))})
         anchorPreset(w, 3);
 }
 
@@ -98,6 +106,27 @@ void ShortlistPane::exportList()
 void ShortlistPane::showMessage(const std::string& gbk)
 {
     showInformation(this, u"提示"_s, fromGbk(gbk));
+}
+
+bool ShortlistPane::exportSheet(const std::filesystem::path& file)
+{
+    const auto names = assess::readShortlist(assess::shortlistPath(dataDir_, suffix_, prefix_));
+    const auto format = file.extension() == ".csv" ? assess::SheetFormat::Csv : assess::SheetFormat::Xlsx;
+    std::string error;
+    if (assess::writeSpreadsheet(file, assess::shortlistTable(names, prefix_, suffix_), format, error))
+        return true;
+    showInformation(this, u"提示"_s, fromGbk(error));
+    return false;
+}
+
+void ShortlistPane::askAndExportSheet()
+{
+    const QString file = QFileDialog::getSaveFileName(
+        this, u"导出表格"_s, QString::fromStdString((dataDir_ / "自选列表.xlsx").string()),
+        u"Excel 表格 (*.xlsx);;CSV 表格 (*.csv)"_s);
+    if (file.isEmpty()) return;
+    if (exportSheet(std::filesystem::path(file.toStdString())))
+        openFileForUser(std::filesystem::path(file.toStdString()));
 }
 
 void ShortlistPane::showShortlistPage(const std::filesystem::path& file)

@@ -1,6 +1,7 @@
 // The shortlist page and its buttons, shown alone in the shortlist window and
 // as the second tab of the attribute window: "超文本浏览框2", "透明标签1",
-// "按钮1" ("打印(&P)", print preview), "按钮5" ("清空"), "按钮2" ("导出").
+// "按钮1" ("打印(&P)", print preview), "按钮5" ("清空"), "按钮2" ("导出"),
+// and "按钮6" ("导出表格": the list with its attributes and check as XLSX or CSV).
 // Remove and dictionary links of the page act through the browser's hook.
 #pragma once
 
@@ -29,12 +30,15 @@ public:
     int rebuild();
     void clearList();
     void exportList();
+    // Writes the list as a spreadsheet (".csv", else XLSX); says why when it cannot.
+    bool exportSheet(const std::filesystem::path& file);
 
     // Control positions of the pane's host window (x, y of the browser and
     // of the button row), so both hosts keep their own layout.
     void place(int browserX, int browserY, int browserHeight, int buttonsY);
 
 private:
+    void askAndExportSheet();
     void showShortlistPage(const std::filesystem::path& file) override;
     void setCaption(const std::string& gbk) override;
     bool askYesNo(const std::string& gbkQuestion) override;
@@ -43,6 +47,9 @@ private:
     void showMessage(const std::string& gbk) override;
 
     std::function<void(const QString&)> caption_;
+    std::filesystem::path dataDir_;
+    std::string suffix_;
+    std::string prefix_;
     EmbeddedBrowser* browser_ = nullptr;
     std::unique_ptr<assess::ShortlistSession> session_;
 };

@@ -1,6 +1,7 @@
 #include "ui/generate/filter_window.h"
 
 #include "generate/filter.h"
+#include "generate/filter_controls.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
 #include "ui/generate/worker_bridge.h"
@@ -34,53 +35,16 @@ QString nameOf(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-struct ElementRow {
-    QStringView box;
-    QStringView caption;
-    int firstElement; // "选择框N" .. "选择框N+4"
-};
-constexpr ElementRow kElementRows[] = {
-    {u"选择框33", u"第一个字五行限定", 34},   {u"选择框4", u"第二个字五行限定", 8},
-    {u"选择框5", u"第三个字五行限定", 13},    {u"选择框39", u"第四个字五行限定", 40},
-    {u"选择框19", u"所有的字必须带五行", 20}, {u"选择框25", u"所有的字不能带五行", 26},
-};
-
-struct StrokeRow {
-    QStringView box;
-    QStringView caption;
-    QStringView from;
-    QStringView to;
-    int items;
-};
-constexpr StrokeRow kStrokeRows[] = {
-    {u"选择框51", u"第一个字笔画数范围", u"组合框7", u"组合框8", 30},
-    {u"选择框2", u"第二个字笔画数范围", u"组合框4", u"组合框3", 30},
-    {u"选择框3", u"第三个字笔画数范围", u"组合框6", u"组合框5", 30},
-    {u"选择框52", u"第四个字笔画数范围", u"组合框9", u"组合框10", 30},
-    {u"选择框1", u"名称总笔画数范围", u"组合框2", u"组合框1", 60},
-};
-
-struct PinyinRow {
-    QStringView box;
-    QStringView caption;
-    QStringView edit;
-    QStringView hint;
-};
-constexpr PinyinRow kPinyinRows[] = {
-    {u"选择框54", u"第一个字拼音限定", u"编辑框7", u"透明标签19"},
-    {u"选择框6", u"第二个字拼音限定", u"编辑框2", u"透明标签1"},
-    {u"选择框7", u"第三个字拼音限定", u"编辑框3", u"透明标签2"},
-    {u"选择框55", u"第四个字拼音限定", u"编辑框8", u"透明标签20"},
-    {u"选择框18", u"所有的字含拼音", u"编辑框4", u"透明标签21"},
-};
+namespace controls = generate::filter_controls;
 
 // Enabled as the window is created: the first character's and the whole
 // body's conditions; the creation handler enables the rest by body length.
-bool enabledAtCreation(QStringView box)
+bool enabledAtCreation(std::string_view box)
 {
-    static const QStringList initially{u"选择框33"_s, u"选择框51"_s, u"选择框54"_s, u"选择框19"_s,
-                                       u"选择框25"_s, u"选择框1"_s,  u"选择框18"_s};
-    return initially.contains(box);
+    for (const char* name : controls::kPositionBoxes[0])
+        if (box == name) return true;
+    return box == controls::kElementMustHave.box || box == controls::kElementMustNot.box ||
+           box == controls::kStrokeTotal.box || box == controls::kPinyinAny.box;
 }
 
 QLabel* pageHint()
@@ -144,27 +108,28 @@ FilterWindow::FilterWindow(int bodyLength, const std::array<std::string, 4>& res
 }
 
 // The check box that switches one condition row on and off, in column 0.
-void FilterWindow::addConditionBox(QGridLayout* grid, int row, QStringView name, QStringView caption)
+void FilterWindow::addConditionBox(QGridLayout* grid, int row, const char* name, const char* caption)
 {
-    auto* box = new QCheckBox(caption.toString());
-    box->setObjectName(name.toString());
+    auto* box = new QCheckBox(nameOf(caption));
+    box->setObjectName(nameOf(name));
     box->setEnabled(enabledAtCreation(name));
     grid->addWidget(box, row, 0, Qt::AlignLeft);
-    const QString boxName = name.toString();
-    connect(box, &QCheckBox::clicked, this,
-            [this, boxName] { generate::onFilterConditionClicked(*this, boxName.toUtf8().toStdString()); });
+    const std::string boxName = name;
+    connect(box, &QCheckBox::clicked, this, [this, boxName] { generate::onFilterConditionClicked(*this, boxName); });
 }
 
 QWidget* FilterWindow::buildElementPage()
 {
-    static constexpr QStringView kElements[] = {u"金", u"木", u"水", u"火", u"土"};
+    const controls::ElementRow rows[] = {controls::kElementChar[0], controls::kElementChar[1],
+                                         controls::kElementChar[2], controls::kElementChar[3],
+                                         controls::kElementMustHave, controls::kElementMustNot};
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const ElementRow& r : kElementRows) {
+    for (const controls::ElementRow& r : rows) {
         addConditionBox(grid, row, r.box, r.caption);
         for (int e = 0; e < 5; ++e) {
-            auto* element = new QCheckBox(kElements[e].toString());
-            element->setObjectName(u"选择框"_s + QString::number(r.firstElement + e));
+            auto* element = new QCheckBox(nameOf(controls::kElementCaptions[e]));
+            element->setObjectName(nameOf(r.elementBoxes[e]));
             element->setEnabled(false);
             grid->addWidget(element, row, 1 + e);
         }
@@ -178,21 +143,23 @@ QWidget* FilterWindow::buildStrokePage()
 {
     auto* kinds = new QHBoxLayout;
     auto* simplified = new QRadioButton(u"简体笔画"_s);
-    simplified->setObjectName(u"单选框1"_s);
+    simplified->setObjectName(nameOf(controls::kSimplifiedRadio));
     simplified->setChecked(true);
     auto* kangxi = new QRadioButton(u"康熙笔画"_s);
-    kangxi->setObjectName(u"单选框2"_s);
+    kangxi->setObjectName(nameOf(controls::kKangxiRadio));
     kinds->addWidget(simplified);
     kinds->addWidget(kangxi);
     kinds->addStretch(1);
 
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const StrokeRow& r : kStrokeRows) {
+    const controls::RangeRow rows[] = {controls::kStrokeChar[0], controls::kStrokeChar[1], controls::kStrokeChar[2],
+                                       controls::kStrokeChar[3], controls::kStrokeTotal};
+    for (const controls::RangeRow& r : rows) {
         addConditionBox(grid, row, r.box, r.caption);
-        auto makeCombo = [&r](QStringView name) {
+        auto makeCombo = [&r](const char* name) {
             auto* combo = new QComboBox;
-            combo->setObjectName(name.toString());
+            combo->setObjectName(nameOf(name));
             for (int n = 1; n <= r.items; ++n)
                 combo->addItem(QString::number(n));
             combo->setEnabled(false);
@@ -211,13 +178,15 @@ QWidget* FilterWindow::buildPinyinPage()
 {
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const PinyinRow& r : kPinyinRows) {
+    const controls::PinyinRow rows[] = {controls::kPinyinChar[0], controls::kPinyinChar[1], controls::kPinyinChar[2],
+                                        controls::kPinyinChar[3], controls::kPinyinAny};
+    for (const controls::PinyinRow& r : rows) {
         addConditionBox(grid, row, r.box, r.caption);
         auto* edit = new QLineEdit;
-        edit->setObjectName(r.edit.toString());
+        edit->setObjectName(nameOf(r.edit));
         edit->setVisible(false);
         auto* hint = new QLabel(u"请输入拼音"_s);
-        hint->setObjectName(r.hint.toString());
+        hint->setObjectName(nameOf(r.hint));
         hint->setVisible(false);
         grid->addWidget(edit, row, 1);
         grid->addWidget(hint, row, 2);
@@ -232,7 +201,7 @@ QWidget* FilterWindow::buildTextPage()
     auto* line = new QHBoxLayout;
     line->addWidget(new QLabel(u"名称里必须含某个字"_s));
     auto* edit = new QLineEdit;
-    edit->setObjectName(u"编辑框1"_s);
+    edit->setObjectName(nameOf(controls::kTextEdit));
     line->addWidget(edit, 1);
     line->addWidget(new QLabel(u"请输入指定的字"_s));
     return conditionPage({line});

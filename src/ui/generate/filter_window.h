@@ -83,7 +83,7 @@ private:
     void processEvents() override;
 
     QWidget* control(std::string_view name) const;
-    void addConditionBox(QGridLayout* grid, int row, QStringView name, QStringView caption);
+    void addConditionBox(QGridLayout* grid, int row, const char* name, const char* caption);
     QWidget* buildElementPage();
     QWidget* buildStrokePage();
     QWidget* buildPinyinPage();

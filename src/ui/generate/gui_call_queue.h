@@ -93,7 +93,9 @@ private:
     std::deque<Entry> calls_;
     bool scheduled_ = false;
     bool running_ = false;
-    int sliceMs_ = 15;
+    // Half a 60 Hz frame, so that a slice and the call that ends it stay
+    // within one frame.
+    int sliceMs_ = 8;
 };
 
 } // namespace corvanta::ui

@@ -1,11 +1,14 @@
 #include "ui/generate/result_list_model.h"
 
+#include "charbase/gbk.h"
+#include "check/name_check.h"
 #include "ui/charbase/gbk_text.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <array>
 
 namespace corvanta::ui {
@@ -26,6 +29,7 @@ constexpr std::array<ColumnInfo, ResultListModel::ColumnCount> kColumns{{
     {u"五行属性", 80},
     {u"评分", 60},
     {u"主体", 0},
+    {u"提示", 60},
 }};
 
 QIcon makeRowIcon()
@@ -57,7 +61,7 @@ ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent),
 
 int ResultListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : rowCount_;
 }
 
 int ResultListModel::columnCount(const QModelIndex& parent) const
@@ -68,30 +72,68 @@ int ResultListModel::columnCount(const QModelIndex& parent) const
 QVariant ResultListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const generate::NameCandidate& c = candidate(index.row());
     if (role == Qt::DecorationRole) return index.column() == NumberColumn ? QVariant(icon_) : QVariant();
     if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    switch (index.column()) {
+    const Segment* s = locate(index.row());
+    if (!s) return {};
+    if (index.column() == HintColumn)
+        return hint(*s, s->first + static_cast<std::uint32_t>(index.row() - s->row), role);
+    return cell(*s, s->first + static_cast<std::uint32_t>(index.row() - s->row), index.column());
+}
+
+QVariant ResultListModel::cell(const Segment& s, std::uint32_t i, int column) const
+{
+    const generate::RowRecord& r = s.chunk->record(i);
+    generate::RowTexts t;
+    auto joined = [](const std::array<std::string_view, 3>& pieces) {
+        std::string text;
+        for (const auto piece : pieces)
+            text.append(piece);
+        return fromGbk(text);
+    };
+    switch (column) {
     case NumberColumn:
-        return QString::number(c.number);
-    case FullNameColumn:
-        return fromGbk(c.fullName);
+        return QString::number(r.number);
     case SimplifiedColumn:
-        return QString::number(c.simplifiedTotal);
-    case TraditionalColumn:
-        return fromGbk(c.traditionalText);
+        return QString::number(r.simplifiedTotal);
     case KangxiColumn:
-        return QString::number(c.kangxiTotal);
-    case ElementsColumn:
-        return fromGbk(c.fiveElements);
+        return QString::number(r.kangxiTotal);
     case ScoreColumn:
-        return QString::number(c.score);
+        return QString::number(r.score);
+    default:
+        break;
+    }
+    s.chunk->texts(i, t);
+    switch (column) {
+    case FullNameColumn:
+        return joined(t.fullName);
+    case TraditionalColumn:
+        return joined(t.traditional);
+    case ElementsColumn:
+        return fromGbk(std::string(t.fiveElements));
     case BodyColumn:
-        return fromGbk(c.body);
+        return fromGbk(std::string(t.body));
     default:
         return {};
     }
+}
+
+QVariant ResultListModel::hint(const Segment& s, std::uint32_t i, int role) const
+{
+    generate::RowTexts t;
+    s.chunk->texts(i, t);
+    std::string_view prefix = t.fullName[0];
+    std::string_view suffix = t.fullName[2];
+    if (t.fullName[1].empty()) {
+        // A row kept whole: its affixes are what stands around the body.
+        const std::size_t at = findAligned(t.fullName[0], t.body);
+        prefix = at == kNotFound ? std::string_view() : t.fullName[0].substr(0, at);
+        suffix = at == kNotFound ? std::string_view() : t.fullName[0].substr(at + t.body.size());
+    }
+    // Checked when the view asks, so only the rows on screen cost anything.
+    const auto h = check::hintFor(prefix, t.body, suffix);
+    return fromGbk(role == Qt::ToolTipRole ? h.reasons : h.mark);
 }
 
 QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -115,35 +157,71 @@ void ResultListModel::applyColumnLayout(QHeaderView* header)
     header->setSectionHidden(BodyColumn, true);
 }
 
-const generate::NameCandidate& ResultListModel::candidate(int row) const
+const ResultListModel::Segment* ResultListModel::locate(int row) const
 {
-    static const generate::NameCandidate none;
-    return row >= 0 && row < rowCount() ? rows_[static_cast<std::size_t>(row)] : none;
+    if (row < 0 || row >= rowCount_) return nullptr;
+    auto it = std::upper_bound(rows_.begin(), rows_.end(), row,
+                               [](int r, const Segment& s) { return r < s.row; });
+    return it == rows_.begin() ? nullptr : &*(it - 1);
+}
+
+generate::NameCandidate ResultListModel::candidate(int row) const
+{
+    const Segment* s = locate(row);
+    if (!s) return {};
+    return s->chunk->candidate(s->first + static_cast<std::uint32_t>(row - s->row));
+}
+
+std::string ResultListModel::fullName(int row) const
+{
+    return candidate(row).fullName;
+}
+
+std::string ResultListModel::body(int row) const
+{
+    const Segment* s = locate(row);
+    if (!s) return {};
+    generate::RowTexts t;
+    s->chunk->texts(s->first + static_cast<std::uint32_t>(row - s->row), t);
+    return std::string(t.body);
+}
+
+void ResultListModel::appendSegment(std::vector<Segment>& to, const Segment& s)
+{
+    if (!to.empty() && to.back().chunk == s.chunk && to.back().last == s.first) {
+        to.back().last = s.last;
+        return;
+    }
+    to.push_back(s);
+}
+
+void ResultListModel::appendRows(const generate::RowSpan& rows)
+{
+    if (rows.last <= rows.first) return;
+    appendSegment(pending_, Segment{rows.chunk, rows.first, rows.last, rowCount_ + pendingCount_});
+    pendingCount_ += static_cast<int>(rows.size());
+    if (pendingCount_ >= batchSize_)
+        flush();
+    else if (!timer_.isActive())
+        timer_.start();
 }
 
 void ResultListModel::appendCandidate(const generate::NameCandidate& candidate)
 {
-    pending_.push_back(candidate);
-    if (static_cast<int>(pending_.size()) >= batchSize_)
-        flush();
-    else if (!timer_.isActive())
-        timer_.start();
+    own_.appendSpelledOut(candidate);
+    own_.publish([this](const generate::RowSpan& span) { appendRows(span); });
 }
 
 void ResultListModel::flush()
 {
     timer_.stop();
     if (pending_.empty()) return;
-    const int first = rowCount();
-    const int last = first + static_cast<int>(pending_.size()) - 1;
-    beginInsertRows(QModelIndex(), first, last);
-    if (rows_.empty()) {
-        rows_.swap(pending_);
-    } else {
-        rows_.insert(rows_.end(), std::make_move_iterator(pending_.begin()),
-                     std::make_move_iterator(pending_.end()));
-        pending_.clear();
-    }
+    beginInsertRows(QModelIndex(), rowCount_, rowCount_ + pendingCount_ - 1);
+    for (const Segment& s : pending_)
+        appendSegment(rows_, s);
+    pending_.clear();
+    rowCount_ += pendingCount_;
+    pendingCount_ = 0;
     endInsertRows();
 }
 
@@ -151,10 +229,13 @@ void ResultListModel::clear()
 {
     timer_.stop();
     pending_.clear();
-    if (rows_.empty()) return;
+    pendingCount_ = 0;
+    own_.clear();
+    if (rowCount_ == 0) return;
     beginResetModel();
     rows_.clear();
     rows_.shrink_to_fit();
+    rowCount_ = 0;
     endResetModel();
 }
 

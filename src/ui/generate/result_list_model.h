@@ -1,14 +1,19 @@
-// The rows of the result list "超级列表框1": eight columns, the last ("主体",
-// the body) hidden by applyColumnLayout but still readable.
+// The rows of the result list "超级列表框1": the eight columns of the list, the
+// eighth ("主体", the body) hidden by applyColumnLayout but still readable, and
+// "提示": whether the name may fail registration or sounds like something bad,
+// with the reasons as its tooltip.
 //
-// Rows are queued with appendCandidate() and inserted in batches (when the
-// buffer reaches batchSize() rows or when the batch timer fires), so a run of
-// 117,600 rows costs a few hundred insertions instead of one per row. The
-// readers see inserted rows only: call flush() before reading after a run.
-// GUI thread only.
+// Rows are queued with appendRows() (spans of the core's flat row storage,
+// kept as they are: nothing is copied) or appendCandidate(), and inserted in
+// batches (when batchSize() rows are queued or when the batch timer fires),
+// so a run of 117,600 rows costs a few dozen insertions, each the same work
+// whatever the length of the list. Cells are formatted when the view asks.
+// The readers see inserted rows only: call flush() before reading after a
+// run. GUI thread only.
 #pragma once
 
 #include "generate/candidate.h"
+#include "generate/rows.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -33,7 +38,8 @@ public:
         ElementsColumn = 5,
         ScoreColumn = 6,
         BodyColumn = 7,
-        ColumnCount = 8,
+        HintColumn = 8,
+        ColumnCount = 9,
     };
 
     explicit ResultListModel(QObject* parent = nullptr);
@@ -50,7 +56,8 @@ public:
     // Our own 16 x 16 glyph shown in column 0 of every row.
     QIcon rowIcon() const { return icon_; }
 
-    // Queues one row; it becomes visible with the next batch.
+    // Queues rows; they become visible with the next batch.
+    void appendRows(const generate::RowSpan& rows);
     void appendCandidate(const generate::NameCandidate& candidate);
     // Inserts every queued row now.
     void flush();
@@ -63,14 +70,30 @@ public:
 
     // Readers of inserted rows; GBK as the core wants them. A row outside the
     // list (-1 when nothing is selected) reads as an empty row.
-    const generate::NameCandidate& candidate(int row) const;
-    std::string fullName(int row) const { return candidate(row).fullName; }
-    std::string body(int row) const { return candidate(row).body; }
-    int pendingCount() const { return static_cast<int>(pending_.size()); }
+    generate::NameCandidate candidate(int row) const;
+    std::string fullName(int row) const;
+    std::string body(int row) const;
+    int pendingCount() const { return pendingCount_; }
 
 private:
-    std::vector<generate::NameCandidate> rows_;
-    std::vector<generate::NameCandidate> pending_;
+    // Consecutive rows of one chunk, the first of them at model row `row`.
+    struct Segment {
+        std::shared_ptr<const generate::RowChunk> chunk;
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        int row = 0;
+    };
+    static void appendSegment(std::vector<Segment>& to, const Segment& s);
+    // The segment holding an inserted row, or null.
+    const Segment* locate(int row) const;
+    QVariant hint(const Segment& s, std::uint32_t i, int role) const;
+    QVariant cell(const Segment& s, std::uint32_t i, int column) const;
+
+    std::vector<Segment> rows_;
+    std::vector<Segment> pending_;
+    int rowCount_ = 0;
+    int pendingCount_ = 0;
+    generate::RowStore own_; // rows handed in one at a time
     QTimer timer_;
     QIcon icon_;
     int batchSize_ = 4096;

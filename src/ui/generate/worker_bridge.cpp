@@ -1,5 +1,6 @@
 #include "ui/generate/worker_bridge.h"
 
+#include "generate/rows.h"
 #include "ui/charbase/message_box.h"
 
 #include <QThread>
@@ -81,6 +82,12 @@ void MarshallingMainView::clearRows()
 void MarshallingMainView::appendCandidateRow(const NameCandidate& candidate)
 {
     write([&t = target_, candidate] { t.appendCandidateRow(candidate); });
+}
+
+void MarshallingMainView::appendCandidateRows(const generate::RowSpan& rows)
+{
+    // The span shares the rows' storage: one queued call carries them all.
+    write([&t = target_, rows] { t.appendCandidateRows(rows); });
 }
 
 void MarshallingMainView::setListEnabled(bool enabled)

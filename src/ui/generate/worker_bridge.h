@@ -8,8 +8,10 @@
 // block the worker until the GUI thread has answered.
 //
 //     WorkerBridge bridge(mainWindowView);
-//     bridge.start([settings](generate::MainWindowView& view, std::stop_token stop) {
-//         generate::runAutoMode1(view, settings, stop);
+//     bridge.start([&data](generate::MainWindowView& view, std::stop_token stop) {
+//         generate::RandomSource random;
+//         generate::RunContext run{view, data, generate::sharedResults(), random, stop};
+//         generate::runAutoMode1(run);
 //     });
 //     connect(&bridge, &WorkerBridge::finished, ...);   // after its last call ran
 //
@@ -47,6 +49,7 @@ public:
     void processEvents() override {}
     void clearRows() override;
     void appendCandidateRow(const generate::NameCandidate& candidate) override;
+    void appendCandidateRows(const generate::RowSpan& rows) override;
     void setListEnabled(bool enabled) override;
     void setGenerateEnabled(bool enabled) override;
     void setGenerateCaption(const std::string& caption) override;

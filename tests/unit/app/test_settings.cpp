@@ -1,5 +1,6 @@
 #include "app/main_logic.h"
 #include "app/paths.h"
+#include "app/settings_keys.h"
 #include "app/settings_store.h"
 #include "support/gbk_test.h"
 
@@ -188,6 +189,69 @@ TEST_F(SettingsStoreTest, MainSettingsRoundTripAndDefaultsForMissingKeys)
     // The keys are the ones other windows read.
     EXPECT_EQ(store.readSetting("Corvanta", G("选项23")), "24");
     EXPECT_GBK_EQ(store.readSetting("Corvanta", G("老板姓名2")), "小明");
+}
+
+TEST(SettingKeys, EveryKeyHasOneRowWithItsSectionKeyAndType)
+{
+    struct Row {
+        SettingKey id;
+        const char* section;
+        const char* key;
+        SettingType type;
+    };
+    using enum SettingKey;
+    using T = SettingType;
+    const Row expected[] = {
+        {BodyLength, "Corvanta", "名称字数", T::Number}, {Region, "Corvanta", "地区名", T::Text},
+        {Suffix, "Corvanta", "类别名", T::Text},         {Restricted1, "Corvanta", "A1", T::Text},
+        {Restricted2, "Corvanta", "A2", T::Text},        {Restricted3, "Corvanta", "A3", T::Text},
+        {Restricted4, "Corvanta", "A4", T::Text},        {Restricted5, "Corvanta", "A5", T::Text},
+        {WindowState, "Corvanta", "位置A", T::Number},   {BirthYear, "Corvanta", "选项18", T::Number},
+        {BirthMonth, "Corvanta", "选项21", T::Number},   {BirthDay, "Corvanta", "选项22", T::Number},
+        {BirthHour, "Corvanta", "选项23", T::Number},    {Gender, "Corvanta", "选项sx", T::Number},
+        {Surname, "Corvanta", "老板姓名1", T::Text},     {GivenName, "Corvanta", "老板姓名2", T::Text},
+        {Province, "Corvanta", "地区1", T::Number},      {City, "Corvanta", "地区2", T::Number},
+        {Knowledge, "Corvanta", "取名知识", T::Number},  {MirrorSite, "最佳速度的站点", "站点地址", T::Text},
+    };
+    ASSERT_EQ(settingKeys().size(), std::size(expected));
+    for (const Row& r : expected) {
+        const SettingKeyInfo& k = settingKeyInfo(r.id);
+        EXPECT_EQ(k.id, r.id);
+        EXPECT_GBK_EQ(k.section, r.section);
+        EXPECT_GBK_EQ(k.key, r.key);
+        EXPECT_EQ(k.type, r.type) << r.key;
+    }
+}
+
+TEST_F(SettingsStoreTest, MissingKeysTakeTheTableDefaultOrTheCallers)
+{
+    const SettingsStore store(root + "/d.p");
+    EXPECT_EQ(readKey(store, SettingKey::WindowState, 7), 0); // fixed "0"
+    EXPECT_EQ(readKey(store, SettingKey::BirthHour, 7), 0);   // fixed "0"
+    EXPECT_EQ(readKey(store, SettingKey::BirthYear, 77), 77); // today, from the caller
+    EXPECT_EQ(readKey(store, SettingKey::Region, "x"), "x");  // the control's value
+    ASSERT_TRUE(writeKey(store, SettingKey::WindowState, 3));
+    EXPECT_EQ(readKey(store, SettingKey::WindowState, 0), 3);
+    EXPECT_EQ(store.readSetting("Corvanta", G("位置A")), "3");
+}
+
+TEST_F(SettingsStoreTest, AFailedWriteIsReportedWithTheFile)
+{
+    std::vector<std::string> failed;
+    const SettingsWriteFailure previous =
+        setSettingsWriteFailureHandler([&failed](const std::string& file) { failed.push_back(file); });
+    const SettingsStore good(root + "/ok.p");
+    EXPECT_TRUE(writeKey(good, SettingKey::Region, G("苏州")));
+    EXPECT_TRUE(failed.empty());
+
+    const SettingsStore nowhere(root + "/missing/dir/s.p");
+    EXPECT_FALSE(writeKey(nowhere, SettingKey::Region, G("苏州")));
+    MainSettings s;
+    EXPECT_FALSE(writeMainSettings(nowhere, s));
+    EXPECT_FALSE(saveOwnerSettings(nowhere, s));
+    setSettingsWriteFailureHandler(previous);
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.front(), root + "/missing/dir/s.p");
 }
 
 TEST_F(AppPathsTest, DataRootGetsNoticeAndDataDirectory)

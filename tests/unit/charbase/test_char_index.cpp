@@ -50,6 +50,25 @@ TEST(CharIndex, MatchesTheScanForEveryTwoByteCodeUnderAnOverride)
     expectIndexMatchesScanForEveryCode(G("州-7/苏-3/"), true);
 }
 
+TEST(CharIndex, UnitRecordAnswersLikeTheSingleLookupsForEveryTwoByteCode)
+{
+    for (const std::string& override : {std::string(), G("州-7/苏-3/")}) {
+        const OverrideGuard guard(override);
+        for (int code = 0; code < 65536; ++code) {
+            const std::string ch{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+            const UnitAttributes a = lookupUnit(ch);
+            ASSERT_EQ(a.simplifiedStrokes, simplifiedStrokes(ch)) << std::hex << code;
+            ASSERT_EQ(a.kangxiStrokes, kangxiStrokes(ch)) << std::hex << code;
+            ASSERT_EQ(elementText(a.element), fiveElementOf(ch)) << std::hex << code;
+            ASSERT_EQ(std::string(a.traditional, 2), traditionalForm(ch)) << std::hex << code;
+        }
+    }
+    // The class characters are their own class; "钟" keeps its own form.
+    EXPECT_EQ(lookupUnit(G("水")).element, 2);
+    EXPECT_EQ(lookupUnit(G("龘")).element, -1);
+    EXPECT_EQ(std::string(lookupUnit(G("钟")).traditional, 2), G("鍾"));
+}
+
 TEST(CharIndex, MatchesTheScanForOtherTexts)
 {
     std::vector<std::string> texts = {"",

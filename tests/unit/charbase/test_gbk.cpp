@@ -110,3 +110,37 @@ TEST(GbkLiterals, ConvertFixedTexts)
     using namespace corvanta::literals;
     EXPECT_EQ("苏州"_gbk, G("苏州"));
 }
+
+TEST(Utf8Fast, WritesWhatTheConverterWritesOrDeclines)
+{
+    // Every two-byte code inside a line: taken as the converter takes the
+    // whole line, or declined (and nothing appended).
+    int taken = 0;
+    for (int code = 0x8000; code < 0x10000; ++code) {
+        const std::string line = std::string("1\t") + static_cast<char>(code >> 8) + static_cast<char>(code & 0xFF) +
+                                 "a\t" + G("苏州");
+        std::string out = "x";
+        if (appendUtf8Fast(out, line)) {
+            ASSERT_EQ(out, "x" + toUtf8(line)) << std::hex << code;
+            ++taken;
+        } else {
+            ASSERT_EQ(out, "x") << std::hex << code;
+        }
+    }
+    EXPECT_GT(taken, 20000); // every mapped GBK character
+    struct Case {
+        std::string text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"", true},       {"abc\t~", true},           {G("美达") + "\r\n", false}, {"a\x80", false},
+        {"\xFF", false},  {G("苏").substr(0, 1), false}, {"\x81\x20", false},      {"a\x01", false},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(appendUtf8Fast(out, c.text), c.taken) << U(c.text);
+        if (c.taken) {
+            EXPECT_EQ(out, toUtf8(c.text));
+        }
+    }
+}

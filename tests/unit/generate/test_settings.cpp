@@ -105,15 +105,3 @@ TEST(SplitUnits, KeepOrderAndDuplicatesAndDropTheOddTail)
     EXPECT_EQ(splitWords(G("美达美达易")), (std::vector<std::string>{G("美达"), G("美达")}));
     EXPECT_TRUE(splitWords(G("美")).empty());
 }
-
-TEST(ReadSettings, ReadsTheBoxesAndTheBodyLength)
-{
-    HeadlessMainView view;
-    view.boxes[Box::RegionPrefix] = G("苏州");
-    view.boxes[Box::Restricted2] = G("水");
-    view.lengthIndex = 1;
-    const GenerationSettings s = readSettings(view);
-    EXPECT_GBK_EQ(s.regionPrefix, "苏州");
-    EXPECT_GBK_EQ(s.restrictedChars[1], "水");
-    EXPECT_EQ(s.bodyLength, 3);
-}
