@@ -494,9 +494,8 @@ void MainWindow::openFilter()
     std::array<std::string, 4> restrictedTexts;
     for (std::size_t i = 0; i < restrictedTexts.size(); ++i)
         restrictedTexts[i] = toGbkLossy(ui_.restricted[i]->text());
-    auto* w = new FilterWindow(
-        ui_.bodyLength->currentIndex() + 2, restrictedTexts,
-        [] { return generate::sharedResults().resultBodies(); }, this);
+    auto* w = new FilterWindow(ui_.bodyLength->currentIndex() + 2, restrictedTexts, generate::sharedResults(),
+                               this);
     // Refused while a run is going on: the filter window then says so.
     w->setRebuildStarter([this](const std::string& kept) {
         const bool started = startFilterRebuild(*bridge_, generate::sharedResults(), kept);
