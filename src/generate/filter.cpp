@@ -2,6 +2,7 @@
 
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
+#include "check/name_check.h"
 #include "generate/filter_controls.h"
 #include "generate/rows.h"
 #include "generate/settings.h"
@@ -63,8 +64,16 @@ public:
             pinyin_[k] = asciiLower(c_.pinyin[k]);
         anyPinyin_ = asciiLower(c_.anyPinyin);
         anyByText_ = c_.anyPinyinOn && anyPinyin_.find('|') != std::string::npos;
+        barredAnyPinyin_ = "|" + anyPinyin_ + "|";
     }
 
+    // The page's tests, then the clean check on prefix + body + suffix.
+    bool keeps(std::string_view body, std::string_view prefix, std::string_view suffix)
+    {
+        return passes(body) && (!c_.cleanOnly || check::isClean(prefix, body, suffix));
+    }
+
+private:
     bool passes(std::string_view body)
     {
         switch (c_.page) {
@@ -83,11 +92,11 @@ public:
         }
     }
 
-private:
     struct Facts {
         std::int32_t strokes = 0;
         std::int8_t element = -1;
         std::uint8_t pinyin = 0; // bit k: reads as character input k; bit 4: as the "any" input
+        std::string reading;     // lower case; kept only for an "any" input holding "|"
     };
 
     const Facts& factsOf(std::string_view unit)
@@ -106,6 +115,7 @@ private:
             for (std::size_t k = 0; k < 4; ++k)
                 if (py == pinyin_[k]) f.pinyin = static_cast<std::uint8_t>(f.pinyin | (1u << k));
             if (asciiLower(py) == anyPinyin_) f.pinyin = static_cast<std::uint8_t>(f.pinyin | 16u);
+            if (anyByText_) f.reading = asciiLower(py);
         }
         return f;
     }
@@ -150,21 +160,41 @@ private:
 
     // An input holding "|" may span characters: the plain rule, on the text
     // of the readings.
-    bool anyByText(std::string_view body) const
+    bool anyByText(std::string_view body)
     {
-        std::string all = "|";
+        readings_.assign(1, '|');
         for (std::size_t k = 0; 2 * k + 2 <= body.size(); ++k)
-            all.append(pinyinOf(body.substr(2 * k, 2))).append("|");
-        return containsAligned(asciiLower(all), "|" + anyPinyin_ + "|");
+            readings_.append(factsOf(body.substr(2 * k, 2)).reading).append("|");
+        return containsAligned(readings_, barredAnyPinyin_);
     }
 
     const FilterConditions& c_;
     std::string text_; // the inputs in lower case
     std::array<std::string, 4> pinyin_;
     std::string anyPinyin_;
-    std::string lowered_;
+    std::string barredAnyPinyin_;
+    std::string lowered_;  // reused for every body: no allocation per row
+    std::string readings_; // likewise
     bool anyByText_ = false;
     PerCodeCache<Facts> facts_;
+};
+
+// floor(100 * i / n) after item i of n, reported whenever it changes.
+class PercentSteps {
+public:
+    PercentSteps(const std::function<void(int)>& progress, std::size_t n) : progress_(progress), n_(n) {}
+    void next()
+    {
+        if (!progress_) return;
+        const int percent = static_cast<int>(100 * ++i_ / n_);
+        if (percent != shown_) progress_(shown_ = percent);
+    }
+
+private:
+    const std::function<void(int)>& progress_;
+    std::size_t n_;
+    std::size_t i_ = 0;
+    int shown_ = -1;
 };
 
 // Calls f(body) for each body of a CR LF text, as an aligned split gives them.
@@ -205,35 +235,51 @@ FilterConditions readFilterConditions(FilterWindowView& view)
     c.anyPinyinOn = view.isChecked(kPinyinAny.box);
     c.anyPinyin = view.editText(kPinyinAny.edit);
     c.text = view.editText(kTextEdit);
+    c.cleanOnly = view.isChecked(kCleanOnlyBox);
     return c;
 }
 
 std::string filterBodies(const FilterConditions& conditions, std::string_view bodies,
-                         const std::function<void(int)>& progress)
+                         const std::function<void(int)>& progress, std::string_view prefix,
+                         std::string_view suffix)
 {
     std::size_t n = 0;
     if (progress) forEachCrLfPiece(bodies, [&](std::string_view) { ++n; });
     BodyTester tester(conditions);
+    PercentSteps steps(progress, n);
     std::string kept;
-    std::size_t i = 0;
-    int shown = -1;
     forEachCrLfPiece(bodies, [&](std::string_view body) {
-        if (progress) {
-            const int percent = static_cast<int>(100 * ++i / n);
-            if (percent != shown) progress(shown = percent);
-        }
-        if (tester.passes(body)) kept.append(body).append("\r\n");
+        steps.next();
+        if (tester.keeps(body, prefix, suffix)) kept.append(body).append("\r\n");
     });
     return kept;
 }
 
-std::string filterRows(const FilterConditions& conditions, const ResultList& results)
+std::string filterRows(const FilterConditions& conditions, const ResultList& results,
+                       const std::function<void(int)>& progress, std::stop_token stop)
 {
+    return filterRows(conditions, results.rowsShown(), progress, std::move(stop));
+}
+
+std::string filterRows(const FilterConditions& conditions, const RowStore::Snapshot& rows,
+                       const std::function<void(int)>& progress, std::stop_token stop)
+{
+    std::size_t n = 0;
+    for (const std::uint32_t count : rows.counts)
+        n += count;
     BodyTester tester(conditions);
+    PercentSteps steps(progress, n);
     std::string kept;
-    results.forEachBody([&](std::string_view body) {
-        if (tester.passes(body)) kept.append(body).append("\r\n");
-    });
+    RowTexts t;
+    for (std::size_t c = 0; c < rows.chunks.size(); ++c) {
+        const RowAffixes& affixes = rows.chunks[c]->affixes();
+        for (std::uint32_t i = 0; i < rows.counts[c]; ++i) {
+            if (stop.stop_requested()) return kept;
+            rows.chunks[c]->texts(i, t);
+            steps.next();
+            if (tester.keeps(t.body, affixes.prefix, affixes.suffix)) kept.append(t.body).append("\r\n");
+        }
+    }
     return kept;
 }
 
@@ -288,16 +334,28 @@ void onFilterConditionClicked(FilterWindowView& view, std::string_view name)
     pinyin(kPinyinAny);
 }
 
-std::string applyFilter(FilterWindowView& view, std::string_view resultBodies)
+FilterConditions beginApplyFilter(FilterWindowView& view)
 {
     view.setOkEnabled(false);
     view.processEvents();
-    const FilterConditions conditions = readFilterConditions(view);
+    FilterConditions conditions = readFilterConditions(view);
     view.setProgress(0);
     view.setProgressVisible(true);
-    std::string kept = filterBodies(conditions, resultBodies, [&view](int percent) { view.setProgress(percent); });
+    return conditions;
+}
+
+void endApplyFilter(FilterWindowView& view)
+{
     view.setProgressVisible(false);
     view.processEvents();
+}
+
+std::string applyFilter(FilterWindowView& view, std::string_view resultBodies)
+{
+    const FilterConditions conditions = beginApplyFilter(view);
+    std::string kept =
+        filterBodies(conditions, resultBodies, [&view](int percent) { view.setProgress(percent); });
+    endApplyFilter(view);
     return kept;
 }
 

@@ -26,9 +26,9 @@ struct FilterConditions {
     // Element sets as bit masks: bit 0 金, 1 木, 2 水, 3 火, 4 土.
     // Character k must be of one of its set's elements (an empty set: no test).
     std::array<std::uint8_t, 4> charElements{};
-    bool mustHaveOn = false;    // each element of the set is the class of some character
+    bool mustHaveOn = false; // each element of the set is the class of some character
     std::uint8_t mustHave = 0;
-    bool mustNotOn = false;     // no character is of an element of the set
+    bool mustNotOn = false; // no character is of an element of the set
     std::uint8_t mustNot = 0;
 
     // Counts are simplified strokes, or Kangxi strokes when `kangxi`.
@@ -49,6 +49,10 @@ struct FilterConditions {
 
     // The body must contain this text as one run (letter case ignored).
     std::string text;
+
+    // Whatever the page: only names that no registration rule fails and
+    // whose body sounds like nothing on the homophone list (check::isClean).
+    bool cleanOnly = false;
 };
 
 // The conditions the window's controls set, for the page showing.
@@ -57,11 +61,18 @@ FilterConditions readFilterConditions(FilterWindowView& view);
 // Tests the bodies of a text (each followed by CR LF; a final CR LF gives
 // no empty body) and returns those that pass, each followed by CR LF.
 // `progress` (optional) gets floor(100 * i / n) after body i of n whenever
-// that number changes.
+// that number changes. The clean check reads each name as prefix + body +
+// suffix.
 std::string filterBodies(const FilterConditions& conditions, std::string_view bodies,
-                         const std::function<void(int)>& progress = {});
-// The same over the rows a result list shows.
-std::string filterRows(const FilterConditions& conditions, const ResultList& results);
+                         const std::function<void(int)>& progress = {}, std::string_view prefix = {},
+                         std::string_view suffix = {});
+// The same over the rows a result list shows, read in place, each name with
+// the prefix and suffix of its own row. Once `stop` is requested it returns
+// what it kept so far.
+std::string filterRows(const FilterConditions& conditions, const ResultList& results,
+                       const std::function<void(int)>& progress = {}, std::stop_token stop = {});
+std::string filterRows(const FilterConditions& conditions, const RowStore::Snapshot& rows,
+                       const std::function<void(int)>& progress = {}, std::stop_token stop = {});
 
 // Window created: enables the boxes by body length, disables a position's
 // boxes when its restricted text is set, spans every range, focus "选择框33".
@@ -74,6 +85,11 @@ void onFilterConditionClicked(FilterWindowView& view, std::string_view name);
 // "确定": tests every body of resultBodies against the page showing and
 // returns the kept bodies, each followed by CR LF.
 std::string applyFilter(FilterWindowView& view, std::string_view resultBodies);
+// applyFilter in two halves, for a window that filters on a thread: the
+// first disables "确定", reads the conditions and shows "进度条1" at 0;
+// the second hides the bar again.
+FilterConditions beginApplyFilter(FilterWindowView& view);
+void endApplyFilter(FilterWindowView& view);
 
 // Worker: the list rebuilt from the kept bodies with the prefix and suffix
 // now in the main window's boxes.

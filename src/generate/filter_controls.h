@@ -62,6 +62,11 @@ inline constexpr PinyinRow kPinyinAny = {"选择框18", "所有的字含拼音",
 // Page 3: the text that must occur.
 inline constexpr const char* kTextEdit = "编辑框1";
 
+// Below the pages, applied with whichever page shows: keep only the names
+// that may pass registration and sound like nothing embarrassing.
+inline constexpr const char* kCleanOnlyBox = "选择框56";
+inline constexpr const char* kCleanOnlyCaption = "只保留可能合规、无不良谐音的名称";
+
 // The boxes of each character position, for the creation rules: five
 // elements, strokes, pinyin.
 inline constexpr const char* kPositionBoxes[4][3] = {

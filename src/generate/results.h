@@ -81,6 +81,8 @@ public:
         std::vector<std::string> bodies;
     };
     BodySlice bodiesSlice(std::size_t first, std::size_t count) const;
+    // The rows shown so far, to be read in place (from any thread).
+    RowStore::Snapshot rowsShown() const { return rows_.snapshot(); }
     // Calls f(body) for every row shown so far, in order, without copying.
     template <class F> void forEachBody(F&& f) const
     {

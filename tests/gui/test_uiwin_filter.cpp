@@ -92,6 +92,9 @@ private slots:
     void pagesThatNeedTheTables();
     void cancelLeavesTheListAlone();
     void okWaitsWhileARunWritesTheList();
+    void cleanOnlyKeepsNamesThatMayPass_data();
+    void cleanOnlyKeepsNamesThatMayPass();
+    void aListChangedWhileCheckingIsNotReplaced();
 };
 
 void FilterWindowTest::createdStateFollowsTheSettings_data()
@@ -111,7 +114,8 @@ void FilterWindowTest::createdStateFollowsTheSettings()
     QFETCH(int, bodyLength);
     QFETCH(int, restrictedPosition);
     QFETCH(QList<bool>, positionsEnabled);
-    ui::FilterWindow w(bodyLength, restricted(restrictedPosition), [] { return std::string(); });
+    const generate::ResultList results;
+    ui::FilterWindow w(bodyLength, restricted(restrictedPosition), results);
     QCOMPARE(w.windowTitle(), u"设置筛选条件"_s);
 
     for (int k = 0; k < 4; ++k)
@@ -174,7 +178,8 @@ void FilterWindowTest::conditionBoxesDriveTheirControls()
     QFETCH(QString, box);
     QFETCH(QStringList, controls);
     QFETCH(bool, byVisibility);
-    ui::FilterWindow w(2, {}, [] { return std::string(); });
+    const generate::ResultList results;
+    ui::FilterWindow w(2, {}, results);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* condition = control<QCheckBox>(w, box);
@@ -214,7 +219,7 @@ void FilterWindowTest::okRebuildsTheListFromTheKeptBodies()
     ui::WorkerBridge bridge(gui);
     QSignalSpy finished(&bridge, &ui::WorkerBridge::finished);
 
-    auto* w = new ui::FilterWindow(2, {}, [&results] { return results.resultBodies(); });
+    auto* w = new ui::FilterWindow(2, {}, results);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setRebuildStarter(
         [&](const std::string& keptBodies) { return ui::startFilterRebuild(bridge, results, keptBodies); });
@@ -285,8 +290,9 @@ void FilterWindowTest::pagesThatNeedTheTables()
     QFETCH(QString, input);
     QFETCH(QString, strokeKind);
     QFETCH(QStringList, kept);
-    const std::string bodies = bodiesText({u"中国"_s, u"国中"_s, u"美达"_s, u"美国"_s});
-    ui::FilterWindow w(2, {}, [&bodies] { return bodies; });
+    generate::ResultList results;
+    fill(results, {u"中国"_s, u"国中"_s, u"美达"_s, u"美国"_s});
+    ui::FilterWindow w(2, {}, results);
     control<QTabWidget>(w, u"选择夹1"_s)->setCurrentIndex(page);
     QTest::mouseClick(control<QCheckBox>(w, box), Qt::LeftButton);
     for (const QString& tick : ticks)
@@ -304,7 +310,9 @@ void FilterWindowTest::pagesThatNeedTheTables()
 void FilterWindowTest::cancelLeavesTheListAlone()
 {
     bool started = false;
-    ui::FilterWindow w(2, {}, [] { return "美达\r\n"_gbk; });
+    generate::ResultList results;
+    fill(results, {u"美达"_s});
+    ui::FilterWindow w(2, {}, results);
     w.setRebuildStarter([&started](const std::string&) { started = true; });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -325,7 +333,7 @@ void FilterWindowTest::okWaitsWhileARunWritesTheList()
     }));
     generate::ResultList results;
     fill(results, {u"美达"_s});
-    ui::FilterWindow w(2, {}, [&results] { return results.resultBodies(); });
+    ui::FilterWindow w(2, {}, results);
     w.setRebuildStarter(
         [&](const std::string& keptBodies) { return ui::startFilterRebuild(bridge, results, keptBodies); });
     w.show();
@@ -339,6 +347,67 @@ void FilterWindowTest::okWaitsWhileARunWritesTheList()
     release = true;
     bridge.waitForFinished();
     QVERIFY(results.resultBodies() == "美达\r\n"_gbk); // the list the run left is untouched
+}
+
+void FilterWindowTest::cleanOnlyKeepsNamesThatMayPass_data()
+{
+    // With 苏州 … 软件有限公司: 中华 fails the national-words rule, 杜子腾
+    // sounds like 肚子疼, 澜鹭 and 美达 raise nothing.
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("text"); // on the text page
+    QTest::addColumn<bool>("clean");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("clean only") << 0 << QString() << true << QStringList{u"澜鹭"_s, u"美达"_s};
+    QTest::newRow("text alone keeps a failing name") << 3 << u"华"_s << false << QStringList{u"中华"_s};
+    QTest::newRow("clean together with the text page") << 3 << u"华"_s << true << QStringList{};
+    QTest::newRow("a homophone goes too") << 3 << u"子"_s << true << QStringList{};
+}
+
+void FilterWindowTest::cleanOnlyKeepsNamesThatMayPass()
+{
+    QFETCH(int, page);
+    QFETCH(QString, text);
+    QFETCH(bool, clean);
+    QFETCH(QStringList, kept);
+    generate::ResultList results;
+    fill(results, {u"澜鹭"_s, u"中华"_s, u"杜子腾"_s, u"美达"_s});
+    ui::FilterWindow w(2, {}, results);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* box = control<QCheckBox>(w, u"选择框56"_s);
+    QCOMPARE(box->text(), u"只保留可能合规、无不良谐音的名称"_s);
+    QVERIFY(box->isEnabled() && !box->isChecked());
+    control<QTabWidget>(w, u"选择夹1"_s)->setCurrentIndex(page);
+    control<QLineEdit>(w, u"编辑框1"_s)->setText(text);
+    if (clean) QTest::mouseClick(box, Qt::LeftButton);
+    QSignalSpy filtered(&w, &ui::FilterWindow::filtered);
+    QTest::mouseClick(control<QPushButton>(w, u"按钮1"_s), Qt::LeftButton);
+    QVERIFY(filtered.count() == 1 || filtered.wait(10000));
+    QCOMPARE(ui::fromGbk(w.keptBodies()), ui::fromGbk(bodiesText(kept)));
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY(control(w, u"进度条1"_s)->isHidden());
+}
+
+void FilterWindowTest::aListChangedWhileCheckingIsNotReplaced()
+{
+    corvanta::test::BoxScript boxes;
+    generate::ResultList results;
+    fill(results, {u"澜鹭"_s, u"中华"_s});
+    ui::FilterWindow w(2, {}, results);
+    bool started = false;
+    w.setRebuildStarter([&started](const std::string&) { started = true; });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(control<QCheckBox>(w, u"选择框56"_s), Qt::LeftButton);
+    w.pressOk();
+    QVERIFY(w.isFiltering());
+    fill(results, {u"美达"_s}); // a new run ends before the thread's answer is read
+    QTRY_COMPARE(boxes.shown.size(), std::size_t(1));
+    QCOMPARE(boxes.shown[0].title, u"提示"_s);
+    QVERIFY(!started);
+    QVERIFY(w.isVisible());
+    QVERIFY(control<QPushButton>(w, u"按钮1"_s)->isEnabled());
+    QVERIFY(results.resultBodies() == "美达\r\n"_gbk);
 }
 
 QTEST_MAIN(FilterWindowTest)

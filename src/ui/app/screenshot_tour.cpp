@@ -148,8 +148,7 @@ int runScreenshotTour(const QString& dir)
     ok &= save(&combination, dir, u"combination.png"_s);
     combination.reject();
 
-    FilterWindow filter(
-        2, {}, [] { return generate::sharedResults().resultBodies(); }, &main);
+    FilterWindow filter(2, {}, generate::sharedResults(), &main);
     filter.show();
     ok &= save(&filter, dir, u"filter.png"_s);
     filter.close();

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -66,11 +67,18 @@ QWidget* conditionPage(std::initializer_list<QLayout*> parts)
     return page;
 }
 
+// Whether two looks at the list see the same rows: a run or a rebuild in
+// between replaces every chunk.
+bool sameRows(const generate::RowStore::Snapshot& a, const generate::RowStore::Snapshot& b)
+{
+    return a.chunks == b.chunks && a.counts == b.counts;
+}
+
 } // namespace
 
 FilterWindow::FilterWindow(int bodyLength, const std::array<std::string, 4>& restrictedTexts,
-                           BodiesSource resultBodies, QWidget* parent)
-    : QWidget(parent, Qt::Window), bodies_(std::move(resultBodies))
+                           const generate::ResultList& results, QWidget* parent)
+    : QWidget(parent, Qt::Window), results_(results)
 {
     setObjectName(u"设置筛选条件"_s);
     setWindowTitle(u"设置筛选条件"_s);
@@ -92,6 +100,12 @@ FilterWindow::FilterWindow(int bodyLength, const std::array<std::string, 4>& res
     auto* cancel = new QPushButton(u"取消"_s);
     cancel->setObjectName(u"按钮2"_s);
 
+    auto* clean = new QCheckBox(nameOf(controls::kCleanOnlyCaption));
+    clean->setObjectName(nameOf(controls::kCleanOnlyBox));
+    progressPoll_ = new QTimer(this);
+    progressPoll_->setInterval(50);
+    connect(progressPoll_, &QTimer::timeout, this, [this] { setProgress(threadPercent_.load()); });
+
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(progress_, 1);
     bottom->addStretch(0);
@@ -99,12 +113,18 @@ FilterWindow::FilterWindow(int bodyLength, const std::array<std::string, 4>& res
     bottom->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_, 1);
+    layout->addWidget(clean, 0, Qt::AlignLeft);
     layout->addLayout(bottom);
 
     connect(ok_, &QPushButton::clicked, this, &FilterWindow::pressOk);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
 
     generate::onFilterWindowCreated(*this, bodyLength, restrictedTexts);
+}
+
+FilterWindow::~FilterWindow()
+{
+    stopFiltering();
 }
 
 // The check box that switches one condition row on and off, in column 0.
@@ -115,13 +135,14 @@ void FilterWindow::addConditionBox(QGridLayout* grid, int row, const char* name,
     box->setEnabled(enabledAtCreation(name));
     grid->addWidget(box, row, 0, Qt::AlignLeft);
     const std::string boxName = name;
-    connect(box, &QCheckBox::clicked, this, [this, boxName] { generate::onFilterConditionClicked(*this, boxName); });
+    connect(box, &QCheckBox::clicked, this,
+            [this, boxName] { generate::onFilterConditionClicked(*this, boxName); });
 }
 
 QWidget* FilterWindow::buildElementPage()
 {
-    const controls::ElementRow rows[] = {controls::kElementChar[0], controls::kElementChar[1],
-                                         controls::kElementChar[2], controls::kElementChar[3],
+    const controls::ElementRow rows[] = {controls::kElementChar[0],  controls::kElementChar[1],
+                                         controls::kElementChar[2],  controls::kElementChar[3],
                                          controls::kElementMustHave, controls::kElementMustNot};
     auto* grid = new QGridLayout;
     int row = 0;
@@ -153,8 +174,9 @@ QWidget* FilterWindow::buildStrokePage()
 
     auto* grid = new QGridLayout;
     int row = 0;
-    const controls::RangeRow rows[] = {controls::kStrokeChar[0], controls::kStrokeChar[1], controls::kStrokeChar[2],
-                                       controls::kStrokeChar[3], controls::kStrokeTotal};
+    const controls::RangeRow rows[] = {controls::kStrokeChar[0], controls::kStrokeChar[1],
+                                       controls::kStrokeChar[2], controls::kStrokeChar[3],
+                                       controls::kStrokeTotal};
     for (const controls::RangeRow& r : rows) {
         addConditionBox(grid, row, r.box, r.caption);
         auto makeCombo = [&r](const char* name) {
@@ -178,8 +200,9 @@ QWidget* FilterWindow::buildPinyinPage()
 {
     auto* grid = new QGridLayout;
     int row = 0;
-    const controls::PinyinRow rows[] = {controls::kPinyinChar[0], controls::kPinyinChar[1], controls::kPinyinChar[2],
-                                        controls::kPinyinChar[3], controls::kPinyinAny};
+    const controls::PinyinRow rows[] = {controls::kPinyinChar[0], controls::kPinyinChar[1],
+                                        controls::kPinyinChar[2], controls::kPinyinChar[3],
+                                        controls::kPinyinAny};
     for (const controls::PinyinRow& r : rows) {
         addConditionBox(grid, row, r.box, r.caption);
         auto* edit = new QLineEdit;
@@ -209,7 +232,67 @@ QWidget* FilterWindow::buildTextPage()
 
 void FilterWindow::pressOk()
 {
-    kept_ = generate::applyFilter(*this, bodies_ ? bodies_() : std::string());
+    if (isFiltering()) return;
+    const generate::FilterConditions conditions = generate::beginApplyFilter(*this);
+    if (conditions.cleanOnly) {
+        filterOnThread(conditions);
+        return;
+    }
+    finishOk(generate::filterRows(conditions, results_, [this](int percent) { setProgress(percent); }));
+}
+
+void FilterWindow::filterOnThread(const generate::FilterConditions& conditions)
+{
+    filteredRows_ = results_.rowsShown();
+    threadPercent_ = 0;
+    progressPoll_->start();
+    const int job = ++jobNumber_;
+    job_ = std::jthread([this, conditions, job](std::stop_token stop) {
+        std::string kept = generate::filterRows(
+            conditions, filteredRows_, [this](int percent) { threadPercent_ = percent; }, stop);
+        if (stop.stop_requested()) return;
+        QMetaObject::invokeMethod(
+            this, [this, job, kept = std::move(kept)]() mutable { threadDone(job, std::move(kept)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void FilterWindow::threadDone(int job, std::string kept)
+{
+    if (job != jobNumber_ || !job_.joinable()) return; // stopped meanwhile
+    job_.join();
+    progressPoll_->stop();
+    if (!sameRows(filteredRows_, results_.rowsShown())) {
+        // Rebuilding from the rows tested would replace the newer list.
+        generate::endApplyFilter(*this);
+        showInformation(this, u"提示"_s, u"筛选期间结果列表已经改变，请重新点“确定”。"_s);
+        ok_->setEnabled(true);
+        return;
+    }
+    finishOk(std::move(kept));
+}
+
+void FilterWindow::stopFiltering()
+{
+    if (!job_.joinable()) return;
+    job_.request_stop();
+    job_.join();
+    progressPoll_->stop();
+    progress_->setVisible(false);
+    ok_->setEnabled(true);
+}
+
+void FilterWindow::closeEvent(QCloseEvent* event)
+{
+    stopFiltering();
+    QWidget::closeEvent(event);
+}
+
+void FilterWindow::finishOk(std::string kept)
+{
+    kept_ = std::move(kept);
+    generate::endApplyFilter(*this);
+    emit filtered();
     if (starter_ && !starter_(kept_)) {
         showInformation(this, u"提示"_s, u"正在生成名字，请等生成结束后再筛选。"_s);
         ok_->setEnabled(true);

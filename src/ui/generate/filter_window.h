@@ -1,14 +1,18 @@
 // The window "设置筛选条件" (not modal): four pages of conditions on the
-// name body. "确定" tests every body of the current batch against the page
-// showing, closes the window and hands the kept bodies to the rebuild
-// starter, which rebuilds the result list on a worker thread. The window
-// does not block the main window, so a generation run may have started
-// meanwhile: a starter that refuses (false) leaves the window open with a
-// notice instead of letting two jobs write the list at once.
+// name body, and below them the check box "只保留可能合规、无不良谐音的名称"
+// that applies with whichever page shows. "确定" tests every row of the
+// batch in place against the page showing, closes the window and hands the
+// kept bodies to the rebuild starter, which rebuilds the result list on a
+// worker thread. The page tests take milliseconds even for the largest
+// batch; the registration check takes a while, so with it the rows are
+// tested on a thread of the window's own while the window shows progress
+// ("取消" stops it). The window does not block the main window, so a
+// generation run may have started meanwhile: a starter that refuses (false)
+// leaves the window open with a notice instead of letting two jobs write
+// the list at once.
 //
 //     auto* w = new FilterWindow(settings.bodyLength, settings.restrictedChars,
-//                                [] { return generate::sharedResults().resultBodies(); },
-//                                mainWindow);
+//                                generate::sharedResults(), mainWindow);
 //     w->setRebuildStarter([&](const std::string& kept) {
 //         return startFilterRebuild(bridge, generate::sharedResults(), kept);
 //     });
@@ -19,6 +23,7 @@
 // "组合框7", "编辑框7", "透明标签19", "单选框1", "进度条1", "按钮1" ...).
 #pragma once
 
+#include "generate/filter.h"
 #include "generate/filter_view.h"
 #include "generate/main_view.h"
 #include "generate/results.h"
@@ -26,14 +31,17 @@
 #include <QWidget>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <type_traits>
 
 class QGridLayout;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 namespace corvanta::ui {
 
@@ -42,15 +50,15 @@ class WorkerBridge;
 class FilterWindow : public QWidget, private generate::FilterWindowView {
     Q_OBJECT
 public:
-    using BodiesSource = std::function<std::string()>;
     // True when the rebuild was started.
     using RebuildStarter = std::function<bool(const std::string& keptBodies)>;
 
     // `bodyLength` 2..4 and the restricted texts of "编辑框A1".."编辑框A4"
-    // (GBK) as the main window holds them now; `resultBodies` gives the
-    // batch's bodies, each followed by CR LF, when "确定" is pressed.
-    FilterWindow(int bodyLength, const std::array<std::string, 4>& restrictedTexts, BodiesSource resultBodies,
-                 QWidget* parent = nullptr);
+    // (GBK) as the main window holds them now; `results` is the batch that
+    // "确定" filters, as it stands then. It must outlive the window.
+    FilterWindow(int bodyLength, const std::array<std::string, 4>& restrictedTexts,
+                 const generate::ResultList& results, QWidget* parent = nullptr);
+    ~FilterWindow() override;
 
     // A starter that returns nothing is taken to have started the rebuild.
     template <class F> void setRebuildStarter(F&& starter)
@@ -65,8 +73,17 @@ public:
     }
     // The kept bodies of the last "确定" (GBK, each followed by CR LF).
     const std::string& keptBodies() const { return kept_; }
+    // True while the rows are tested on the window's thread.
+    bool isFiltering() const { return job_.joinable(); }
 
     void pressOk();
+
+signals:
+    // The rows have been tested; keptBodies() holds the result.
+    void filtered();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     int currentPage() override;
@@ -89,12 +106,22 @@ private:
     QWidget* buildPinyinPage();
     QWidget* buildTextPage();
 
-    BodiesSource bodies_;
+    void filterOnThread(const generate::FilterConditions& conditions);
+    void threadDone(int job, std::string kept);
+    void stopFiltering();
+    void finishOk(std::string kept);
+
+    const generate::ResultList& results_;
     RebuildStarter starter_;
     std::string kept_;
     QTabWidget* tabs_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* ok_ = nullptr;
+    QTimer* progressPoll_ = nullptr;
+    std::atomic<int> threadPercent_{0};
+    int jobNumber_ = 0;                         // a stopped job's late answer is not the current one's
+    generate::RowStore::Snapshot filteredRows_; // what the thread tests
+    std::jthread job_;
 };
 
 // Runs the rebuild of the result list from `keptBodies` on the bridge's
