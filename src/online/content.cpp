@@ -164,6 +164,20 @@ const std::vector<ArticleEntry>& articleEntries()
     return entries;
 }
 
+const ArticleEntry* findArticleEntry(std::string_view menuPath, std::string_view caption)
+{
+    for (const ArticleEntry& e : articleEntries()) {
+        if (e.caption != caption || !menuPath.starts_with(e.menu)) continue;
+        const std::string_view rest = menuPath.substr(e.menu.size());
+        // "手相占卜" is both a submenu and an entry of it: the path decides.
+        if (e.submenu.empty()
+                ? rest.empty()
+                : rest.size() == e.submenu.size() + 1 && rest.front() == '/' && rest.substr(1) == e.submenu)
+            return &e;
+    }
+    return nullptr;
+}
+
 std::string articleTitle(std::string_view entryUtf8)
 {
     const std::string_view local = entryUtf8.substr(0, entryUtf8.find('|'));

@@ -21,6 +21,10 @@ struct ArticleEntry {
 // The 108 entries in menu order.
 const std::vector<ArticleEntry>& articleEntries();
 
+// The entry of a menu path ("[&Z]占卜算命/手相占卜": menu, then submenu) and
+// caption, UTF-8; null when the menus have no such article.
+const ArticleEntry* findArticleEntry(std::string_view menuPath, std::string_view caption);
+
 // The local name's part before its first "." (GBK).
 std::string articleTitle(std::string_view entryUtf8);
 // baseUrl + "P20111229" + folder + remote name (GBK).
@@ -37,7 +41,7 @@ PageRequest perpetualCalendarPage();
 PageRequest openingDaysPage(int year);
 
 inline constexpr std::string_view kKnowledgeFolder = "page_Gs";
-// The title of the knowledge viewer and the setting that remembers its row.
+// The title of the knowledge viewer (its row is kept as app::SettingKey::Knowledge).
 const std::string& knowledgeKey(); // "取名知识"
 
 struct KnowledgeRow {

@@ -1,24 +1,10 @@
 #include "online/mirror_selector.h"
 
-#include "charbase/gbk.h"
+#include "app/settings_keys.h"
 #include "online/site.h"
 #include "online/version.h"
 
 namespace corvanta::online {
-
-using namespace corvanta::literals;
-
-const std::string& mirrorSettingSection()
-{
-    static const std::string s = "最佳速度的站点"_gbk;
-    return s;
-}
-
-const std::string& mirrorSettingKey()
-{
-    static const std::string s = "站点地址"_gbk;
-    return s;
-}
 
 MirrorSelector::MirrorSelector(Config config) : config_(std::move(config))
 {
@@ -72,10 +58,10 @@ std::string MirrorSelector::fetchVersion(const std::string& base, const std::sto
 
 void MirrorSelector::run(std::stop_token stop)
 {
-    const std::string saved = config_.settings.readSetting(mirrorSettingSection(), mirrorSettingKey(), {});
+    const std::string saved = app::readKey(config_.settings, app::SettingKey::MirrorSite);
     if (!saved.empty()) {
         if (trySaved(saved, stop)) return;
-        config_.settings.writeSetting(mirrorSettingSection(), mirrorSettingKey(), {});
+        app::writeKey(config_.settings, app::SettingKey::MirrorSite, std::string_view{});
     }
     for (std::size_t i = 0; i < 3 && !stop.stop_requested(); ++i) {
         testMirror(i, stop);
@@ -137,7 +123,7 @@ bool MirrorSelector::poll()
         if (!claim()) return true;
         // The entry is kept as configured, so "local" still names the
         // in-process mirror at the next start, whatever port it gets then.
-        config_.settings.writeSetting(mirrorSettingSection(), mirrorSettingKey(), entry);
+        app::writeKey(config_.settings, app::SettingKey::MirrorSite, entry);
         launch(std::move(text));
         return true;
     }

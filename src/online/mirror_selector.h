@@ -1,8 +1,8 @@
 #pragma once
-// Picks the mirror of this run: the one remembered in the settings first,
-// then mirrors 1, 2 and 3 strictly in that order; the first that answers
-// with a valid version file wins. A 10 ms poll on the GUI thread notices the
-// choice; the completion action runs exactly once, on a thread of its own.
+// Picks the mirror of this run: the one remembered in the settings
+// (app::SettingKey::MirrorSite) first, then mirrors 1, 2 and 3 strictly in
+// that order; the first that answers with a valid version file wins. A 10 ms poll on the GUI thread notices
+// the choice; the completion action runs exactly once, on a thread of its own.
 #include "app/settings_store.h"
 #include "online/http.h"
 #include "online/mirror_list.h"
@@ -15,10 +15,6 @@
 #include <thread>
 
 namespace corvanta::online {
-
-// Section and key of the remembered mirror in the settings file (GBK).
-const std::string& mirrorSettingSection(); // "最佳速度的站点"
-const std::string& mirrorSettingKey();     // "站点地址"
 
 class MirrorSelector {
 public:

@@ -1,5 +1,6 @@
 #include "online/route_menu.h"
 
+#include "app/settings_keys.h"
 #include "charbase/gbk.h"
 #include "online/mirror_selector.h"
 #include "online/project_links.h"
@@ -14,12 +15,12 @@ void chooseRoute(OnlineView& view, const app::SettingsStore& settings, const Mir
 {
     view.setRouteCheck(route);
     if (route == Route::Automatic) {
-        settings.removeSetting(mirrorSettingSection(), mirrorSettingKey());
+        app::removeKey(settings, app::SettingKey::MirrorSite);
     } else {
         // The entry as configured: "local" names the in-process mirror,
         // whose port differs from start to start.
         const auto i = static_cast<std::size_t>(route) - 1;
-        settings.writeSetting(mirrorSettingSection(), mirrorSettingKey(), mirrors.entries[i]);
+        app::writeKey(settings, app::SettingKey::MirrorSite, mirrors.entries[i]);
     }
     view.showMessage("提示"_gbk, "设置已经更改，如果需要立即生效，请重新打开软件！"_gbk,
                      MessageIcon::Information);

@@ -3,7 +3,6 @@
 #include "charbase/gbk.h"
 #include "mirror/embedded.h"
 #include "online/mirror_list.h"
-#include "online/site.h"
 #include "ui/app/main_window.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/screenshot_tour.h"
@@ -11,6 +10,7 @@
 #include "ui/app/single_instance.h"
 #include "ui/app/translations.h"
 #include "ui/charbase/message_box.h"
+#include "ui/online/online_session.h"
 #include "ui/online/online_windows.h"
 #include "ui/web/embedded_browser.h"
 
@@ -55,16 +55,14 @@ int main(int argc, char** argv)
     corvanta::ui::SingleInstance instance(QString::fromStdString(corvanta::app::appPaths().dataRoot));
     if (!instance.acquire()) return 0; // the running window was asked to come to the front
 
-    // Mirror 1 is the mirror in use until the mirror selection has chosen one.
-    const auto mirrors = corvanta::online::loadMirrorList(
-        corvanta::online::defaultMirrorListPaths(corvanta::app::appPaths().dataRoot));
-    corvanta::online::setMirror1Base(corvanta::online::resolveMirror(mirrors.entries[0]));
-
     corvanta::ui::MainWindow window(corvanta::app::appPaths());
     corvanta::ui::closeOnTerminationSignals(&window);
     instance.raiseOnRequest(&window);
     corvanta::ui::reportSettingsWriteFailures(&window);
     window.showAsSaved();
+    // The mirror selection runs on its own thread; mirror 1 is the mirror in
+    // use until it has chosen one.
+    window.online()->start();
     if (corvanta::app::settingsFileIsDamaged(corvanta::app::appPaths().settingsFile)) {
         // It is read as far as it can be and left as it is; say so, or the
         // changes of this session would vanish without a word.

@@ -855,7 +855,8 @@ void MainWindowTest::laterFeaturesShowANotice()
         captions << a->text();
     QCOMPARE(captions, QStringList({u"公司取名"_s, u"名称测算"_s, u"重名查询"_s, u"新华字典"_s, u"开张吉日"_s,
                                     u"常用文档"_s, u"退出"_s}));
-    toolbar->actions().at(2)->trigger();
+    // "联系客服" has no window yet: it says so instead of doing nothing.
+    child<QAction>(w_->menuBar(), u"联系客服"_s)->trigger();
     QCOMPARE(boxes_->titles(), QStringList{u"提示"_s});
     toolbar->actions().at(0)->trigger();
     QCOMPARE(boxes_->shown.back().title, u"使用帮助"_s);

@@ -3,6 +3,7 @@
 // duplicate-name query with its pause, the route menu and the outside links.
 #include "web_test_support.h"
 
+#include "app/settings_keys.h"
 #include "app/settings_store.h"
 #include "charbase/gbk.h"
 #include "online/content.h"
@@ -253,13 +254,12 @@ private slots:
         QVERIFY(session->routeAction(online::Route::Mirror2)->isChecked());
         QVERIFY(!session->routeAction(online::Route::Automatic)->isChecked());
         const app::SettingsStore settings(paths.settingsFile);
-        QCOMPARE(settings.readSetting(online::mirrorSettingSection(), online::mirrorSettingKey(), "<none>"),
-                 "local");
+        const auto& site = app::settingKeyInfo(app::SettingKey::MirrorSite);
+        QCOMPARE(settings.readSetting(site.section, site.key, "<none>"), "local");
         QCOMPARE(boxes_.size(), 1);
         QCOMPARE(boxes_[0].text, u"设置已经更改，如果需要立即生效，请重新打开软件！"_s);
         find<QAction>(&menu, u"自动选择"_s)->trigger();
-        QCOMPARE(settings.readSetting(online::mirrorSettingSection(), online::mirrorSettingKey(), "<none>"),
-                 "<none>");
+        QCOMPARE(settings.readSetting(site.section, site.key, "<none>"), "<none>");
         find<QAction>(&menu, u"操作说明"_s)->trigger();
         QCOMPARE(boxes_.last().title, u"说明"_s);
         QVERIFY(boxes_.last().text.contains(u"当前软件访问节点为："_s));

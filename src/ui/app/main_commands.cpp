@@ -5,6 +5,7 @@
 #include "assess/export.h"
 #include "assess/shortlist_session.h"
 #include "generate/results.h"
+#include "online/content.h"
 #include "ui/app/batch_export.h"
 #include "ui/app/child_window.h"
 #include "ui/app/main_window.h"
@@ -12,6 +13,8 @@
 #include "ui/charbase/attribute_query_window.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
+#include "ui/online/online_session.h"
+#include "ui/online/online_windows.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -68,6 +71,22 @@ void openAttributeQuery(MainWindow& w, int tab)
     showChildWindow(new AttributeQueryWindow(tab, &w), &w);
 }
 
+// An article entry is found by its menu path and caption in the content table.
+void openArticleOf(MainWindow& w, const CommandArgs& a)
+{
+    const QByteArray path = a.menu.toUtf8(), caption = a.caption.toUtf8();
+    if (const online::ArticleEntry* e = online::findArticleEntry(path.toStdString(), caption.toStdString()))
+        openArticle(&w, *e);
+}
+
+// "历史上的今天", "黄道吉日", "万年历" by their index in the menu.
+void openCalendarPage(MainWindow& w, int index)
+{
+    using Opener = ContentViewer* (*)(QWidget*);
+    static constexpr Opener openers[] = {openHistoryToday, openAuspiciousDays, openPerpetualCalendar};
+    if (index >= 0 && index < 3) openers[index](&w);
+}
+
 } // namespace
 
 void registerMainCommands(MainWindow& w)
@@ -100,6 +119,28 @@ void registerMainCommands(MainWindow& w)
     d.on(Command::OpenAttributePages, [&w](const CommandArgs&) { w.openAttributeWindow(); });
     d.on(Command::OpenShortlist, [&w](const CommandArgs&) { w.openShortlistWindow(); });
     d.on(Command::OpenBalance, [&w](const CommandArgs&) { w.openBalanceWindow(); });
+    registerOnlineCommands(w);
+}
+
+void registerOnlineCommands(MainWindow& w)
+{
+    CommandDispatcher& d = w.dispatcher();
+    d.on(Command::DuplicateQuery, [&w](const CommandArgs& a) { openDuplicateNameQuery(&w, a.body); });
+    d.on(Command::WebSearchRow, [&w](const CommandArgs&) {
+        if (w.menuState()) openWebSearch(w.menuState()->fullName);
+    });
+    d.on(Command::OpenArticle, [&w](const CommandArgs& a) { openArticleOf(w, a); });
+    d.on(Command::OpenCalendarPage, [&w](const CommandArgs& a) { openCalendarPage(w, a.index); });
+    d.on(Command::OpenKnowledge, [&w](const CommandArgs&) { openKnowledgeViewer(&w); });
+    d.on(Command::OpenDictionary, [&w](const CommandArgs&) { openDictionaryViewer(&w); });
+    d.on(Command::OpenOpeningDay, [&w](const CommandArgs&) { openOpeningDays(&w); });
+    d.on(Command::OpenDocuments, [&w](const CommandArgs&) { openDocumentDownloadViewer(&w); });
+    d.on(Command::OpenTrademarkQuery, [&w](const CommandArgs&) { openTrademarkQuery(&w); });
+    d.on(Command::ChooseRoute, [&w](const CommandArgs& a) { w.online()->chooseRoute(a.index); });
+    d.on(Command::ExplainRoutes, [&w](const CommandArgs&) { w.online()->explainRoutes(); });
+    d.on(Command::CheckUpgrade, [&w](const CommandArgs&) { w.online()->checkForUpdateNow(); });
+    d.on(Command::OpenLegalNotice, [](const CommandArgs&) { openLegalNotice(); });
+    d.on(Command::OpenHomePage, [](const CommandArgs&) { openHomePage(); });
 }
 
 } // namespace corvanta::ui

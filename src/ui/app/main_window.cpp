@@ -18,7 +18,9 @@
 #include "ui/generate/filter_window.h"
 #include "ui/generate/result_list_model.h"
 #include "ui/generate/worker_bridge.h"
+#include "ui/online/online_session.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -39,6 +41,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -186,8 +189,17 @@ void MainWindow::buildMenus()
     dispatcher_.setFallback([this](const CommandArgs&) {
         ui::showInformation(this, u"提示"_s, fromGbk(app::texts::laterVersion()));
     });
+    online_ = new OnlineSession(this, paths_);
     registerMainCommands(*this);
     buildMainMenus(menuBar(), dispatcher_);
+    // The four checkable route entries, in order, keep their check marks
+    // through the session.
+    std::array<QAction*, 4> routes{};
+    for (const MenuGroup& g : mainMenuGroups())
+        if (g.command == Command::ChooseRoute)
+            for (std::size_t i = 0; i < std::min(routes.size(), g.captions.size()); ++i)
+                routes[i] = menuBar()->findChild<QAction*>(g.captions[i].toString());
+    online_->setRouteActions(routes);
     buildToolbar(ui_.toolbar, dispatcher_);
     contextMenu_ = new QMenu(this);
     contextMenu_->setObjectName(u"隐藏菜单"_s);

@@ -33,6 +33,7 @@ class QTimer;
 
 namespace corvanta::ui {
 
+class OnlineSession;
 class ResultListModel;
 class WorkerBridge;
 
@@ -86,6 +87,10 @@ public:
     void openShortlistWindow();
     void openBalanceWindow();
 
+    // The mirror selection, the route menu's check marks and the version
+    // check; main() starts the selection once the window is shown.
+    OnlineSession* online() const { return online_; }
+
     ResultListModel* resultModel() const { return model_; }
     const app::SettingsStore& settings() const { return store_; }
     const app::AppPaths& paths() const { return paths_; }
@@ -134,6 +139,7 @@ private:
     CommandDispatcher dispatcher_;
     QMenu* contextMenu_ = nullptr; // "隐藏菜单"
     QTimer* endTimer_ = nullptr;   // "结束时钟"
+    OnlineSession* online_ = nullptr;
     std::optional<app::ContextMenuState> menuState_;
 
     ResultListModel* model_ = nullptr;
@@ -146,5 +152,7 @@ private:
 // exit, filter, the right-click entries, the attribute query, calculator and
 // notepad). Windows opened from the main window add theirs next to these.
 void registerMainCommands(MainWindow& window);
+// The online windows, the outside links, the route menu and the version check.
+void registerOnlineCommands(MainWindow& window);
 
 } // namespace corvanta::ui

@@ -1,5 +1,6 @@
 #include "ui/online/knowledge_viewer.h"
 
+#include "app/settings_keys.h"
 #include "online/content.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/web/embedded_browser.h"
@@ -85,7 +86,7 @@ void KnowledgeViewer::appendRows(const QList<QStringList>& rows)
 void KnowledgeViewer::finishFill()
 {
     list_->setEnabled(true);
-    const int row = settings_.readNumber(app::productSection(), online::knowledgeKey(), 0);
+    const int row = app::readKey(settings_, app::SettingKey::Knowledge, 0);
     if (QTreeWidgetItem* item = list_->topLevelItem(row)) {
         list_->setCurrentItem(item);
         list_->scrollToItem(item, QAbstractItemView::PositionAtCenter);
@@ -100,7 +101,7 @@ void KnowledgeViewer::chooseRow(int row)
     const QTreeWidgetItem* item = list_->topLevelItem(row);
     if (item == nullptr) return;
     browser_->navigateGbk(online::knowledgePageUrl(toGbkLossy(item->text(1))));
-    settings_.writeNumber(app::productSection(), online::knowledgeKey(), row);
+    app::writeKey(settings_, app::SettingKey::Knowledge, row);
 }
 
 } // namespace corvanta::ui

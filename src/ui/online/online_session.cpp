@@ -78,10 +78,15 @@ OnlineSession::OnlineSession(QMainWindow* mainWindow, app::AppPaths paths)
     connect(poll_, &QTimer::timeout, this, [this] {
         if (selector_ && selector_->poll()) poll_->stop();
     });
-    endTimer_ = new QTimer(this);
-    endTimer_->setObjectName(u"结束时钟"_s);
-    endTimer_->setSingleShot(true);
-    connect(endTimer_, &QTimer::timeout, main_, &QMainWindow::close);
+    // The main window's own "结束时钟" when it has one, so there is one timer
+    // of that name.
+    endTimer_ = main_->findChild<QTimer*>(u"结束时钟"_s, Qt::FindDirectChildrenOnly);
+    if (endTimer_ == nullptr) {
+        endTimer_ = new QTimer(this);
+        endTimer_->setObjectName(u"结束时钟"_s);
+        endTimer_->setSingleShot(true);
+        connect(endTimer_, &QTimer::timeout, main_, &QMainWindow::close);
+    }
 }
 
 OnlineSession::~OnlineSession()

@@ -1,6 +1,7 @@
 // Mirror selection, the version check and the route menu against real
 // corvanta-mirror processes on loopback ports.
 #include "app/paths.h"
+#include "app/settings_keys.h"
 #include "app/settings_store.h"
 #include "charbase/lookup.h"
 #include "loopback_server.h"
@@ -63,7 +64,8 @@ protected:
 
     std::string savedMirror() const
     {
-        return settings_.readSetting(mirrorSettingSection(), mirrorSettingKey(), "<none>");
+        const auto& k = app::settingKeyInfo(app::SettingKey::MirrorSite);
+        return settings_.readSetting(k.section, k.key, "<none>");
     }
 
     // Runs a whole selection the way the main window does: poll every 10 ms
@@ -134,7 +136,7 @@ TEST_F(MirrorSelection, MirrorOneDownMirrorTwoAnswersMirrorThreeNeverContacted)
 
 TEST_F(MirrorSelection, SavedMirrorThatHasGoneIsForgottenAndReplaced)
 {
-    settings_.writeSetting(mirrorSettingSection(), mirrorSettingKey(), test::deadBase());
+    app::writeKey(settings_, app::SettingKey::MirrorSite, test::deadBase());
     MirrorProcess one(mirrorOptions());
     const auto r = select({one.base(), test::deadBase(), test::deadBase()});
     EXPECT_EQ(r.chosenBase, one.base());
@@ -145,7 +147,7 @@ TEST_F(MirrorSelection, SavedMirrorStillAnsweringWinsOverMirrorOne)
 {
     MirrorProcess one(mirrorOptions());
     MirrorProcess saved(mirrorOptions());
-    settings_.writeSetting(mirrorSettingSection(), mirrorSettingKey(), saved.base());
+    app::writeKey(settings_, app::SettingKey::MirrorSite, saved.base());
     const auto r = select({one.base(), test::deadBase(), test::deadBase()});
     EXPECT_EQ(r.chosenBase, saved.base());
     EXPECT_EQ(savedMirror(), saved.base());

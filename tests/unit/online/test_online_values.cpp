@@ -111,6 +111,33 @@ TEST(Content, ArticleMenusHold108EntriesWithTheirTitlesAndAddresses)
     EXPECT_EQ(articleUrl(palm.entry, palm.folder), "http://m/P20111229/qtzs/200992522246130.htm");
 }
 
+TEST(Content, MenuPathAndCaptionFindTheirArticle)
+{
+    struct Case {
+        std::string_view path, caption, remote; // remote empty: no article
+    };
+    const Case cases[] = {
+        {"[&M]民俗知识", "二十四节气表", "essjqb.htm"},
+        {"[&D]相关文档", "更多下载...", "doc888.htm"},
+        {"[&Z]占卜算命/手相占卜", "手相占卜", "200992522246130.htm"},
+        {"[&Z]占卜算命/易学原文", "鬼谷子神奇相法全书", "20099252224696.htm"},
+        {"[&Z]占卜算命", "手相占卜", ""},      // the submenu itself opens nothing
+        {"[&Z]占卜算命/手相", "手相占卜", ""}, // a path that stops inside a name
+        {"[&M]民俗知识/二十四节气表", "二十四节气表", ""},
+        {"[&D]相关文档", "二十四节气表", ""},
+        {"[&M]民俗知识", "历史上的今天", ""}, // a calendar page, not an article
+    };
+    for (const Case& c : cases) {
+        const ArticleEntry* e = findArticleEntry(c.path, c.caption);
+        if (c.remote.empty()) {
+            EXPECT_EQ(e, nullptr) << c.path << " " << c.caption;
+        } else {
+            ASSERT_NE(e, nullptr) << c.path << " " << c.caption;
+            EXPECT_TRUE(e->entry.ends_with("|" + std::string(c.remote))) << e->entry;
+        }
+    }
+}
+
 TEST(Content, CalendarAndDictionaryPages)
 {
     setMirror1Base("http://m/");
