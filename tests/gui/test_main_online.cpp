@@ -4,6 +4,8 @@
 // Skipped with a message when corvanta-mirror has not been built.
 #include "web_test_support.h"
 
+#include "link_catcher.h"
+
 #include "app/paths.h"
 #include "app/settings_keys.h"
 #include "app/settings_store.h"
@@ -79,15 +81,6 @@ template <class W> W* openedWindow()
 }
 
 } // namespace
-
-// Receives what would go to the desktop's browser.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
-};
 
 class MainOnlineTest : public QObject {
     Q_OBJECT
@@ -372,7 +365,7 @@ void MainOnlineTest::routeMenuWritesTheSettingAndMovesTheCheckMark()
 
 void MainOnlineTest::outsideLinksGoToTheDesktopBrowser()
 {
-    LinkCatcher catcher;
+    test::LinkCatcher catcher;
     QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->startCombinationRun({"澜"_gbk, "鹭"_gbk});
@@ -398,4 +391,5 @@ void MainOnlineTest::outsideLinksGoToTheDesktopBrowser()
 }
 
 CORVANTA_BROWSER_TEST_MAIN(MainOnlineTest)
+#include "moc_link_catcher.cpp"
 #include "test_main_online.moc"
