@@ -122,6 +122,26 @@ std::vector<std::string> candidateRow(const generate::NameCandidate& c, std::str
     return row;
 }
 
+Table resultsTable(const generate::RowStore::Snapshot& rows, std::stop_token stop)
+{
+    Table t{candidateHeader(), {}};
+    for (std::size_t c = 0; c < rows.chunks.size() && !stop.stop_requested(); ++c) {
+        const generate::RowAffixes& affixes = rows.chunks[c]->affixes();
+        for (std::uint32_t i = 0; i < rows.counts[c] && !stop.stop_requested(); ++i)
+            t.rows.push_back(candidateRow(rows.chunks[c]->candidate(i), affixes.prefix, affixes.suffix));
+    }
+    return t;
+}
+
+SheetFormat sheetFormatOf(const std::filesystem::path& file)
+{
+    std::string suffix = file.extension().string();
+    for (char& c : suffix)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return suffix == ".csv" ? SheetFormat::Csv : SheetFormat::Xlsx;
+}
+
 Table shortlistTable(const std::vector<std::string>& bodies, std::string_view prefix, std::string_view suffix)
 {
     Table t;

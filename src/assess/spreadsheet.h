@@ -3,8 +3,10 @@
 #pragma once
 
 #include "generate/candidate.h"
+#include "generate/rows.h"
 
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +24,21 @@ std::vector<std::string> candidateHeader();
 std::vector<std::string> candidateRow(const generate::NameCandidate& c, std::string_view prefix,
                                       std::string_view suffix);
 
+// The rows of a result list (ResultList::rowsShown), as candidateRow gives
+// them, each name checked with the prefix and suffix of its own row. Once
+// `stop` is requested it returns what it has so far.
+Table resultsTable(const generate::RowStore::Snapshot& rows, std::stop_token stop = {});
+
 // A shortlist's names with every attribute column, then the check's.
-Table shortlistTable(const std::vector<std::string>& bodies, std::string_view prefix, std::string_view suffix);
+Table shortlistTable(const std::vector<std::string>& bodies, std::string_view prefix,
+                     std::string_view suffix);
 
 // UTF-8 text with a BOM and CR LF line ends, fields quoted where needed.
 std::string csvText(const Table& table);
 
 enum class SheetFormat { Csv, Xlsx };
+// The file's suffix picks the format: ".csv" (any case) is CSV, else XLSX.
+SheetFormat sheetFormatOf(const std::filesystem::path& file);
 
 // Writes the table beside `file` and renames it into place; on failure
 // returns false and a message (GBK) that names the file.

@@ -1,5 +1,8 @@
 // The application as a process: where its files land for a home directory
-// whose name GBK cannot spell, and one running instance per data root.
+// whose name GBK cannot spell, one running instance per data root, and the
+// mirror selection it starts with its window.
+#include "charbase/gbk.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +34,7 @@ class AppInstances : public QObject {
     Q_OBJECT
 private slots:
     void filesLandUnderAHomeGbkCannotSpellAndASecondStartDefers();
+    void startUpSelectsTheBuiltInMirror();
 };
 
 void AppInstances::filesLandUnderAHomeGbkCannotSpellAndASecondStartDefers()
@@ -80,6 +84,41 @@ void AppInstances::filesLandUnderAHomeGbkCannotSpellAndASecondStartDefers()
     QVERIFY(!third.waitForFinished(1500));
     ::kill(static_cast<pid_t>(third.processId()), SIGTERM);
     QVERIFY(third.waitForFinished(30000));
+}
+
+void AppInstances::startUpSelectsTheBuiltInMirror()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_DATA_HOME"_s, dir.path() + u"/data"_s);
+    env.insert(u"XDG_CACHE_HOME"_s, dir.path() + u"/cache"_s);
+    env.insert(u"XDG_CONFIG_HOME"_s, dir.path() + u"/config"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(CORVANTA_BIN_DIR) + u"/corvanta"_s, {});
+    QVERIFY(app.waitForStarted());
+    // Without a mirror list of the user's the three mirrors are the built-in
+    // one; once it has answered, the window's poll remembers it as configured.
+    QFile settings(dir.path() + u"/data/Velmara/Velmarasoft.p"_s);
+    const QByteArray remembered =
+        QByteArray::fromStdString(corvanta::toGbk("[最佳速度的站点]\r\n站点地址=local").value_or(""));
+    QVERIFY(!remembered.isEmpty());
+    const bool chosen = waitFor(
+        [&] {
+            if (!settings.open(QIODevice::ReadOnly)) return false;
+            const bool found = settings.readAll()
+                                   .replace("\r\n", "\n")
+                                   .contains(QByteArray(remembered).replace("\r\n", "\n"));
+            settings.close();
+            return found;
+        },
+        30000);
+    QCOMPARE(app.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    QVERIFY(app.waitForFinished(30000));
+    QVERIFY(chosen);
 }
 
 QTEST_MAIN(AppInstances)

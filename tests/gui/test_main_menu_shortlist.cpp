@@ -1,13 +1,16 @@
 // The result list's right-click entries that hand the batch to the assessment
 // core: adding a row's body to the shortlist file of the boxes' suffix and
-// prefix, and exporting every full name to a text file opened for the user.
+// prefix, exporting every full name to a text file opened for the user, and
+// exporting the whole batch as a CSV or XLSX table.
 #include "app/paths.h"
 #include "charbase/gbk.h"
 #include "gui_test.h"
+#include "ui/app/batch_export.h"
 #include "ui/app/main_window.h"
 #include "ui/app/program_starter.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
+#include "ui/charbase/save_dialog.h"
 #include "ui/generate/result_list_model.h"
 
 #include <QAction>
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -61,6 +65,9 @@ private slots:
     void shortlistFileFollowsTheBoxesAtTheMomentOfTheClick();
     void exportWritesEveryFullNameAndOpensTheFile();
     void exportThatCannotBeWrittenIsReportedAndNotOpened();
+    void sheetExportAsCsvHoldsEveryRow();
+    void sheetExportAsXlsxHoldsEveryColumn();
+    void sheetExportThatCannotBeWrittenIsReported();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -104,6 +111,34 @@ private:
         test::findControl<QLineEdit>(filter, u"编辑框1"_s)->setText(text);
         test::findControl<QPushButton>(filter, u"按钮1"_s)->click();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, test::kRunTimeoutMs);
+    }
+    // Chooses "导出表格" on the first row, answers the file dialog with
+    // `file` and waits for the export's end; returns whether it wrote.
+    bool exportSheet(const fs::path& file)
+    {
+        QString offered;
+        const ui::SaveFileHandler previous = ui::setSaveFileHandler([&](const ui::SaveRequest& r) {
+            offered = r.suggested;
+            return QString::fromStdString(file.string());
+        });
+        choose(0, u"导出表格"_s);
+        ui::setSaveFileHandler(previous);
+        auto* exporter = w_->findChild<ui::BatchExport*>();
+        if (!exporter) return false;
+        QSignalSpy finished(exporter, &ui::BatchExport::finished);
+        if (!finished.wait(test::kRunTimeoutMs)) return false;
+        // The dialog offers the data directory.
+        return offered == QString::fromStdString((dataDir() / "本次生成的所有公司名.xlsx").string()) &&
+               finished.front().front().toBool();
+    }
+    // The cells of the list's row, as the table's first eight columns hold them (UTF-8).
+    QStringList rowCells(int r) const
+    {
+        const generate::NameCandidate c = w_->resultModel()->candidate(r);
+        return {QString::number(c.number),          ui::fromGbk(c.fullName),
+                QString::number(c.simplifiedTotal), ui::fromGbk(c.traditionalText),
+                QString::number(c.kangxiTotal),     ui::fromGbk(c.fiveElements),
+                QString::number(c.score),           ui::fromGbk(c.body)};
     }
 };
 
@@ -246,6 +281,68 @@ void MainMenuShortlistTest::exportThatCannotBeWrittenIsReportedAndNotOpened()
     QCOMPARE(boxes_.size(), std::size_t{1});
     QCOMPARE(boxes_.front().title, u"提示"_s);
     QVERIFY(boxes_.front().text.contains(u"本次生成的所有公司名.txt"_s));
+}
+
+void MainMenuShortlistTest::sheetExportAsCsvHoldsEveryRow()
+{
+    generateBatch();
+    const fs::path file = fs::path(dir_->path().toStdString()) / "批次.csv";
+    QVERIFY(exportSheet(file));
+    const std::string bytes = readBytes(file);
+    QVERIFY(bytes.starts_with("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.substr(3)).split(u"\r\n"_s);
+    QCOMPARE(lines.front(), u"编号,公司名,简体笔画,繁体字,康熙笔画,五行属性,评分,主体,检查,提示"_s);
+    QCOMPARE(lines.size(), rows() + 2); // the header, every row, and the last line end
+    QVERIFY(lines.back().isEmpty());
+    for (int r = 0; r < rows(); ++r) {
+        const QString line = lines[r + 1];
+        QVERIFY2(line.startsWith(rowCells(r).join(u',') + u','), qPrintable(line));
+        const QString mark = line.section(u',', 8, 8);
+        QVERIFY2(mark == u"通过"_s || mark == u"注意"_s || mark == u"不合规"_s, qPrintable(line));
+    }
+    QCOMPARE(opened_, std::vector<fs::path>{file});
+    QVERIFY(boxes_.empty());
+    QVERIFY(!fs::exists(fs::path(file).concat(".part")));
+}
+
+void MainMenuShortlistTest::sheetExportAsXlsxHoldsEveryColumn()
+{
+    generateBatch();
+    const fs::path file = fs::path(dir_->path().toStdString()) / "批次.XLSX"; // the suffix in any case
+    QVERIFY(exportSheet(file));
+    const auto unzip = [&file](const QString& member) {
+        QProcess p;
+        p.start(u"unzip"_s, {u"-p"_s, QString::fromStdString(file.string()), member});
+        if (!p.waitForFinished(20000)) return QString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString sheet = unzip(u"xl/worksheets/sheet1.xml"_s);
+    const QString strings = unzip(u"xl/sharedStrings.xml"_s);
+    // The header row has all ten columns, A to J, and every row the first nine.
+    for (const QString& title : {u"编号"_s, u"公司名"_s, u"简体笔画"_s, u"繁体字"_s, u"康熙笔画"_s,
+                                 u"五行属性"_s, u"评分"_s, u"主体"_s, u"检查"_s, u"提示"_s})
+        QVERIFY2(strings.contains(u"<t>"_s + title + u"</t>"_s), qPrintable(title));
+    for (const QChar column : u"ABCDEFGHIJ"_s)
+        QVERIFY2(sheet.contains(u"<c r=\"%1%2\""_s.arg(column).arg(1)), qPrintable(column));
+    for (int r = 0; r < rows(); ++r) {
+        for (const QChar column : u"ABCDEFGHI"_s)
+            QVERIFY(sheet.contains(u"<c r=\"%1%2\""_s.arg(column).arg(r + 2)));
+        QVERIFY(strings.contains(u"<t>"_s + ui::fromGbk(w_->resultModel()->fullName(r)) + u"</t>"_s));
+    }
+    QVERIFY(!sheet.contains(u"<c r=\"A%1\""_s.arg(rows() + 2)));
+    QVERIFY(boxes_.empty());
+}
+
+void MainMenuShortlistTest::sheetExportThatCannotBeWrittenIsReported()
+{
+    generateBatch();
+    const fs::path file = fs::path(dir_->path().toStdString()) / "gone" / "批次.xlsx";
+    QVERIFY(!exportSheet(file));
+    QVERIFY(!fs::exists(file.parent_path()));
+    QVERIFY(opened_.empty());
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QCOMPARE(boxes_.front().title, u"提示"_s);
+    QVERIFY(boxes_.front().text.contains(u"批次.xlsx"_s));
 }
 
 QTEST_MAIN(MainMenuShortlistTest)

@@ -4,6 +4,8 @@
 // Skipped with a message when corvanta-mirror has not been built.
 #include "web_test_support.h"
 
+#include "link_catcher.h"
+
 #include "app/paths.h"
 #include "app/settings_keys.h"
 #include "app/settings_store.h"
@@ -37,6 +39,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
@@ -79,15 +82,6 @@ template <class W> W* openedWindow()
 
 } // namespace
 
-// Receives what would go to the desktop's browser.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
-};
-
 class MainOnlineTest : public QObject {
     Q_OBJECT
 private slots:
@@ -96,6 +90,7 @@ private slots:
     void init();
     void cleanup();
     void startUpChoosesTheAnsweringMirrorWithoutAsking();
+    void newerVersionIsOfferedAtStartAndFromTheMenu();
     void duplicateQueryEntryOnLanluAnswersFromTheMirror();
     void solarTermsEntryOpensItsPage();
     void everyOnlineEntryOpensItsWindow();
@@ -131,6 +126,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     app::AppPaths paths_;
     std::vector<ui::BoxRequest> boxes_;
+    bool answer_ = true;
     ui::MessageBoxHandler previousBoxes_;
     std::unique_ptr<ui::MainWindow> w_;
 };
@@ -165,7 +161,7 @@ void MainOnlineTest::init()
                                                              "\nmirror3=" + kDeadMirror3 + "\n");
     previousBoxes_ = ui::setMessageBoxHandler([this](const ui::BoxRequest& r) {
         boxes_.push_back(r);
-        return true;
+        return answer_;
     });
     online::endQueryPause();
     w_ = std::make_unique<ui::MainWindow>(paths_);
@@ -178,6 +174,7 @@ void MainOnlineTest::cleanup()
     w_.reset();
     ui::setMessageBoxHandler(std::move(previousBoxes_));
     boxes_.clear();
+    answer_ = true;
     online::setChosenBase({});
     dir_.reset();
 }
@@ -199,6 +196,33 @@ void MainOnlineTest::startUpChoosesTheAnsweringMirrorWithoutAsking()
     QCOMPARE(boxes_.size(), 1u);
     QCOMPARE(boxes_[0].title, u"检测结果"_s);
     QCOMPARE(boxes_[0].text, u"您的版本是最新的!"_s);
+}
+
+void MainOnlineTest::newerVersionIsOfferedAtStartAndFromTheMenu()
+{
+    test::Watchdog dog("upgrade offer");
+    test::MirrorProcess::Options o{fs::path(mirrorDir_.path().toStdString()) / "root"};
+    o.latest = "8.01";
+    o.download = "http://127.0.0.1:1/corvanta-8.01.tar.gz";
+    test::MirrorProcess newer(o);
+    QVERIFY(!newer.base().empty());
+    w_.reset();
+    writeFile(fs::path(paths_.dataRoot) / "mirrors.ini", "[mirrors]\nmirror1=" + newer.base() + "\n");
+    w_ = std::make_unique<ui::MainWindow>(paths_);
+    w_->show();
+    answer_ = false; // "否": nothing is handed over, the program goes on
+
+    const QString question = u"网上最新的版本号为:V8.01\r\n您正使用的版本号为:V8.0\r\n\r\n是否更新?"_s;
+    startSelection();
+    QCOMPARE(boxes_.size(), 1u);
+    QCOMPARE(boxes_[0].title, u"升级提示"_s);
+    QCOMPARE(boxes_[0].text, question);
+    menuAction(u"软件升级"_s)->trigger();
+    QCOMPARE(boxes_.size(), 2u);
+    QCOMPARE(boxes_[1].text, question);
+    QVERIFY(w_->isVisible());
+    QVERIFY(!w_->isMinimized());
+    QVERIFY(!test::findControl<QTimer>(w_.get(), u"结束时钟"_s)->isActive());
 }
 
 void MainOnlineTest::duplicateQueryEntryOnLanluAnswersFromTheMirror()
@@ -341,7 +365,7 @@ void MainOnlineTest::routeMenuWritesTheSettingAndMovesTheCheckMark()
 
 void MainOnlineTest::outsideLinksGoToTheDesktopBrowser()
 {
-    LinkCatcher catcher;
+    test::LinkCatcher catcher;
     QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->startCombinationRun({"澜"_gbk, "鹭"_gbk});
@@ -367,4 +391,5 @@ void MainOnlineTest::outsideLinksGoToTheDesktopBrowser()
 }
 
 CORVANTA_BROWSER_TEST_MAIN(MainOnlineTest)
+#include "moc_link_catcher.cpp"
 #include "test_main_online.moc"

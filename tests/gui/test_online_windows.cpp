@@ -3,6 +3,8 @@
 // duplicate-name query with its pause, the route menu and the outside links.
 #include "web_test_support.h"
 
+#include "link_catcher.h"
+
 #include "app/settings_keys.h"
 #include "app/settings_store.h"
 #include "charbase/gbk.h"
@@ -43,15 +45,6 @@ std::string G(std::string_view utf8)
 } // namespace
 
 namespace fs = std::filesystem;
-
-// Receives what would go to the desktop's browser.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
-};
 
 class TestOnlineWindows : public QObject {
     Q_OBJECT
@@ -267,7 +260,7 @@ private slots:
 
     void outsideLinksGoToTheDesktopBrowser()
     {
-        LinkCatcher catcher;
+        test::LinkCatcher catcher;
         QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
         ui::openWebSearch(G("苏州澜鹭软件有限公司"));
         QCOMPARE(catcher.urls.size(), 1);
@@ -286,4 +279,5 @@ private slots:
 };
 
 CORVANTA_BROWSER_TEST_MAIN(TestOnlineWindows)
+#include "moc_link_catcher.cpp"
 #include "test_online_windows.moc"

@@ -6,6 +6,7 @@
 #include "assess/shortlist_session.h"
 #include "generate/results.h"
 #include "online/content.h"
+#include "ui/app/batch_export.h"
 #include "ui/app/child_window.h"
 #include "ui/app/main_window.h"
 #include "ui/app/program_starter.h"
@@ -100,6 +101,7 @@ void registerMainCommands(MainWindow& w)
     d.on(Command::SetRestricted, [&w](const CommandArgs& a) { setRestricted(w, a.index); });
     d.on(Command::AddRowToShortlist, [&w](const CommandArgs&) { addRowToShortlist(w); });
     d.on(Command::ExportAllNames, [&w](const CommandArgs&) { exportAllNames(w); });
+    d.on(Command::ExportBatchSheet, [&w](const CommandArgs&) { exportBatchSheet(w); });
     d.on(Command::EvaluateRow, [&w](const CommandArgs&) {
         if (w.menuState())
             runOnRowBody(w, Command::Evaluate,

@@ -158,6 +158,7 @@ const std::vector<ContextEntry>& contextMenuEntries()
         {u"将D设置为限定词", Command::SetRestricted, 3},
         {u"将E加入自选列表", Command::AddRowToShortlist, 0, true},
         {u"导出所有公司名", Command::ExportAllNames},
+        {u"导出表格", Command::ExportBatchSheet},
     };
     return entries;
 }

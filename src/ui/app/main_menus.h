@@ -37,6 +37,7 @@ enum class Command {
     SetRestricted, // index: the restricted box 0..3
     AddRowToShortlist,
     ExportAllNames,
+    ExportBatchSheet, // the whole batch as XLSX or CSV
     // Other windows and tools. `body` carries a name body where there is one.
     Evaluate,       // openEvaluationWindow(prefix box, body, suffix box)
     DuplicateQuery, // the duplicate-name query window, body prefilled

@@ -7,10 +7,10 @@
 #include "ui/app/program_starter.h"
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
+#include "ui/charbase/save_dialog.h"
 #include "ui/web/dictionary_opener.h"
 #include "ui/web/embedded_browser.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -56,8 +56,10 @@ ShortlistPane::ShortlistPane(const std::filesystem::path& dataDir, const QString
             &EmbeddedBrowser::printPreview);
     connect(findChild<QPushButton*>(u"按钮5"_s), &QPushButton::clicked, this, &ShortlistPane::clearList);
     connect(findChild<QPushButton*>(u"按钮2"_s), &QPushButton::clicked, this, &ShortlistPane::exportList);
-    connect(findChild<QPushButton*>(u"按钮6"_s), &QPushButton::clicked, this, &ShortlistPane::askAndExportSheet);
-    findChild<QPushButton*>(u"按钮6"_s)->setToolTip(u"把自选列表连同各项属性和登记规则检查导出为 Excel（.xlsx）或 CSV 表格"_s);
+    connect(findChild<QPushButton*>(u"按钮6"_s), &QPushButton::clicked, this,
+            &ShortlistPane::askAndExportSheet);
+    findChild<QPushButton*>(u"按钮6"_s)
+        ->setToolTip(u"把自选列表连同各项属性和登记规则检查导出为 Excel（.xlsx）或 CSV 表格"_s);
 
     assess::ShortlistView& view = *this;
     session_ = std::make_unique<assess::ShortlistSession>(dataDir, toGbkLossy(suffix), toGbkLossy(prefix),
@@ -111,9 +113,9 @@ void ShortlistPane::showMessage(const std::string& gbk)
 bool ShortlistPane::exportSheet(const std::filesystem::path& file)
 {
     const auto names = assess::readShortlist(assess::shortlistPath(dataDir_, suffix_, prefix_));
-    const auto format = file.extension() == ".csv" ? assess::SheetFormat::Csv : assess::SheetFormat::Xlsx;
     std::string error;
-    if (assess::writeSpreadsheet(file, assess::shortlistTable(names, prefix_, suffix_), format, error))
+    if (assess::writeSpreadsheet(file, assess::shortlistTable(names, prefix_, suffix_),
+                                 assess::sheetFormatOf(file), error))
         return true;
     showInformation(this, u"提示"_s, fromGbk(error));
     return false;
@@ -121,9 +123,8 @@ bool ShortlistPane::exportSheet(const std::filesystem::path& file)
 
 void ShortlistPane::askAndExportSheet()
 {
-    const QString file = QFileDialog::getSaveFileName(
-        this, u"导出表格"_s, QString::fromStdString((dataDir_ / "自选列表.xlsx").string()),
-        u"Excel 表格 (*.xlsx);;CSV 表格 (*.csv)"_s);
+    const QString file = askSpreadsheetFile(this, u"导出表格"_s,
+                                            QString::fromStdString((dataDir_ / "自选列表.xlsx").string()));
     if (file.isEmpty()) return;
     if (exportSheet(std::filesystem::path(file.toStdString())))
         openFileForUser(std::filesystem::path(file.toStdString()));
