@@ -4,6 +4,7 @@
 #include "charbase/gbk.h"
 #include "generate/results.h"
 #include "gui_test.h"
+#include "ui/app/contact_window.h"
 #include "ui/app/control_anchor.h"
 #include "ui/app/main_window.h"
 #include "ui/charbase/attribute_query_window.h"
@@ -855,9 +856,19 @@ void MainWindowTest::laterFeaturesShowANotice()
         captions << a->text();
     QCOMPARE(captions, QStringList({u"公司取名"_s, u"名称测算"_s, u"重名查询"_s, u"新华字典"_s, u"开张吉日"_s,
                                     u"常用文档"_s, u"退出"_s}));
-    // "联系客服" has no window yet: it says so instead of doing nothing.
-    child<QAction>(w_->menuBar(), u"联系客服"_s)->trigger();
-    QCOMPARE(boxes_->titles(), QStringList{u"提示"_s});
+    // "联系客服" opens the contact window once, with the project's addresses.
+    QAction* contact = child<QAction>(w_->menuBar(), u"联系客服"_s);
+    contact->trigger();
+    contact->trigger();
+    const auto contacts = w_->findChildren<ui::ContactWindow*>();
+    QCOMPARE(contacts.size(), 1);
+    QVERIFY(contacts[0]->isVisible() && contacts[0]->isWindow());
+    QCOMPARE(contacts[0]->windowTitle(), u"联系我们"_s);
+    const QString details = child<QLabel>(contacts[0], u"联系方式"_s)->text();
+    QVERIFY2(details.contains(u"https://corvanta.org/"_s) && details.contains(u"/issues"_s),
+             qPrintable(details));
+    QVERIFY(boxes_->titles().isEmpty());
+    contacts[0]->close();
     toolbar->actions().at(0)->trigger();
     QCOMPARE(boxes_->shown.back().title, u"使用帮助"_s);
     QCOMPARE(boxes_->shown.back().kind, ui::BoxKind::InformationWithQuestionIcon);

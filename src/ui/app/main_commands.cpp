@@ -8,6 +8,7 @@
 #include "online/content.h"
 #include "ui/app/batch_export.h"
 #include "ui/app/child_window.h"
+#include "ui/app/contact_window.h"
 #include "ui/app/main_window.h"
 #include "ui/app/program_starter.h"
 #include "ui/charbase/attribute_query_window.h"
@@ -140,6 +141,7 @@ void registerOnlineCommands(MainWindow& w)
     d.on(Command::ExplainRoutes, [&w](const CommandArgs&) { w.online()->explainRoutes(); });
     d.on(Command::CheckUpgrade, [&w](const CommandArgs&) { w.online()->checkForUpdateNow(); });
     d.on(Command::OpenLegalNotice, [](const CommandArgs&) { openLegalNotice(); });
+    d.on(Command::OpenContact, [&w](const CommandArgs&) { openContactWindow(&w); });
     d.on(Command::OpenHomePage, [](const CommandArgs&) { openHomePage(); });
 }
 
