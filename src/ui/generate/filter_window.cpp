@@ -238,7 +238,9 @@ void FilterWindow::pressOk()
         filterOnThread(conditions);
         return;
     }
-    finishOk(generate::filterRows(conditions, results_, [this](int percent) { setProgress(percent); }));
+    // The page's tests take milliseconds even for the largest batch: done
+    // here, without moving a bar nobody would see (each step repaints it).
+    finishOk(generate::filterRows(conditions, results_));
 }
 
 void FilterWindow::filterOnThread(const generate::FilterConditions& conditions)
