@@ -20,6 +20,11 @@ target_compile_definitions(corvanta_settings INTERFACE
 if(CORVANTA_SANITIZE OR CORVANTA_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # GCC's flow analysis under the sanitizers reports uninitialized reads
+  # inside Boost.Beast's optional that do not happen.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()
 if(CORVANTA_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)

@@ -1,11 +1,7 @@
 #include "app/region.h"
 
 #include "charbase/gbk.h"
-
-namespace corvanta::embedded {
-std::string_view provinceText();
-std::string_view cityText();
-} // namespace corvanta::embedded
+#include "embedded/app.h"
 
 namespace corvanta::app {
 

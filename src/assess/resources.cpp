@@ -1,19 +1,5 @@
 #include "assess/resources.h"
-
-namespace corvanta::embedded {
-std::string_view numberExplanationText();
-std::string_view reportPageTemplate();
-std::string_view scoreBoxTemplate();
-std::string_view noteBoxTemplate();
-std::string_view attributePageTemplate();
-std::string_view shortlistPageTemplate();
-std::string_view attributeRowTemplate();
-std::string_view shortlistRowTemplate();
-std::string_view okPage();
-std::string_view dictionaryStubPage();
-std::string_view addIconGif();
-std::string_view removeIconGif();
-} // namespace corvanta::embedded
+#include "embedded/assess.h"
 
 namespace corvanta::assess::resources {
 

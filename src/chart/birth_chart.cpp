@@ -2,14 +2,9 @@
 
 #include "charbase/gbk.h"
 #include "chart/calendar.h"
+#include "embedded/chart.h"
 
 #include <charconv>
-
-namespace corvanta::embedded {
-std::string_view hourBranches();
-std::string_view nayin();
-std::string_view pillarElements();
-} // namespace corvanta::embedded
 
 namespace corvanta::chart {
 

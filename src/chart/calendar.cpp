@@ -2,16 +2,13 @@
 
 #include "charbase/gbk.h"
 #include "chart/astro.h"
+#include "embedded/chart.h"
 
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <vector>
-
-namespace corvanta::embedded {
-std::string_view lunarMonths();
-} // namespace corvanta::embedded
 
 namespace corvanta::chart {
 

@@ -1,7 +1,7 @@
 #include "check/divisions.h"
 
 #include "charbase/gbk.h"
-#include "check/embedded_lists.h"
+#include "embedded/check.h"
 #include "check/word_lists.h"
 
 #include <array>

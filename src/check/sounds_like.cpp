@@ -2,7 +2,7 @@
 
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
-#include "check/embedded_lists.h"
+#include "embedded/check.h"
 #include "check/word_lists.h"
 
 #include <unordered_map>

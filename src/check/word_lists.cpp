@@ -1,7 +1,7 @@
 #include "check/word_lists.h"
 
 #include "charbase/gbk.h"
-#include "check/embedded_lists.h"
+#include "embedded/check.h"
 
 #include <map>
 #include <mutex>

@@ -308,6 +308,61 @@ std::optional<GenerationData> generationDataFor(Context& ctx, const Options& opt
     return loadGenerationData(dir);
 }
 
+// What a generate command line asks for, checked.
+struct GenerateRequest {
+    std::string mode;
+    int length = 2;
+    bool cleanAffixes = true;
+    std::string format;
+    std::optional<std::uint64_t> seed;
+    std::vector<std::string> characters; // combination mode
+};
+
+// The characters of a combination run, with the window's refusals.
+int readCombinationCharacters(Context& ctx, const Options& opts, GenerateRequest& req)
+{
+    if (req.length == 4) {
+        ctx.error("组合模式只支持二字名和三字名！请在<字词限定>选项里修改设置！"_gbk);
+        return kExitUsage;
+    }
+    std::vector<std::string> leftOut;
+    req.characters = extractCharacters(opts.has("chars") ? opts.value("chars") : combinationDefaultText(),
+                                       nullptr, &leftOut);
+    if (req.characters.size() > kMaxCombinationChars) {
+        ctx.error(tooManyCharactersText(req.characters.size()));
+        return kExitUsage;
+    }
+    if (!leftOut.empty()) ctx.error("corvanta-cli: "_gbk + leftOutCharactersText(leftOut));
+    return kExitOk;
+}
+
+int readGenerateRequest(Context& ctx, const Options& opts, GenerateRequest& req)
+{
+    if (!opts.positional().empty()) return usageError(ctx, "generate takes no positional arguments");
+    req.mode = opts.value("mode");
+    if (req.mode != "auto1" && req.mode != "auto2" && req.mode != "combination")
+        return usageError(ctx, "--mode must be auto1, auto2 or combination");
+    const auto length = parseInteger(opts.value("length", "2"));
+    if (!length || *length < 2 || *length > 4) return usageError(ctx, "--length must be 2, 3 or 4");
+    req.length = static_cast<int>(*length);
+    const std::string clean = opts.value("clean-affixes", "yes");
+    if (clean != "yes" && clean != "no") return usageError(ctx, "--clean-affixes must be yes or no");
+    req.cleanAffixes = clean == "yes";
+    req.format = opts.value("format", "tsv");
+    if (req.format != "tsv" && req.format != "csv" && req.format != "json" && req.format != "xlsx")
+        return usageError(ctx, "--format must be tsv, csv, json or xlsx");
+    if ((req.format == "xlsx") != opts.has("output"))
+        return usageError(ctx, "--format xlsx writes to --output FILE, and only it");
+    if (opts.has("seed")) {
+        const auto s = parseInteger(opts.value("seed"));
+        if (!s || *s < 0) return usageError(ctx, "--seed must be a non-negative integer");
+        req.seed = static_cast<std::uint64_t>(*s);
+    }
+    if (opts.has("chars") && req.mode != "combination")
+        return usageError(ctx, "--chars needs --mode combination");
+    return req.mode == "combination" ? readCombinationCharacters(ctx, opts, req) : kExitOk;
+}
+
 int runGenerate(Context& ctx, const Args& args)
 {
     const auto opts =
@@ -316,44 +371,10 @@ int runGenerate(Context& ctx, const Args& args)
                         "restrict4", "chars", "clean-affixes", "seed", "format", "output", "data-dir"},
                        {"clean"});
     if (!opts) return kExitUsage;
-    if (!opts->positional().empty()) return usageError(ctx, "generate takes no positional arguments");
-
-    const std::string mode = opts->value("mode");
-    if (mode != "auto1" && mode != "auto2" && mode != "combination")
-        return usageError(ctx, "--mode must be auto1, auto2 or combination");
-    const auto length = parseInteger(opts->value("length", "2"));
-    if (!length || *length < 2 || *length > 4) return usageError(ctx, "--length must be 2, 3 or 4");
-    const std::string clean = opts->value("clean-affixes", "yes");
-    if (clean != "yes" && clean != "no") return usageError(ctx, "--clean-affixes must be yes or no");
-    const std::string format = opts->value("format", "tsv");
-    if (format != "tsv" && format != "csv" && format != "json" && format != "xlsx")
-        return usageError(ctx, "--format must be tsv, csv, json or xlsx");
-    if ((format == "xlsx") != opts->has("output"))
-        return usageError(ctx, "--format xlsx writes to --output FILE, and only it");
-    std::optional<std::uint64_t> seed;
-    if (opts->has("seed")) {
-        const auto s = parseInteger(opts->value("seed"));
-        if (!s || *s < 0) return usageError(ctx, "--seed must be a non-negative integer");
-        seed = static_cast<std::uint64_t>(*s);
-    }
-    if (opts->has("chars") && mode != "combination")
-        return usageError(ctx, "--chars needs --mode combination");
-
-    std::vector<std::string> characters;
-    if (mode == "combination") {
-        if (*length == 4) {
-            ctx.error("组合模式只支持二字名和三字名！请在<字词限定>选项里修改设置！"_gbk);
-            return kExitUsage;
-        }
-        std::vector<std::string> leftOut;
-        characters = extractCharacters(opts->has("chars") ? opts->value("chars") : combinationDefaultText(),
-                                       nullptr, &leftOut);
-        if (characters.size() > kMaxCombinationChars) {
-            ctx.error(tooManyCharactersText(characters.size()));
-            return kExitUsage;
-        }
-        if (!leftOut.empty()) ctx.error("corvanta-cli: "_gbk + leftOutCharactersText(leftOut));
-    }
+    GenerateRequest req;
+    if (const int status = readGenerateRequest(ctx, *opts, req); status != kExitOk) return status;
+    const std::string& mode = req.mode;
+    const std::string& format = req.format;
 
     const auto loaded = generationDataFor(ctx, *opts);
     if (!loaded) return kExitUsage;
@@ -369,8 +390,8 @@ int runGenerate(Context& ctx, const Args& args)
     view.boxes[Box::IndustrySuffix] = opts->value("suffix", "软件有限公司"_gbk);
     for (int i = 1; i <= 4; ++i)
         view.boxes[restrictedBox(i)] = opts->value("restrict" + std::to_string(i));
-    view.lengthIndex = static_cast<int>(*length) - 2;
-    view.answer = [yes = clean == "yes"](const std::string&) { return yes; };
+    view.lengthIndex = req.length - 2;
+    view.answer = [yes = req.cleanAffixes](const std::string&) { return yes; };
     assess::Table sheet{assess::candidateHeader(), {}};
     const bool keepCleanOnly = opts->has("clean");
     if (keepCleanOnly || format == "xlsx")
@@ -385,7 +406,7 @@ int runGenerate(Context& ctx, const Args& args)
         };
 
     ResultList results;
-    RandomSource random(seed);
+    RandomSource random(req.seed);
     RunContext run{view, data, results, random, {}};
     if (format != "xlsx") printer.header();
     if (mode == "auto1")
@@ -393,7 +414,7 @@ int runGenerate(Context& ctx, const Args& args)
     else if (mode == "auto2")
         runAutoMode2(run);
     else
-        runCombination(run, characters);
+        runCombination(run, req.characters);
     if (format != "xlsx") printer.footer();
     if (view.statusText != endOfRunHint()) ctx.error(view.statusText);
     std::string error;

@@ -2,16 +2,11 @@
 
 #include "app/file_io.h"
 #include "charbase/gbk.h"
+#include "embedded/generate.h"
 
 #include <string_view>
 
 namespace corvanta {
-namespace embedded {
-std::string_view twoCharPool();
-std::string_view longPool();
-std::string_view wordList();
-} // namespace embedded
-
 namespace generate {
 
 using namespace corvanta::literals;

@@ -1,11 +1,7 @@
 #include "online/content_index.h"
+#include "embedded/online.h"
 
 namespace corvanta {
-namespace embedded {
-std::string_view dictionaryIndex();
-std::string_view knowledgeIndex();
-} // namespace embedded
-
 namespace online {
 
 std::string_view embeddedDictionaryIndex()

@@ -49,7 +49,7 @@ void AppInstances::filesLandUnderAHomeGbkCannotSpellAndASecondStartDefers()
         env.remove(key);
     env.insert(u"HOME"_s, home);
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    const QString app = QStringLiteral(CORVANTA_BIN_DIR) + u"/corvanta"_s;
+    const QString app = u"" CORVANTA_BIN_DIR "/corvanta"_s;
     const QString root = home + u"/.local/share/Velmara/"_s;
 
     QProcess first;
