@@ -14,8 +14,8 @@
 //
 // The filter window over the 117,600 rows of such a run: "确定" with the body
 // strokes 20..40 and the list rebuilt from the kept bodies, once with the
-// page's tests alone (on the GUI thread) and once with the registration
-// check as well (on the window's thread). longest_event_ms is the GUI
+// page's tests alone and once with the registration check as well (both on
+// the window's thread at this size). longest_event_ms is the GUI
 // thread's longest event from the click to the rebuilt list, ratio its
 // share of the 16 ms budget.
 #include "generate/generators.h"
