@@ -337,7 +337,6 @@ void onFilterConditionClicked(FilterWindowView& view, std::string_view name)
 FilterConditions beginApplyFilter(FilterWindowView& view)
 {
     view.setOkEnabled(false);
-    view.processEvents();
     FilterConditions conditions = readFilterConditions(view);
     view.setProgress(0);
     view.setProgressVisible(true);
@@ -347,15 +346,16 @@ FilterConditions beginApplyFilter(FilterWindowView& view)
 void endApplyFilter(FilterWindowView& view)
 {
     view.setProgressVisible(false);
-    view.processEvents();
 }
 
 std::string applyFilter(FilterWindowView& view, std::string_view resultBodies)
 {
     const FilterConditions conditions = beginApplyFilter(view);
+    view.processEvents(); // the loop holds the thread: show the disabled button first
     std::string kept =
         filterBodies(conditions, resultBodies, [&view](int percent) { view.setProgress(percent); });
     endApplyFilter(view);
+    view.processEvents();
     return kept;
 }
 

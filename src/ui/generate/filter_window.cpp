@@ -244,7 +244,9 @@ void FilterWindow::pressOk()
         return;
     }
     processEvents(); // the disabled button shows while the rows are tested
-    finishOk(generate::filterRows(conditions, results_));
+    std::string kept = generate::filterRows(conditions, results_);
+    processEvents();
+    finishOk(std::move(kept));
 }
 
 void FilterWindow::filterOnThread(const generate::FilterConditions& conditions)
