@@ -95,6 +95,7 @@ private slots:
     void cleanOnlyKeepsNamesThatMayPass_data();
     void cleanOnlyKeepsNamesThatMayPass();
     void aListChangedWhileCheckingIsNotReplaced();
+    void cancelWhileCheckingRebuildsNothing();
 };
 
 void FilterWindowTest::createdStateFollowsTheSettings_data()
@@ -408,6 +409,28 @@ void FilterWindowTest::aListChangedWhileCheckingIsNotReplaced()
     QVERIFY(w.isVisible());
     QVERIFY(control<QPushButton>(w, u"按钮1"_s)->isEnabled());
     QVERIFY(results.resultBodies() == "美达\r\n"_gbk);
+}
+
+void FilterWindowTest::cancelWhileCheckingRebuildsNothing()
+{
+    generate::ResultList results;
+    fill(results, {u"澜鹭"_s, u"中华"_s});
+    ui::FilterWindow w(2, {}, results);
+    bool started = false;
+    w.setRebuildStarter([&started](const std::string&) { started = true; });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(control<QCheckBox>(w, u"选择框56"_s), Qt::LeftButton);
+    w.pressOk();
+    QVERIFY(w.isFiltering());
+    QVERIFY(!control(w, u"进度条1"_s)->isHidden());
+    QTest::mouseClick(control<QPushButton>(w, u"按钮2"_s), Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.isFiltering());
+    QTest::qWait(100); // an answer the thread may have sent is not acted on
+    QVERIFY(!started);
+    QVERIFY(w.keptBodies().empty());
+    QVERIFY(control<QPushButton>(w, u"按钮1"_s)->isEnabled()); // ready when shown again
 }
 
 QTEST_MAIN(FilterWindowTest)
