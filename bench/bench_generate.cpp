@@ -209,7 +209,8 @@ void BM_Filter117600(benchmark::State& state)
 }
 BENCHMARK(BM_Filter117600)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The window's way: the shared text of bodies in, kept bodies out.
+// The way of a text of bodies (the command line's): the text in, kept
+// bodies out, through the window's logic.
 void BM_FilterWindow117600(benchmark::State& state)
 {
     const GenerationData data = embeddedGenerationData();

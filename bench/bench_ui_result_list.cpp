@@ -11,9 +11,17 @@
 // - worst_stall_ms / worst_busy_ms: gaps between ticks of a 5 ms timer, in
 //   wall time and in the GUI thread's own CPU time.
 // Neither call nor event time may grow with the list: compare the two sizes.
+//
+// The filter window over the 117,600 rows of such a run: "确定" with the body
+// strokes 20..40 and the list rebuilt from the kept bodies, once with the
+// page's tests alone and once with the registration check as well (both on
+// the window's thread at this size). longest_event_ms is the GUI
+// thread's longest event from the click to the rebuilt list, ratio its
+// share of the 16 ms budget.
 #include "generate/generators.h"
 #include "generate/main_view.h"
 #include "generate/rows.h"
+#include "ui/generate/filter_window.h"
 #include "ui/generate/result_list_model.h"
 #include "ui/generate/worker_bridge.h"
 
@@ -22,9 +30,12 @@
 #include "stall_meter.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QTabWidget>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -32,6 +43,7 @@
 #include <malloc.h>
 
 using namespace corvanta;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -137,6 +149,99 @@ void BM_CombinationRunIntoShownList(benchmark::State& state)
 BENCHMARK(BM_CombinationRunIntoShownList)
     ->Arg(23)
     ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// Calls `start` and waits in the event loop until the bridge's job ends.
+template <class Start> void waitForBridge(ui::WorkerBridge& bridge, ui::ResultListModel& model, Start&& start)
+{
+    QEventLoop loop;
+    const auto connection = QObject::connect(&bridge, &ui::WorkerBridge::finished, &loop, [&] {
+        model.flush();
+        loop.quit();
+    });
+    start();
+    loop.exec();
+    QObject::disconnect(connection);
+}
+
+// The filter window's controls for the benchmark's conditions.
+void setConditions(ui::FilterWindow& w, bool clean)
+{
+    w.findChild<QTabWidget*>(u"选择夹1"_s)->setCurrentIndex(1);
+    w.findChild<QCheckBox*>(u"选择框1"_s)->setChecked(true);
+    w.findChild<QComboBox*>(u"组合框2"_s)->setCurrentText(u"20"_s);
+    w.findChild<QComboBox*>(u"组合框1"_s)->setCurrentText(u"40"_s);
+    w.findChild<QCheckBox*>(u"选择框56"_s)->setChecked(clean);
+}
+
+void BM_FilterRebuildOfShownList(benchmark::State& state)
+{
+    auto& app = application();
+    const bool clean = state.range(0) != 0;
+    std::vector<std::string> characters;
+    for (int i = 0; i < 50; ++i)
+        characters.push_back(gb2312Char(i * 7));
+    const generate::GenerationData data;
+    double longestCall = 0, longestEvent = 0, okCall = 0;
+    std::size_t kept = 0;
+
+    for (auto _ : state) {
+        ui::ResultListModel model;
+        QTableView table;
+        table.setModel(&model);
+        table.resize(800, 500);
+        table.show();
+        ListOnlyView view(model);
+        generate::ResultList results;
+        ui::WorkerBridge bridge(view);
+        waitForBridge(bridge, model, [&] {
+            bridge.start([&](generate::MainWindowView& v, std::stop_token stop) {
+                generate::RandomSource random;
+                generate::RunContext run{v, data, results, random, stop};
+                generate::runCombination(run, characters);
+            });
+        });
+        if (model.rowCount() != 117600) state.SkipWithError("the list does not hold every row");
+
+        ui::FilterWindow filter(3, {}, results);
+        filter.show();
+        setConditions(filter, clean);
+        filter.setRebuildStarter([&](const std::string& keptBodies) {
+            return ui::startFilterRebuild(bridge, results, keptBodies);
+        });
+        QCoreApplication::processEvents();
+        app.resetLongestEvent();
+        // The click arrives as an event, as the user's would.
+        waitForBridge(bridge, model, [&] {
+            QMetaObject::invokeMethod(
+                &filter,
+                [&] {
+                    QElapsedTimer clock;
+                    clock.start();
+                    filter.pressOk();
+                    okCall = std::max(okCall, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+                },
+                Qt::QueuedConnection);
+        });
+        QCoreApplication::processEvents(); // the last paint
+        longestEvent = std::max(longestEvent, app.longestEventMs());
+        longestCall = std::max(longestCall, view.longestCallMs());
+        kept = static_cast<std::size_t>(model.rowCount());
+        if (kept == 0 || kept == 117600) state.SkipWithError("the filter should keep some rows, not all");
+    }
+    state.counters["rows"] = 117600;
+    state.counters["kept"] = static_cast<double>(kept);
+    state.counters["longest_call_ms"] = longestCall;
+    state.counters["longest_event_ms"] = longestEvent;
+    state.counters["ok_call_ms"] = okCall; // the click on "确定" itself
+    state.counters["budget_ms"] = 16;
+    state.counters["ratio"] = longestEvent / 16;
+}
+BENCHMARK(BM_FilterRebuildOfShownList)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

@@ -270,14 +270,14 @@ std::string filterRows(const FilterConditions& conditions, const RowStore::Snaps
     BodyTester tester(conditions);
     PercentSteps steps(progress, n);
     std::string kept;
-    RowTexts t;
     for (std::size_t c = 0; c < rows.chunks.size(); ++c) {
-        const RowAffixes& affixes = rows.chunks[c]->affixes();
+        const RowChunk& chunk = *rows.chunks[c];
+        const RowAffixes& affixes = chunk.affixes();
         for (std::uint32_t i = 0; i < rows.counts[c]; ++i) {
             if (stop.stop_requested()) return kept;
-            rows.chunks[c]->texts(i, t);
+            const std::string_view body = chunk.body(i);
             steps.next();
-            if (tester.keeps(t.body, affixes.prefix, affixes.suffix)) kept.append(t.body).append("\r\n");
+            if (tester.keeps(body, affixes.prefix, affixes.suffix)) kept.append(body).append("\r\n");
         }
     }
     return kept;
@@ -337,7 +337,6 @@ void onFilterConditionClicked(FilterWindowView& view, std::string_view name)
 FilterConditions beginApplyFilter(FilterWindowView& view)
 {
     view.setOkEnabled(false);
-    view.processEvents();
     FilterConditions conditions = readFilterConditions(view);
     view.setProgress(0);
     view.setProgressVisible(true);
@@ -347,15 +346,16 @@ FilterConditions beginApplyFilter(FilterWindowView& view)
 void endApplyFilter(FilterWindowView& view)
 {
     view.setProgressVisible(false);
-    view.processEvents();
 }
 
 std::string applyFilter(FilterWindowView& view, std::string_view resultBodies)
 {
     const FilterConditions conditions = beginApplyFilter(view);
+    view.processEvents(); // the loop holds the thread: show the disabled button first
     std::string kept =
         filterBodies(conditions, resultBodies, [&view](int percent) { view.setProgress(percent); });
     endApplyFilter(view);
+    view.processEvents();
     return kept;
 }
 

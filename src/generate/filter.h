@@ -85,9 +85,10 @@ void onFilterConditionClicked(FilterWindowView& view, std::string_view name);
 // "确定": tests every body of resultBodies against the page showing and
 // returns the kept bodies, each followed by CR LF.
 std::string applyFilter(FilterWindowView& view, std::string_view resultBodies);
-// applyFilter in two halves, for a window that filters on a thread: the
-// first disables "确定", reads the conditions and shows "进度条1" at 0;
-// the second hides the bar again.
+// applyFilter's steps around its loop, for a window that may test on a
+// thread: the first disables "确定", reads the conditions and shows
+// "进度条1" at 0; the second hides the bar again. Neither lets pending
+// events run.
 FilterConditions beginApplyFilter(FilterWindowView& view);
 void endApplyFilter(FilterWindowView& view);
 

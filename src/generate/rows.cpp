@@ -15,8 +15,8 @@ constexpr std::uint32_t kArenaBytes = 64 * 1024;
 
 std::uint32_t spelledOutSize(const NameCandidate& row)
 {
-    return static_cast<std::uint32_t>(16 + row.body.size() + row.fullName.size() + row.traditionalText.size() +
-                                      row.fiveElements.size());
+    return static_cast<std::uint32_t>(16 + row.body.size() + row.fullName.size() +
+                                      row.traditionalText.size() + row.fiveElements.size());
 }
 
 char* putText(char* at, const std::string& text)
@@ -112,6 +112,14 @@ void RowChunk::texts(std::uint32_t i, RowTexts& out) const
         out.elementBuffer[2 * k + 1] = e[1];
     }
     out.fiveElements = std::string_view(out.elementBuffer, 2 * units);
+}
+
+std::string_view RowChunk::body(std::uint32_t i) const
+{
+    const RowRecord& r = records_[i];
+    if (!r.spelledOut) return {r.body, r.bodyBytes};
+    const char* at = arena_.get() + r.textAt;
+    return getText(at);
 }
 
 NameCandidate RowChunk::candidate(std::uint32_t i) const

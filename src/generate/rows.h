@@ -49,7 +49,8 @@ template <class T> class PerCodeCache {
 public:
     template <class Make> const T& get(std::string_view twoBytes, Make&& make)
     {
-        const unsigned code = static_cast<unsigned char>(twoBytes[0]) * 256u + static_cast<unsigned char>(twoBytes[1]);
+        const unsigned code =
+            static_cast<unsigned char>(twoBytes[0]) * 256u + static_cast<unsigned char>(twoBytes[1]);
         std::uint32_t& slot = slots_[code];
         if (slot == 0) {
             values_.push_back(make(twoBytes));
@@ -114,6 +115,7 @@ public:
     const std::shared_ptr<const RowAffixes>& sharedAffixes() const { return affixes_; }
     const RowRecord& record(std::uint32_t i) const { return records_[i]; }
     void texts(std::uint32_t i, RowTexts& out) const;
+    std::string_view body(std::uint32_t i) const; // texts().body, cheaper
     NameCandidate candidate(std::uint32_t i) const;
 
     // Writer side.

@@ -70,6 +70,18 @@ void fill(generate::ResultList& results, const QStringList& bodies)
         results.add(quiet, ui::toGbkLossy(b));
 }
 
+// Shows the window, ticks the clean check and presses "确定": the names are
+// then checked on the window's thread. `started` tells of a rebuild asked for.
+bool startChecking(ui::FilterWindow& w, bool& started)
+{
+    w.setRebuildStarter([&started](const std::string&) { started = true; });
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) return false;
+    QTest::mouseClick(control<QCheckBox>(w, u"选择框56"_s), Qt::LeftButton);
+    w.pressOk();
+    return w.isFiltering();
+}
+
 std::array<std::string, 4> restricted(int position) // 0: none, else 1..4
 {
     std::array<std::string, 4> texts;
@@ -95,6 +107,7 @@ private slots:
     void cleanOnlyKeepsNamesThatMayPass_data();
     void cleanOnlyKeepsNamesThatMayPass();
     void aListChangedWhileCheckingIsNotReplaced();
+    void cancelWhileCheckingRebuildsNothing();
 };
 
 void FilterWindowTest::createdStateFollowsTheSettings_data()
@@ -395,12 +408,7 @@ void FilterWindowTest::aListChangedWhileCheckingIsNotReplaced()
     fill(results, {u"澜鹭"_s, u"中华"_s});
     ui::FilterWindow w(2, {}, results);
     bool started = false;
-    w.setRebuildStarter([&started](const std::string&) { started = true; });
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseClick(control<QCheckBox>(w, u"选择框56"_s), Qt::LeftButton);
-    w.pressOk();
-    QVERIFY(w.isFiltering());
+    QVERIFY(startChecking(w, started));
     fill(results, {u"美达"_s}); // a new run ends before the thread's answer is read
     QTRY_COMPARE(boxes.shown.size(), std::size_t(1));
     QCOMPARE(boxes.shown[0].title, u"提示"_s);
@@ -408,6 +416,23 @@ void FilterWindowTest::aListChangedWhileCheckingIsNotReplaced()
     QVERIFY(w.isVisible());
     QVERIFY(control<QPushButton>(w, u"按钮1"_s)->isEnabled());
     QVERIFY(results.resultBodies() == "美达\r\n"_gbk);
+}
+
+void FilterWindowTest::cancelWhileCheckingRebuildsNothing()
+{
+    generate::ResultList results;
+    fill(results, {u"澜鹭"_s, u"中华"_s});
+    ui::FilterWindow w(2, {}, results);
+    bool started = false;
+    QVERIFY(startChecking(w, started));
+    QVERIFY(!control(w, u"进度条1"_s)->isHidden());
+    QTest::mouseClick(control<QPushButton>(w, u"按钮2"_s), Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.isFiltering());
+    QTest::qWait(100); // an answer the thread may have sent is not acted on
+    QVERIFY(!started);
+    QVERIFY(w.keptBodies().empty());
+    QVERIFY(control<QPushButton>(w, u"按钮1"_s)->isEnabled()); // ready when shown again
 }
 
 QTEST_MAIN(FilterWindowTest)

@@ -234,11 +234,19 @@ void FilterWindow::pressOk()
 {
     if (isFiltering()) return;
     const generate::FilterConditions conditions = generate::beginApplyFilter(*this);
-    if (conditions.cleanOnly) {
+    // The page's tests take a few milliseconds for a combination run's
+    // 117,600 rows, more on a busy machine; the registration check takes
+    // seconds. Only a small batch's page tests are done here, without moving
+    // a bar nobody would see (each step repaints it).
+    constexpr int kRowsTestedHere = 20000;
+    if (conditions.cleanOnly || results_.rowCount() > kRowsTestedHere) {
         filterOnThread(conditions);
         return;
     }
-    finishOk(generate::filterRows(conditions, results_, [this](int percent) { setProgress(percent); }));
+    processEvents(); // the disabled button shows while the rows are tested
+    std::string kept = generate::filterRows(conditions, results_);
+    processEvents();
+    finishOk(std::move(kept));
 }
 
 void FilterWindow::filterOnThread(const generate::FilterConditions& conditions)

@@ -3,13 +3,11 @@
 // that applies with whichever page shows. "确定" tests every row of the
 // batch in place against the page showing, closes the window and hands the
 // kept bodies to the rebuild starter, which rebuilds the result list on a
-// worker thread. The page tests take milliseconds even for the largest
-// batch; the registration check takes a while, so with it the rows are
-// tested on a thread of the window's own while the window shows progress
-// ("取消" stops it). The window does not block the main window, so a
-// generation run may have started meanwhile: a starter that refuses (false)
-// leaves the window open with a notice instead of letting two jobs write
-// the list at once.
+// worker thread. A large batch, or any batch with the registration check
+// (which takes seconds), is tested on a thread of the window's own while
+// the window shows progress ("取消" stops it); a small one at once. The window does not block the main
+// window, so a generation run may have started meanwhile: a starter that refuses (false) leaves the window
+// open with a notice instead of letting two jobs write the list at once.
 //
 //     auto* w = new FilterWindow(settings.bodyLength, settings.restrictedChars,
 //                                generate::sharedResults(), mainWindow);

@@ -312,3 +312,68 @@ TEST_F(FilterElements, MustHaveAndMustNotNeedTheirBoxTicked)
     mustHave.tick("选择框19");
     EXPECT_TRUE(kept(mustHave, bodies).empty());
 }
+
+namespace {
+
+// A result list as a run left it: compact rows, and one row too long for a
+// record, kept spelled out.
+const std::vector<std::string>& listBodies()
+{
+    static const std::vector<std::string> bodies = {G("澜鹭"),       G("中华"), G("杜子腾"), G("美达"),
+                                                    G("美丽的达达"), G("达美"), G("金水")};
+    return bodies;
+}
+
+void fillList(ResultList& results)
+{
+    NullMainWindowView quiet;
+    results.beginRunList(quiet, RunKind::Generation);
+    results.setAffixes(G("苏州"), G("软件有限公司"));
+    for (const auto& b : listBodies())
+        results.add(quiet, b);
+}
+
+} // namespace
+
+TEST(FilterRows, KeepWhatTheTextOfTheBatchKeeps)
+{
+    ResultList results;
+    fillList(results);
+    ASSERT_EQ(results.resultBodies(), crlfJoined(listBodies()));
+    std::vector<FilterConditions> cases(6);
+    cases[0].page = FilterConditions::TextPage;
+    cases[0].text = G("达");
+    cases[1].page = FilterConditions::PinyinPage;
+    cases[1].anyPinyinOn = true;
+    cases[1].anyPinyin = "MEI|da"; // spans two characters: compared on the readings' text
+    cases[2].page = FilterConditions::ElementsPage;
+    cases[2].mustNotOn = true;
+    cases[2].mustNot = 8; // 火
+    cases[3].page = FilterConditions::StrokesPage;
+    cases[3].totalStrokes = {true, 10, 20};
+    cases[4].cleanOnly = true;
+    cases[5].page = FilterConditions::TextPage;
+    cases[5].text = G("达");
+    cases[5].cleanOnly = true;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string byText =
+            filterBodies(cases[i], results.resultBodies(), {}, G("苏州"), G("软件有限公司"));
+        EXPECT_EQ(filterRows(cases[i], results), byText) << "case " << i;
+    }
+    // Pinned: 中华 may not pass (national words), 杜子腾 sounds like 肚子疼.
+    EXPECT_EQ(filterRows(cases[4], results),
+              crlfJoined({G("澜鹭"), G("美达"), G("美丽的达达"), G("达美"), G("金水")}));
+    EXPECT_EQ(filterRows(cases[1], results), crlfJoined({G("美达")}));
+}
+
+TEST(FilterRows, StopsWhenAskedAndReportsEachPercentOnce)
+{
+    ResultList results;
+    fillList(results);
+    std::vector<int> seen;
+    filterRows({}, results, [&seen](int p) { seen.push_back(p); });
+    EXPECT_EQ(seen, (std::vector<int>{14, 28, 42, 57, 71, 85, 100}));
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(filterRows({}, results, {}, stop.get_token()), "");
+}
