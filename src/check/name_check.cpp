@@ -257,7 +257,7 @@ NameHint hintFor(std::string_view prefix, std::string_view body, std::string_vie
 const std::string& checkDisclaimer()
 {
     static const std::string text =
-        "以上检查依据《企业名称登记管理规定》（2020年）和《市场主体登记管理条例实施细则》（2022年）第八条的自主申报规则，"
+        "以上检查依据《企业名称登记管理规定》（2020年）和《市场主体登记管理条例实施细则》（2022年）第八条关于名称自主申报的规定，"
         "只提示“可能无法通过”的情形，不构成法律意见，也不保证名称能够登记；是否与他人名称相同或近似，请以企业名称申报系统的查询结果为准。"_gbk;
     return text;
 }
