@@ -91,7 +91,9 @@ bool updateSettings(const std::string& path, const IniChange& change)
             }
             if (!change(ini)) return std::nullopt;
             std::string text;
-            if (ini.Save(text, false) < 0) {
+            // A key or value that cannot stand on an INI line (an empty key,
+            // a line break) would leave a file that reads as damaged.
+            if (ini.Save(text, false) < 0 || !parsesCompletely(text)) {
                 refused = true;
                 return std::nullopt;
             }

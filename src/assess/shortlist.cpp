@@ -105,6 +105,8 @@ AddOutcome addToShortlist(const std::filesystem::path& file, std::string_view na
             if (endsInHalfCharacter(text)) text += ' ';
             if (!text.empty() && findLastAligned(text, kCrLf) != text.size() - kCrLf.size()) text += kCrLf;
             text += name;
+            // The same for a malformed name: the line end must stay a line end.
+            if (endsInHalfCharacter(text)) text += ' ';
             text += kCrLf;
             return text;
         });

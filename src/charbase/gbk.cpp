@@ -189,6 +189,12 @@ std::optional<std::string> toGbk(std::string_view utf8)
     if (!wide) return std::nullopt;
     auto gbk = encode(gbkConverter(), *wide);
     if (!gbk) return std::nullopt;
+    // The converter skips default-ignorable characters (U+061C, U+200B, ...)
+    // instead of failing on them, which would lose them without a word; only
+    // a byte-order mark carries nothing and may go.
+    std::u16string kept = *wide;
+    std::erase(kept, u'\uFEFF');
+    if (const auto back = decode(gbkConverter(), *gbk, true); !back || *back != kept) return std::nullopt;
     // Code page 936 gives "€" the single byte 0x80, which the text model would
     // read as the lead of a pair and so swallow the next byte.
     for (std::size_t i = 0; i < gbk->size();) {

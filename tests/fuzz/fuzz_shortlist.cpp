@@ -35,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto names = assess::readShortlist(file);
     if (added == assess::AddOutcome::Added && oneLine) {
         FUZZ_CHECK(!names.empty());
-        FUZZ_CHECK(names.back() == name);
+        // A name ending in half a character is closed with a space, so that
+        // its line end (and every name after it) survives.
+        FUZZ_CHECK(names.back() == name || names.back() == name + " ");
     }
     FUZZ_CHECK(assess::removeFromShortlist(file, name));
     if (oneLine) {

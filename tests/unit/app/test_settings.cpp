@@ -138,6 +138,12 @@ TEST_F(SettingsStoreTest, DamagedOrUnreadableFileGivesDefaultsAndIsNotClobbered)
         chmod(path.c_str(), 0600);
         EXPECT_EQ(store.readSetting("Corvanta", "A1", "d"), "x");
     }
+    // A key that cannot stand on a line is refused rather than written into a
+    // file that would read as damaged from then on.
+    EXPECT_FALSE(store.writeSetting("Corvanta", "", "x"));
+    EXPECT_FALSE(store.writeSetting("Corvanta", "A2", "x\ny"));
+    EXPECT_FALSE(settingsFileIsDamaged(path));
+    EXPECT_EQ(store.readSetting("Corvanta", "A1", "d"), "x");
     // A settings file in a directory that does not exist: defaults, no crash.
     const SettingsStore nowhere(root + "/missing/dir/s.p");
     nowhere.writeSetting("Corvanta", "A1", "x");

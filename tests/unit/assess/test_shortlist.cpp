@@ -209,4 +209,11 @@ TEST(Shortlist, AddedNameIsItsOwnLineAfterADamagedEnding)
         EXPECT_GBK_EQ(names.back(), "澜鹭");
         EXPECT_TRUE(readFileBytes(file).starts_with(ending));
     }
+    // A malformed name of its own must not take the line end with it either.
+    writeRaw(file, G("天诺\r\n"));
+    ASSERT_EQ(addToShortlist(file, "\x81"), AddOutcome::Added);
+    ASSERT_EQ(addToShortlist(file, G("澜鹭")), AddOutcome::Added);
+    const auto names = readShortlist(file);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_GBK_EQ(names.back(), "澜鹭");
 }

@@ -25,6 +25,10 @@ TEST(GbkConversion, RefusesWhatGbkCannotHold)
     // Code page 936's single byte 0x80 for "€" would swallow the next byte.
     EXPECT_FALSE(toGbk("€澜").has_value());
     EXPECT_FALSE(toGbk("€").has_value());
+    // Invisible marks GBK lacks are refused too, not dropped from the text.
+    EXPECT_FALSE(toGbk("澜\u200B鹭").has_value());
+    EXPECT_FALSE(toGbk("\u061C").has_value());
+    EXPECT_EQ(toGbk("\uFEFF澜鹭"), G("澜鹭")); // a byte-order mark carries nothing
     EXPECT_TRUE(toGbk("").has_value());
 }
 
@@ -117,8 +121,8 @@ TEST(Utf8Fast, WritesWhatTheConverterWritesOrDeclines)
     // whole line, or declined (and nothing appended).
     int taken = 0;
     for (int code = 0x8000; code < 0x10000; ++code) {
-        const std::string line = std::string("1\t") + static_cast<char>(code >> 8) + static_cast<char>(code & 0xFF) +
-                                 "a\t" + G("苏州");
+        const std::string line = std::string("1\t") + static_cast<char>(code >> 8) +
+                                 static_cast<char>(code & 0xFF) + "a\t" + G("苏州");
         std::string out = "x";
         if (appendUtf8Fast(out, line)) {
             ASSERT_EQ(out, "x" + toUtf8(line)) << std::hex << code;
@@ -133,8 +137,9 @@ TEST(Utf8Fast, WritesWhatTheConverterWritesOrDeclines)
         bool taken;
     };
     const Case cases[] = {
-        {"", true},       {"abc\t~", true},           {G("美达") + "\r\n", false}, {"a\x80", false},
-        {"\xFF", false},  {G("苏").substr(0, 1), false}, {"\x81\x20", false},      {"a\x01", false},
+        {"", true},          {"abc\t~", true}, {G("美达") + "\r\n", false},
+        {"a\x80", false},    {"\xFF", false},  {G("苏").substr(0, 1), false},
+        {"\x81\x20", false}, {"a\x01", false},
     };
     for (const auto& c : cases) {
         std::string out;
