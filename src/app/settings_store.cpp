@@ -38,8 +38,11 @@ bool parsesCompletely(std::string_view text)
             line.remove_prefix(1);
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
+        // The reader ends a line at a lone CR as well; the writer would not.
+        if (line.find('\r') != std::string_view::npos) return false;
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[' && line.back() == ']') continue;
+        if (line.front() == '[') return false; // a section line the reader cannot close
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos || eq == 0) return false;
     }

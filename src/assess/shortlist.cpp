@@ -103,7 +103,9 @@ AddOutcome addToShortlist(const std::filesystem::path& file, std::string_view na
             // character (which would take the CR for its trail byte), would
             // otherwise glue the new name onto the old one.
             if (endsInHalfCharacter(text)) text += ' ';
-            if (!text.empty() && findLastAligned(text, kCrLf) != text.size() - kCrLf.size()) text += kCrLf;
+            const std::size_t lastEnd = findLastAligned(text, kCrLf);
+            if (!text.empty() && (lastEnd == std::string::npos || lastEnd + kCrLf.size() != text.size()))
+                text += kCrLf;
             text += name;
             // The same for a malformed name: the line end must stay a line end.
             if (endsInHalfCharacter(text)) text += ' ';

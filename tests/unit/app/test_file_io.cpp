@@ -189,7 +189,9 @@ TEST_F(FileIoTest, ANulByteMarksTheSettingsFileDamagedAndItIsNeverRewritten)
                  {"[a]\r\nk=v\r\n; note\r\n# note\r\n\r\n  k2 = v \r\n", false},
                  {"\xEF\xBB\xBF[a]\nk=v", false},
                  {"[a]\r\nk=v\r\nno equals sign\r\n", true},
-                 {"[a]\r\n=v\r\n", true}};
+                 {"[a]\r\n=v\r\n", true},
+                 {"[a=\r\nk=v\r\n", true},
+                 {"[a\r]\nk=v\r\n", true}};
     for (const auto& c : cases) {
         std::ofstream(root / "t.p", std::ios::binary | std::ios::trunc) << c.text;
         EXPECT_EQ(settingsFileIsDamaged((root / "t.p").string()), c.damaged) << c.text;

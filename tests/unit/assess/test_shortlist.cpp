@@ -200,7 +200,7 @@ TEST(Shortlist, AddedNameIsItsOwnLineAfterADamagedEnding)
     const auto file = dir.path() / "list.txt";
     // Endings a crash or another program can leave: no line end, half a
     // character, half a character before the line end.
-    const std::string endings[] = {G("天诺"), G("天诺") + "\x81", G("天诺\r\n") + "\x81\r\n"};
+    const std::string endings[] = {G("天诺"), G("天诺") + "\x81", G("天诺\r\n") + "\x81\r\n", "x"};
     for (const std::string& ending : endings) {
         writeRaw(file, ending);
         ASSERT_EQ(addToShortlist(file, G("澜鹭")), AddOutcome::Added);
