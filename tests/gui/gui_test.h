@@ -28,6 +28,17 @@ inline app::AppPaths appPathsIn(const QTemporaryDir& dir)
     return app::resolveAppPaths({root + "/home", root + "/data", root + "/cache", root + "/config"});
 }
 
+// The same directories as the process environment, for a test whose window
+// resolves its paths the way start-up does.
+inline void pointHomesInto(const QTemporaryDir& dir)
+{
+    const QByteArray root = dir.path().toUtf8();
+    qputenv("HOME", root + "/home");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+}
+
 namespace detail {
 // Parent of the stand-ins for missing controls; lives as long as the test.
 inline QWidget* standInHolder()

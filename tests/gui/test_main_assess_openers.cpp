@@ -1,5 +1,6 @@
 // The main window's entries that open the assessment windows: each opens its
 // window with the right texts, and none shows the "later version" box.
+#include "gui_test.h"
 #include "web_test_support.h"
 
 #include "app/paths.h"
@@ -90,11 +91,7 @@ private:
 void MainAssessOpenersTest::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
-    const QByteArray root = dir_->path().toUtf8();
-    qputenv("HOME", root + "/home");
-    qputenv("XDG_DATA_HOME", root + "/data");
-    qputenv("XDG_CACHE_HOME", root + "/cache");
-    qputenv("XDG_CONFIG_HOME", root + "/config");
+    test::pointHomesInto(*dir_);
     previousBoxes_ = ui::setMessageBoxHandler([this](const ui::BoxRequest& r) {
         boxes_.push_back(r);
         return true;

@@ -145,11 +145,7 @@ private:
 void MainMenuShortlistTest::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
-    const QByteArray root = dir_->path().toUtf8();
-    qputenv("HOME", root + "/home");
-    qputenv("XDG_DATA_HOME", root + "/data");
-    qputenv("XDG_CACHE_HOME", root + "/cache");
-    qputenv("XDG_CONFIG_HOME", root + "/config");
+    test::pointHomesInto(*dir_);
     previousBoxes_ = ui::setMessageBoxHandler([this](const ui::BoxRequest& r) {
         boxes_.push_back(r);
         return true;
