@@ -24,10 +24,11 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 \
-		ctest --output-on-failure --timeout 600
+		ctest --no-tests=error --output-on-failure --timeout 600
 
 bench: build
-	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b; done
+	@cmake --build $(BUILD_DIR) --target corvanta_benchmarks
+	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
 
 screenshots: build
 	@bash scripts/screenshots.sh $(BUILD_DIR)

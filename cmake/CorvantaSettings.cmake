@@ -29,3 +29,26 @@ endif()
 if(CORVANTA_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# Line tables are enough for a backtrace; full debug information more than
+# doubles the size of every test program and a good share of the compile.
+foreach(lang C CXX)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+endforeach()
+
+# A fast linker when there is one: some forty programs link the core, the
+# window ones WebEngine too.
+if(NOT CORVANTA_LINKER)
+  find_program(_mold mold)
+  find_program(_lld ld.lld)
+  if(_mold)
+    set(CORVANTA_LINKER mold)
+  elseif(_lld)
+    set(CORVANTA_LINKER lld)
+  else()
+    set(CORVANTA_LINKER default)
+  endif()
+endif()
+if(NOT CORVANTA_LINKER STREQUAL "default")
+  add_link_options(-fuse-ld=${CORVANTA_LINKER})
+endif()

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config mold
   # core libraries
   libicu-dev libboost-regex-dev libcurl4-openssl-dev libsimpleini-dev liberfa-dev libxlsxwriter-dev
   # updater: minisign signatures (libsodium), the release script, unpacking
