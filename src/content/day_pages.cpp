@@ -110,7 +110,8 @@ std::map<std::pair<int, int>, std::vector<HistoryEvent>> loadEvents(const SiteWr
             throw ContentError(file.string() + ":" + std::to_string(row.line) + ": expected M-D, year, event");
         events[{month, day}].push_back({year, row.at(2)});
     }
-    // File order is the page order: events about China are listed first for each day.
+    for (auto& [key, list] : events)
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.year < b.year; });
     return events;
 }
 
