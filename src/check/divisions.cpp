@@ -94,13 +94,26 @@ bool isZone(std::string_view rest)
     return false;
 }
 
+// A national or provincial new area or development zone ("前海") named
+// after its city ("深圳前海"): the zone list gives the city.
+bool isListedZone(std::string_view rest, const std::vector<int>& chain)
+{
+    const ListedWord* zone = wordList("zones").findExact(rest);
+    if (!zone)
+        return false;
+    for (int d : chain)
+        if (table().all[d].shortName == zone->reason || table().all[d].name == zone->reason)
+            return true;
+    return false;
+}
+
 // Reads divisions from byte `at` on, each inside the last one; stops at the
 // first complete reading, else keeps the longest chain for the message.
 void readFrom(std::string_view prefix, std::size_t at, std::vector<int>& chain, PrefixReading& best)
 {
     if (!chain.empty()) {
         const std::string_view rest = prefix.substr(at);
-        const bool complete = rest.empty() || isZone(rest);
+        const bool complete = rest.empty() || isZone(rest) || isListedZone(rest, chain);
         if (complete || chain.size() > best.chain.size()) {
             best.chain = chain;
             best.zone = complete ? std::string(rest) : std::string();

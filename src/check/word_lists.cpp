@@ -36,6 +36,18 @@ constexpr EmbeddedList kLists[] = {
     {"non_words", embedded::blocklistNonWords, true},
     {"places", embedded::blocklistPlaces, true},
     {"homophones", embedded::blocklistHomophones, false},
+    // The name check's own lexicons: they warn or fail, they keep nothing out
+    // of generated names.
+    {"countries", embedded::checkCountries, false},
+    {"organs", embedded::checkOrgans, false},
+    {"figures", embedded::checkFigures, false},
+    {"slurs", embedded::checkSlurs, false},
+    {"famous_brands", embedded::checkFamousBrands, false},
+    {"place_exceptions", embedded::checkPlaceExceptions, false},
+    {"zones", embedded::checkZones, false},
+    {"sound_alikes", embedded::checkSoundAlikes, false},
+    {"sound_alikes_strong", embedded::checkSoundAlikesStrong, false},
+    {"look_alikes", embedded::checkLookAlikes, false},
 };
 
 struct Loaded {
