@@ -139,11 +139,39 @@ const ListedWord* findWord(const WordList& list, const Part& part)
     return nullptr;
 }
 
-RuleResult bodyNotPlaceOrIndustry(std::string_view body)
+// Whether division d lies in (or is) one the prefix names; an empty or
+// unreadable prefix stands for anywhere.
+bool withinPrefix(int d, const PrefixReading& prefix)
+{
+    if (prefix.chain.empty())
+        return true;
+    for (int p = d; p >= 0; p = divisions()[p].parent)
+        for (int c : prefix.chain)
+            if (p == c)
+                return true;
+    for (int c : prefix.chain)
+        for (int p = divisions()[c].parent; p >= 0; p = divisions()[p].parent)
+            if (p == d)
+                return true;
+    return false;
+}
+
+RuleResult bodyNotPlaceOrIndustry(std::string_view prefix, std::string_view body)
 {
     const char* id = "body-not-place";
     const std::string article = "第八条第二款"_gbk;
     const auto places = divisionsNamed(body);
+    // A county's name far from home is a word to the registry, not the place
+    // (福田 outside Shenzhen); near home, or a province or city anywhere, it is
+    // the place.
+    const PrefixReading reading = readPrefix(prefix);
+    bool near = false;
+    for (int d : places)
+        near = near || divisions()[d].level < 3 || withinPrefix(d, reading);
+    if (!places.empty() && !near && !wordList("place_exceptions").findExact(body))
+        return row(id, article, Verdict::Warn,
+                   "字号"_gbk + quoted(body) + "与外地的县级行政区划名称"_gbk + quoted(divisions()[places.front()].name)
+                       + "相同，除非另有含义，否则不得作为字号。"_gbk);
     if (!places.empty()) {
         if (const auto* other = wordList("place_exceptions").findExact(body))
             return row(id, article, Verdict::Warn,
@@ -197,7 +225,7 @@ RuleResult nationalWords(const Part& prefix, const Part& body, const Part& suffi
     // be an industry qualifier.
     std::string rest(suffix.text);
     bool investorMark = false;
-    for (const std::string mark : {"（中国）"_gbk, "(中国)"_gbk}) {
+    for (const std::string& mark : {"（中国）"_gbk, "(中国)"_gbk}) {
         for (std::size_t at; (at = findAligned(rest, mark)) != kNotFound;) {
             rest.erase(at, mark.size());
             investorMark = true;
@@ -317,7 +345,7 @@ std::vector<RuleResult> checkName(std::string_view prefix, std::string_view body
     std::vector<RuleResult> out;
     out.push_back(standardCharacters(prefix, body, suffix));
     out.push_back(bodyLength(body));
-    out.push_back(bodyNotPlaceOrIndustry(body));
+    out.push_back(bodyNotPlaceOrIndustry(prefix, body));
     out.push_back(prefixDivision(prefix));
     out.push_back(nationalWords(p, b, s));
     for (const auto& r : kListRules)
