@@ -52,9 +52,33 @@ TEST(CheckCli, AGoodNamePassesEveryRuleWithExitZero)
     const auto r = runCli({"check", "--body", "澜鹭", "--prefix", "苏州", "--suffix", "软件有限公司"});
     EXPECT_EQ(r.code, 0) << r.out;
     const auto rows = lines(r.out);
-    ASSERT_EQ(rows.size(), 15u);
+    ASSERT_EQ(rows.size(), 18u);
     for (std::size_t i = 1; i < rows.size(); ++i)
         EXPECT_NE(rows[i].find("\tpass\t"), std::string::npos) << rows[i];
+}
+
+TEST(CheckCli, TheCasesOfTheReviewComeOutRight)
+{
+    const auto good = runCli({"check", "--prefix", "晋中", "--body", "国泰", "--suffix", "科技有限公司"});
+    EXPECT_EQ(good.code, 0) << good.out;
+    EXPECT_EQ(verdictOf(good.out, "national-words"), "pass");
+    const auto wude = runCli({"check", "--prefix", "苏州", "--body", "吴德", "--suffix", "科技有限公司"});
+    EXPECT_EQ(verdictOf(wude.out, "homophone"), "warn");
+    EXPECT_NE(wude.out.find("无德"), std::string::npos);
+    const auto zisha = runCli({"check", "--prefix", "苏州", "--body", "紫砂", "--suffix", "科技有限公司"});
+    EXPECT_EQ(verdictOf(zisha.out, "homophone"), "pass");
+}
+
+TEST(CheckCli, StdinGivesOneTsvRowABodyWithTheWorstVerdictAndExitZero)
+{
+    const auto r = runCli({"check", "--stdin", "--prefix", "晋中", "--suffix", "科技有限公司"},
+                          "国泰\r\n吴德\n\n中华\n九泉\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto rows = lines(r.out);
+    const std::vector<std::string> expected = {"body\tverdict\trules", "国泰\tpass\t", "吴德\twarn\thomophone",
+                                               "中华\tfail\tnational-words", "九泉\twarn\tpublic-order"};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(runCli({"check", "--stdin", "--body", "国泰"}).code, 2);
 }
 
 TEST(CheckCli, WarningsAloneKeepExitZeroAndNameTheSoundAlike)
