@@ -74,6 +74,14 @@ bool isDictionaryWord(std::string_view gbkWord)
     return !gbkWord.empty() && dictionaryLogProbability(gbkWord, ignored);
 }
 
+double wordLogFrequency(std::string_view gbkWord)
+{
+    double p = 0;
+    if (gbkWord.empty() || !dictionaryLogProbability(gbkWord, p))
+        return -1;
+    return p + table().logTotal;
+}
+
 Segmenter::Segmenter(const std::vector<std::string>& extraWords)
 {
     for (const auto& w : extraWords)

@@ -34,4 +34,7 @@ std::vector<std::string_view> segment(std::string_view gbkText);
 // Whether gbkWord is a word of the dictionary.
 bool isDictionaryWord(std::string_view gbkWord);
 
+// ln(frequency) of a dictionary word, or -1 when the dictionary lacks it.
+double wordLogFrequency(std::string_view gbkWord);
+
 } // namespace corvanta::check

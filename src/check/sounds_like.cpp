@@ -135,7 +135,9 @@ std::vector<SoundAlike> soundsLike(std::string_view gbkBody)
     if (gbkBody.size() < 4 || !wholeCharacters(gbkBody))
         return found; // readings only exist for whole characters
     const auto words = segment(gbkBody);
-    // Word-sized parts: every run of whole words, the whole body among them.
+    // Word-sized parts: the whole body, its words and the runs of whole
+    // words. Two single characters inside a longer made-up name are read as
+    // part of it, not as a word of their own ("欧|诗|莉" holds no "诗莉").
     std::vector<std::string_view> parts;
     for (std::size_t i = 0; i < words.size(); ++i) {
         std::size_t length = 0;
@@ -143,7 +145,9 @@ std::vector<SoundAlike> soundsLike(std::string_view gbkBody)
             length += words[j].size();
             if (length > 8)
                 break;
-            if (length >= 4)
+            const bool whole = length == gbkBody.size();
+            const bool pairOfSingles = i + 1 == j && words[i].size() == 2 && words[j].size() == 2;
+            if (length >= 4 && (whole || !pairOfSingles))
                 parts.push_back(gbkBody.substr(words[i].data() - gbkBody.data(), length));
         }
     }
@@ -155,8 +159,13 @@ std::vector<SoundAlike> soundsLike(std::string_view gbkBody)
         for (auto it = lo; it != hi; ++it) {
             const Target& t = it->second;
             const bool tones = sameTones(readings, t.readings);
-            // A common word is heard as itself unless even its tones match.
-            if (!tones && (!t.strong || isDictionaryWord(part)))
+            // A common word is heard as itself: with other tones always, with
+            // the same tones when it is the commoner of the two ("狮子", not "虱子").
+            const double own = wordLogFrequency(part);
+            if (part != t.word->word && own >= 0
+                && (!tones || own >= wordLogFrequency(t.word->word)))
+                continue;
+            if (!tones && !t.strong)
                 continue;
             if (seen.emplace(std::string(part), t.word->word).second)
                 found.push_back({std::string(part), t.word->word, tones});
@@ -207,9 +216,20 @@ std::optional<NearBrand> nearFamousBrand(std::string_view gbkBody)
     if (gbkBody.size() < 4 || !wholeCharacters(gbkBody) || isBrand(gbkBody))
         return std::nullopt;
     const BrandIndex& index = brandIndex();
-    const auto [lo, hi] = index.bySound.equal_range(syllableKey(readingsOf(gbkBody)));
-    if (lo != hi)
-        return NearBrand{lo->second->word, true};
+    // A common word is heard as itself, not as the brand it rhymes with.
+    if (isDictionaryWord(gbkBody))
+        return std::nullopt;
+    // The same sound and tones, or one character of the same syllable away.
+    const auto body = readingsOf(gbkBody);
+    const auto [lo, hi] = index.bySound.equal_range(syllableKey(body));
+    for (auto it = lo; it != hi; ++it) {
+        const std::string& brand = it->second->word;
+        int differing = 0;
+        for (std::size_t i = 0; i + 1 < brand.size(); i += 2)
+            differing += brand.compare(i, 2, gbkBody.substr(i, 2)) != 0;
+        if (differing == 1 || sameTones(body, readingsOf(brand)))
+            return NearBrand{brand, true};
+    }
     std::string probe(gbkBody);
     for (std::size_t i = 0; i < probe.size(); i += 2) {
         const auto it = index.lookAlike.find(std::string(gbkBody.substr(i, 2)));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace corvanta::check {
 namespace {
 
@@ -271,7 +273,11 @@ TEST(SoundsLike, AThreeCharacterRunInsideAFourCharacterBodyIsHeard)
 
 TEST(SoundsLike, TheLexiconIsLargeEnoughToHearMoreThanOneExample)
 {
-    EXPECT_GE(wordList("sound_alikes").words.size() + wordList("sound_alikes_strong").words.size(), 800u);
+    std::set<std::string> words;
+    for (const char* stem : {"sound_alikes", "sound_alikes_strong"})
+        for (const auto& w : wordList(stem).words)
+            words.insert(w.word);
+    EXPECT_GE(words.size(), 2000u);
 }
 
 TEST(SoundsLike, ReadingsCarryTheirTone)
