@@ -365,7 +365,10 @@ RuleResult homophoneRow(std::string_view body)
     for (const auto& a : alike) {
         if (!detail.empty())
             detail += "；"_gbk;
-        detail += quoted(a.part) + (a.sameTones ? "读音同"_gbk : "读音近（近音）"_gbk) + quoted(a.word);
+        if (a.part == a.word)
+            detail += quoted(a.word) + "本身是不雅或不吉利的词"_gbk;
+        else
+            detail += quoted(a.part) + (a.sameTones ? "读音同"_gbk : "读音近（近音）"_gbk) + quoted(a.word);
     }
     return row("homophone", "-", Verdict::Warn, detail + "。"_gbk);
 }

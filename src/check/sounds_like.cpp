@@ -137,8 +137,13 @@ std::vector<SoundAlike> soundsLike(std::string_view gbkBody)
     const auto words = segment(gbkBody);
     // Word-sized parts: the whole body, its words and the runs of whole
     // words. Two single characters inside a longer made-up name are read as
-    // part of it, not as a word of their own ("欧|诗|莉" holds no "诗莉").
-    std::vector<std::string_view> parts;
+    // part of it ("欧|诗|莉" holds no "诗莉"); they are heard only when they
+    // recall a strongly offensive word with its very tones ("秦寿|生").
+    struct Heard {
+        std::string_view text;
+        bool inner; // two single characters inside a longer name
+    };
+    std::vector<Heard> parts;
     for (std::size_t i = 0; i < words.size(); ++i) {
         std::size_t length = 0;
         for (std::size_t j = i; j < words.size(); ++j) {
@@ -147,13 +152,14 @@ std::vector<SoundAlike> soundsLike(std::string_view gbkBody)
                 break;
             const bool whole = length == gbkBody.size();
             const bool pairOfSingles = i + 1 == j && words[i].size() == 2 && words[j].size() == 2;
-            if (length >= 4 && (whole || !pairOfSingles))
-                parts.push_back(gbkBody.substr(words[i].data() - gbkBody.data(), length));
+            if (length >= 4)
+                parts.push_back({gbkBody.substr(words[i].data() - gbkBody.data(), length), pairOfSingles && !whole});
         }
     }
     std::set<std::pair<std::string, std::string>> seen;
     const auto& index = targets();
-    for (const auto part : parts) {
+    for (const auto& heard : parts) {
+        const std::string_view part = heard.text;
         const auto readings = readingsOf(part);
         const auto [lo, hi] = index.equal_range(syllableKey(readings));
         for (auto it = lo; it != hi; ++it) {
@@ -165,7 +171,9 @@ std::vector<SoundAlike> soundsLike(std::string_view gbkBody)
             if (part != t.word->word && own >= 0
                 && (!tones || own >= wordLogFrequency(t.word->word)))
                 continue;
-            if (!tones && !t.strong)
+            if ((!tones || heard.inner) && !t.strong)
+                continue;
+            if (heard.inner && !tones)
                 continue;
             if (seen.emplace(std::string(part), t.word->word).second)
                 found.push_back({std::string(part), t.word->word, tones});
