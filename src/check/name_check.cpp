@@ -91,7 +91,8 @@ const Segmenter& checkSegmenter()
     static const Segmenter s = [] {
         std::vector<std::string> extra;
         for (const char* stem : {"state", "organs", "foreign", "countries", "figures", "slurs", "discrimination",
-                                 "brands", "famous_brands", "vulgar", "gambling", "violence", "superstition"})
+                                 "brands", "famous_brands", "vulgar", "gambling", "violence", "superstition",
+                                 "heard_words"})
             for (const auto& w : wordList(stem).words)
                 extra.push_back(w.word);
         return Segmenter(extra);
@@ -217,8 +218,14 @@ RuleResult nationalWords(const Part& prefix, const Part& body, const Part& suffi
             return row(id, "第十二条第一款"_gbk, Verdict::Fail,
                        "名称以"_gbk + quoted(w->word)
                            + "开头（就整个名称而言），须从严审核并报国务院批准，一般企业申报时可能不予通过。"_gbk);
+    // The second paragraph names 中国, 中华, 全国 and 国家, not 中央: in the
+    // middle of a name "中央" is the plain word ("中央厨房").
+    const auto middle = [&list](const Part& p) -> const ListedWord* {
+        const ListedWord* w = findWord(list, p);
+        return w && w->word != "中央"_gbk ? w : nullptr;
+    };
     for (const Part* p : {&prefix, &body})
-        if (const auto* w = findWord(list, *p))
+        if (const auto* w = middle(*p))
             return row(id, "第十二条第二款"_gbk, Verdict::Fail,
                        "名称中间含有"_gbk + quoted(w->word) + "的，该字词应当是行业限定语，不能用在行政区划或字号中。"_gbk);
     // "（中国）" is the foreign investor's mark; any other use in the suffix must
@@ -231,7 +238,7 @@ RuleResult nationalWords(const Part& prefix, const Part& body, const Part& suffi
             investorMark = true;
         }
     }
-    if (const auto* w = findWord(list, partOf(rest)))
+    if (const auto* w = middle(partOf(rest)))
         return row(id, "第十二条第二款"_gbk, Verdict::Warn,
                    "名称中间含有"_gbk + quoted(w->word) + "，该字词应当是行业限定语。"_gbk);
     if (investorMark)

@@ -48,6 +48,7 @@ constexpr EmbeddedList kLists[] = {
     {"sound_alikes", embedded::checkSoundAlikes, false},
     {"sound_alikes_strong", embedded::checkSoundAlikesStrong, false},
     {"look_alikes", embedded::checkLookAlikes, false},
+    {"heard_words", embedded::checkHeardWords, false},
 };
 
 struct Loaded {

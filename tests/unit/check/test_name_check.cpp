@@ -246,6 +246,9 @@ TEST(SoundsLike, WordSizedPartsAreHeardAsANativeSpeakerHearsThem)
         {"花季女孩", "", false},
         {"宏泰建材", "", false},
         {"私人空间", "", false},
+        {"秦寿生", "禽兽", true},   // two single characters inside: heard, the word is strongly offensive
+        {"欧诗莉", "", false},      // ... but not for a mild one (失利)
+        {"狮子", "", false},        // a common word commoner than the word it rhymes with (虱子)
         {"澜鹭", "", false},
         {"美达", "", false},
     };
