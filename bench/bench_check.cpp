@@ -34,8 +34,7 @@ const std::vector<std::string>& realNames()
         for (std::string line; std::getline(in, line);) {
             while (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            if (auto g = toGbk(line); g && !g->empty())
-                out.push_back(std::move(*g));
+            if (auto g = toGbk(line); g && !g->empty()) out.push_back(std::move(*g));
         }
         return out;
     }();
@@ -80,12 +79,14 @@ BENCHMARK(BM_CheckRealNameShares)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_CheckHundredThousandBodies(benchmark::State& state)
 {
     const auto& all = realNames();
-    const std::vector<std::string> bodies(all.begin(), all.begin() + static_cast<long>(std::min<std::size_t>(all.size(), 100000)));
+    const std::vector<std::string> bodies(
+        all.begin(), all.begin() + static_cast<long>(std::min<std::size_t>(all.size(), 100000)));
     const std::string prefix = "苏州"_gbk, suffix = "科技有限公司"_gbk;
     std::unordered_set<std::string> listed;
-    for (const char* stem : {"state", "organs", "foreign", "countries", "figures", "slurs", "discrimination", "vulgar",
-                             "gambling", "superstition", "violence", "death", "negative", "religion", "misleading",
-                             "brands", "famous_brands", "national", "industry", "places"})
+    for (const char* stem :
+         {"state",      "organs",   "foreign",       "countries", "figures",  "slurs",    "discrimination",
+          "vulgar",     "gambling", "superstition",  "violence",  "death",    "negative", "religion",
+          "misleading", "brands",   "famous_brands", "national",  "industry", "places"})
         for (const auto& w : check::wordList(stem).words)
             listed.insert(w.word);
     worstOf(prefix, bodies.front(), suffix); // tables loaded outside the timing

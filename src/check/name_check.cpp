@@ -35,24 +35,24 @@ RuleResult standardCharacters(std::string_view prefix, std::string_view body, st
             const bool bracket = all[i] == '(' || all[i] == ')';
             if (!bracket)
                 return row("standard-chars", "第五条"_gbk, Verdict::Fail,
-                           "名称含有非汉字字符"_gbk + quoted(all.substr(i, 1)) + "，企业名称应当使用规范汉字。"_gbk);
+                           "名称含有非汉字字符"_gbk + quoted(all.substr(i, 1)) +
+                               "，企业名称应当使用规范汉字。"_gbk);
             i += 1;
             continue;
         }
         const std::string unit = all.substr(i, 2);
         i += 2;
-        if (unit == open || unit == close)
-            continue;
+        if (unit == open || unit == close) continue;
         std::string simplified;
         switch (classifyCharacter(unit, &simplified)) {
         case CharKind::Standard:
             break;
         case CharKind::Traditional:
             return row("standard-chars", "第五条"_gbk, Verdict::Fail,
-                       quoted(unit) + "是繁体字，规范字形为"_gbk + quoted(simplified) + "；企业名称应当使用规范汉字。"_gbk);
+                       quoted(unit) + "是繁体字，规范字形为"_gbk + quoted(simplified) +
+                           "；企业名称应当使用规范汉字。"_gbk);
         case CharKind::OtherHan:
-            if (!containsAligned(rare, unit))
-                rare += unit;
+            if (!containsAligned(rare, unit)) rare += unit;
             break;
         case CharKind::Symbol:
             return row("standard-chars", "第五条"_gbk, Verdict::Fail,
@@ -61,7 +61,8 @@ RuleResult standardCharacters(std::string_view prefix, std::string_view body, st
     }
     if (!rare.empty())
         return row("standard-chars", "第五条"_gbk, Verdict::Warn,
-                   quoted(rare) + "不在《通用规范汉字表》之列，可能是异体字或生僻字，申报时可能不予通过。"_gbk);
+                   quoted(rare) +
+                       "不在《通用规范汉字表》之列，可能是异体字或生僻字，申报时可能不予通过。"_gbk);
     return row("standard-chars", "第五条"_gbk, Verdict::Pass, "名称只用《通用规范汉字表》中的规范汉字。"_gbk);
 }
 
@@ -90,9 +91,9 @@ const Segmenter& checkSegmenter()
 {
     static const Segmenter s = [] {
         std::vector<std::string> extra;
-        for (const char* stem : {"state", "organs", "foreign", "countries", "figures", "slurs", "discrimination",
-                                 "brands", "famous_brands", "vulgar", "gambling", "violence", "superstition",
-                                 "heard_words"})
+        for (const char* stem :
+             {"state", "organs", "foreign", "countries", "figures", "slurs", "discrimination", "brands",
+              "famous_brands", "vulgar", "gambling", "violence", "superstition", "heard_words"})
             for (const auto& w : wordList(stem).words)
                 extra.push_back(w.word);
         return Segmenter(extra);
@@ -115,26 +116,22 @@ Part partOf(std::string_view text)
 // in pairs, and the list word is not heard.
 bool misheard(const std::vector<std::string_view>& words, std::size_t i)
 {
-    if (i == 0 || i + 1 >= words.size() || words[i - 1].size() != 2 || words[i + 1].size() != 2)
-        return false;
+    if (i == 0 || i + 1 >= words.size() || words[i - 1].size() != 2 || words[i + 1].size() != 2) return false;
     const std::string_view w = words[i];
-    return isDictionaryWord(std::string(words[i - 1]) + std::string(w.substr(0, 2)))
-        || isDictionaryWord(std::string(w.substr(w.size() - 2)) + std::string(words[i + 1]));
+    return isDictionaryWord(std::string(words[i - 1]) + std::string(w.substr(0, 2))) ||
+           isDictionaryWord(std::string(w.substr(w.size() - 2)) + std::string(words[i + 1]));
 }
 
 // A listed word counts where it is the whole part or a word of the part's
 // best segmentation; never across a word boundary or between two parts.
 const ListedWord* findWord(const WordList& list, const Part& part)
 {
-    if (part.text.empty())
-        return nullptr;
-    if (const auto* w = list.findExact(part.text))
-        return w;
+    if (part.text.empty()) return nullptr;
+    if (const auto* w = list.findExact(part.text)) return w;
     const auto& words = part.words;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const auto* w = list.findExact(words[i]);
-        if (!w || misheard(words, i))
-            continue;
+        if (!w || misheard(words, i)) continue;
         return w;
     }
     return nullptr;
@@ -144,16 +141,13 @@ const ListedWord* findWord(const WordList& list, const Part& part)
 // unreadable prefix stands for anywhere.
 bool withinPrefix(int d, const PrefixReading& prefix)
 {
-    if (prefix.chain.empty())
-        return true;
+    if (prefix.chain.empty()) return true;
     for (int p = d; p >= 0; p = divisions()[p].parent)
         for (int c : prefix.chain)
-            if (p == c)
-                return true;
+            if (p == c) return true;
     for (int c : prefix.chain)
         for (int p = divisions()[c].parent; p >= 0; p = divisions()[p].parent)
-            if (p == d)
-                return true;
+            if (p == d) return true;
     return false;
 }
 
@@ -171,16 +165,17 @@ RuleResult bodyNotPlaceOrIndustry(std::string_view prefix, std::string_view body
         near = near || divisions()[d].level < 3 || withinPrefix(d, reading);
     if (!places.empty() && !near && !wordList("place_exceptions").findExact(body))
         return row(id, article, Verdict::Warn,
-                   "字号"_gbk + quoted(body) + "与外地的县级行政区划名称"_gbk + quoted(divisions()[places.front()].name)
-                       + "相同，除非另有含义，否则不得作为字号。"_gbk);
+                   "字号"_gbk + quoted(body) + "与外地的县级行政区划名称"_gbk +
+                       quoted(divisions()[places.front()].name) +
+                       "相同，除非另有含义，否则不得作为字号。"_gbk);
     if (!places.empty()) {
         if (const auto* other = wordList("place_exceptions").findExact(body))
             return row(id, article, Verdict::Warn,
-                       "字号"_gbk + quoted(body) + "与县级以上行政区划名称相同；它另有含义（"_gbk + other->reason
-                           + "），按“另有含义的除外”可以使用，申报时可能需要说明。"_gbk);
+                       "字号"_gbk + quoted(body) + "与县级以上行政区划名称相同；它另有含义（"_gbk +
+                           other->reason + "），按“另有含义的除外”可以使用，申报时可能需要说明。"_gbk);
         return row(id, article, Verdict::Fail,
-                   "字号"_gbk + quoted(body) + "是县级以上地方行政区划名称"_gbk + quoted(divisions()[places.front()].name)
-                       + "，不得作为字号。"_gbk);
+                   "字号"_gbk + quoted(body) + "是县级以上地方行政区划名称"_gbk +
+                       quoted(divisions()[places.front()].name) + "，不得作为字号。"_gbk);
     }
     if (wordList("industry").findExact(body))
         return row(id, article, Verdict::Fail,
@@ -200,7 +195,8 @@ RuleResult prefixDivision(std::string_view prefix)
                    quoted(prefix) + "不是县级以上地方行政区划名称，申报时可能不予通过。"_gbk);
     const Division& last = divisions()[r.chain.back()];
     // "苏州工业园区" carries its city in its own name.
-    const bool namesItsCity = last.parent >= 0 && std::string_view(last.name).starts_with(divisions()[last.parent].shortName);
+    const bool namesItsCity =
+        last.parent >= 0 && std::string_view(last.name).starts_with(divisions()[last.parent].shortName);
     if (last.cityDistrict && r.chain.size() == 1 && !namesItsCity)
         return row(id, "第七条"_gbk, Verdict::Fail,
                    "市辖区名称"_gbk + quoted(prefix) + "应当同时冠以其所属的设区的市的名称。"_gbk);
@@ -215,9 +211,10 @@ RuleResult nationalWords(const Part& prefix, const Part& body, const Part& suffi
     const Part& head = prefix.text.empty() ? body : prefix;
     if (!head.words.empty())
         if (const auto* w = list.findExact(head.words.front()))
-            return row(id, "第十二条第一款"_gbk, Verdict::Fail,
-                       "名称以"_gbk + quoted(w->word)
-                           + "开头（就整个名称而言），须从严审核并报国务院批准，一般企业申报时可能不予通过。"_gbk);
+            return row(
+                id, "第十二条第一款"_gbk, Verdict::Fail,
+                "名称以"_gbk + quoted(w->word) +
+                    "开头（就整个名称而言），须从严审核并报国务院批准，一般企业申报时可能不予通过。"_gbk);
     // The second paragraph names 中国, 中华, 全国 and 国家, not 中央: in the
     // middle of a name "中央" is the plain word ("中央厨房").
     const auto middle = [&list](const Part& p) -> const ListedWord* {
@@ -227,7 +224,8 @@ RuleResult nationalWords(const Part& prefix, const Part& body, const Part& suffi
     for (const Part* p : {&prefix, &body})
         if (const auto* w = middle(*p))
             return row(id, "第十二条第二款"_gbk, Verdict::Fail,
-                       "名称中间含有"_gbk + quoted(w->word) + "的，该字词应当是行业限定语，不能用在行政区划或字号中。"_gbk);
+                       "名称中间含有"_gbk + quoted(w->word) +
+                           "的，该字词应当是行业限定语，不能用在行政区划或字号中。"_gbk);
     // "（中国）" is the foreign investor's mark; any other use in the suffix must
     // be an industry qualifier.
     std::string rest(suffix.text);
@@ -252,28 +250,59 @@ struct ListRule {
     const char* article; // UTF-8
     const char* lists[5];
     Verdict whenFound;
-    const char* found;   // UTF-8, after the quoted word
-    const char* clean;   // UTF-8
+    const char* found; // UTF-8, after the quoted word
+    const char* clean; // UTF-8
 };
 
 // Rules that are a word list each; the body (and for misleading words the
 // suffix too) is searched, each part on its own.
 constexpr ListRule kListRules[] = {
-    {"state-names", "第十一条第（三）项", {"state", "organs"}, Verdict::Fail,
-     "属于政党、党政军机关、群团组织名称或特定称谓，不得使用。", "不含党政军机关、群团组织名称。"},
-    {"foreign-names", "第十一条第（四）项", {"foreign", "countries"}, Verdict::Fail,
-     "属于外国国家（地区）或国际组织名称及其简称，不得使用。", "不含外国国家或国际组织名称。"},
-    {"harmful-content", "第十一条第（五）项", {"vulgar", "gambling", "superstition", "violence"}, Verdict::Fail,
-     "含有淫秽、色情、赌博、迷信、恐怖或暴力的内容，不得使用。", "不含淫秽、赌博、迷信、暴力内容。"},
-    {"discrimination", "第十一条第（六）项", {"discrimination", "slurs"}, Verdict::Fail,
-     "含有民族、种族、宗教或性别歧视的内容，不得使用。", "不含歧视性内容。"},
-    {"public-figures", "第十一条第（七）项", {"figures"}, Verdict::Fail,
-     "是国家领导人或臭名昭著人物的姓名，用作字号可能有不良影响。", "不含国家领导人或臭名昭著人物的姓名。"},
-    {"public-order", "第十一条第（七）项", {"death", "negative", "religion"}, Verdict::Warn,
-     "可能违背公序良俗或有其他不良影响。", "未见违背公序良俗的字词。"},
-    {"misleading", "第十一条第（八）项", {"misleading"}, Verdict::Warn,
-     "须有相应许可或资质，否则可能使公众受骗或产生误解。", "不含须经许可的行业字词。"},
-    {"famous-brand", "商标法第十三条、第五十八条；反不正当竞争法第六条", {"brands", "famous_brands"}, Verdict::Warn,
+    {"state-names",
+     "第十一条第（三）项",
+     {"state", "organs"},
+     Verdict::Fail,
+     "属于政党、党政军机关、群团组织名称或特定称谓，不得使用。",
+     "不含党政军机关、群团组织名称。"},
+    {"foreign-names",
+     "第十一条第（四）项",
+     {"foreign", "countries"},
+     Verdict::Fail,
+     "属于外国国家（地区）或国际组织名称及其简称，不得使用。",
+     "不含外国国家或国际组织名称。"},
+    {"harmful-content",
+     "第十一条第（五）项",
+     {"vulgar", "gambling", "superstition", "violence"},
+     Verdict::Fail,
+     "含有淫秽、色情、赌博、迷信、恐怖或暴力的内容，不得使用。",
+     "不含淫秽、赌博、迷信、暴力内容。"},
+    {"discrimination",
+     "第十一条第（六）项",
+     {"discrimination", "slurs"},
+     Verdict::Fail,
+     "含有民族、种族、宗教或性别歧视的内容，不得使用。",
+     "不含歧视性内容。"},
+    {"public-figures",
+     "第十一条第（七）项",
+     {"figures"},
+     Verdict::Fail,
+     "是国家领导人或臭名昭著人物的姓名，用作字号可能有不良影响。",
+     "不含国家领导人或臭名昭著人物的姓名。"},
+    {"public-order",
+     "第十一条第（七）项",
+     {"death", "negative", "religion"},
+     Verdict::Warn,
+     "可能违背公序良俗或有其他不良影响。",
+     "未见违背公序良俗的字词。"},
+    {"misleading",
+     "第十一条第（八）项",
+     {"misleading"},
+     Verdict::Warn,
+     "须有相应许可或资质，否则可能使公众受骗或产生误解。",
+     "不含须经许可的行业字词。"},
+    {"famous-brand",
+     "商标法第十三条、第五十八条；反不正当竞争法第六条",
+     {"brands", "famous_brands"},
+     Verdict::Warn,
      "是知名商标或字号，作字号可能侵犯他人在先权利，或引人误认为是他人商品、与他人存在特定联系。",
      "未见与知名商标相同的字词。"},
 };
@@ -283,15 +312,14 @@ RuleResult listRule(const ListRule& r, const Part& body, const Part& suffix)
     const std::string article = toGbk(r.article).value_or(std::string());
     const bool withSuffix = std::string_view(r.id) == "misleading";
     for (const char* stem : r.lists) {
-        if (!stem)
-            break;
+        if (!stem) break;
         const WordList& list = wordList(stem);
         const auto* w = findWord(list, body);
-        if (!w && withSuffix)
-            w = findWord(list, suffix);
+        if (!w && withSuffix) w = findWord(list, suffix);
         if (w)
             return row(r.id, article, r.whenFound,
-                       quoted(w->word) + toGbk(r.found).value_or(std::string()) + "（"_gbk + w->reason + "）"_gbk);
+                       quoted(w->word) + toGbk(r.found).value_or(std::string()) + "（"_gbk + w->reason +
+                           "）"_gbk);
     }
     return row(r.id, article, Verdict::Pass, toGbk(r.clean).value_or(std::string()));
 }
@@ -304,10 +332,10 @@ RuleResult nearBrand(std::string_view body)
     const std::string article = "商标法第五十八条；反不正当竞争法第六条"_gbk;
     if (const auto near = nearFamousBrand(body))
         return row(id, article, Verdict::Warn,
-                   "字号"_gbk + quoted(body)
-                       + (near->bySound ? "读音与知名商标"_gbk + quoted(near->brand) + "相同"_gbk
-                                        : "与知名商标"_gbk + quoted(near->brand) + "只差一个形近字"_gbk)
-                       + "，可能引人误认为是他人商品或与他人存在特定联系。"_gbk);
+                   "字号"_gbk + quoted(body) +
+                       (near->bySound ? "读音与知名商标"_gbk + quoted(near->brand) + "相同"_gbk
+                                      : "与知名商标"_gbk + quoted(near->brand) + "只差一个形近字"_gbk) +
+                       "，可能引人误认为是他人商品或与他人存在特定联系。"_gbk);
     return row(id, article, Verdict::Pass, "字号与知名商标读音、字形都不相近。"_gbk);
 }
 
@@ -315,8 +343,9 @@ RuleResult groupWord(std::string_view suffix)
 {
     const char* id = "group-word";
     if (containsAligned(suffix, "集团"_gbk))
-        return row(id, "第十四条"_gbk, Verdict::Warn,
-                   "只有控股企业才可以在组织形式之前使用“集团”或“（集团）”字样，企业集团名称应当与控股企业名称一致。"_gbk);
+        return row(
+            id, "第十四条"_gbk, Verdict::Warn,
+            "只有控股企业才可以在组织形式之前使用“集团”或“（集团）”字样，企业集团名称应当与控股企业名称一致。"_gbk);
     return row(id, "第十四条"_gbk, Verdict::Pass, "名称不含“集团”字样。"_gbk);
 }
 
@@ -324,9 +353,10 @@ const std::vector<std::string>& organisationForms()
 {
     static const std::vector<std::string> forms = {
         "有限责任公司"_gbk, "股份有限公司"_gbk, "有限公司"_gbk, "（普通合伙）"_gbk, "（有限合伙）"_gbk,
-        "(普通合伙)"_gbk, "(有限合伙)"_gbk, "合伙企业"_gbk, "个人独资企业"_gbk, "专业合作社"_gbk,
-        "合作社"_gbk, "分公司"_gbk, "厂"_gbk, "店"_gbk, "馆"_gbk, "部"_gbk, "行"_gbk, "中心"_gbk,
-        "工作室"_gbk, "事务所"_gbk, "公司"_gbk,
+        "(普通合伙)"_gbk,   "(有限合伙)"_gbk,   "合伙企业"_gbk, "个人独资企业"_gbk, "专业合作社"_gbk,
+        "合作社"_gbk,       "分公司"_gbk,       "厂"_gbk,       "店"_gbk,           "馆"_gbk,
+        "部"_gbk,           "行"_gbk,           "中心"_gbk,     "工作室"_gbk,       "事务所"_gbk,
+        "公司"_gbk,
     };
     return forms;
 }
@@ -338,8 +368,8 @@ RuleResult organisationForm(std::string_view suffix)
     if (suffix.empty())
         return row(id, article, Verdict::Warn, "未填写行业和组织形式，无法检查；名称应当标明组织形式。"_gbk);
     for (const auto& f : organisationForms())
-        if (suffix.size() >= f.size() && suffix.substr(suffix.size() - f.size()) == f
-            && (suffix.size() - f.size()) % 2 == 0)
+        if (suffix.size() >= f.size() && suffix.substr(suffix.size() - f.size()) == f &&
+            (suffix.size() - f.size()) % 2 == 0)
             return row(id, article, Verdict::Pass, "名称标明了组织形式"_gbk + quoted(f) + "。"_gbk);
     return row(id, article, Verdict::Fail, "名称末尾没有组织形式（如“有限公司”“合伙企业”）。"_gbk);
 }
@@ -366,12 +396,10 @@ std::vector<RuleResult> checkName(std::string_view prefix, std::string_view body
 RuleResult homophoneRow(std::string_view body)
 {
     const auto alike = soundsLike(body);
-    if (alike.empty())
-        return row("homophone", "-", Verdict::Pass, "未发现不雅或不吉利的谐音。"_gbk);
+    if (alike.empty()) return row("homophone", "-", Verdict::Pass, "未发现不雅或不吉利的谐音。"_gbk);
     std::string detail;
     for (const auto& a : alike) {
-        if (!detail.empty())
-            detail += "；"_gbk;
+        if (!detail.empty()) detail += "；"_gbk;
         if (a.part == a.word)
             detail += quoted(a.word) + "本身是不雅或不吉利的词"_gbk;
         else
@@ -383,9 +411,12 @@ RuleResult homophoneRow(std::string_view body)
 std::string_view verdictWord(Verdict v)
 {
     switch (v) {
-    case Verdict::Pass: return "pass";
-    case Verdict::Warn: return "warn";
-    case Verdict::Fail: return "fail";
+    case Verdict::Pass:
+        return "pass";
+    case Verdict::Warn:
+        return "warn";
+    case Verdict::Fail:
+        return "fail";
     }
     return "pass";
 }
@@ -393,8 +424,7 @@ std::string_view verdictWord(Verdict v)
 bool isClean(std::string_view prefix, std::string_view body, std::string_view suffix)
 {
     for (const auto& r : checkName(prefix, body, suffix))
-        if (r.verdict == Verdict::Fail)
-            return false;
+        if (r.verdict == Verdict::Fail) return false;
     return soundsLike(body).empty();
 }
 
@@ -405,22 +435,20 @@ NameHint hintFor(std::string_view prefix, std::string_view body, std::string_vie
     auto rows = checkName(prefix, body, suffix);
     rows.push_back(homophoneRow(body));
     for (const auto& r : rows) {
-        if (r.verdict == Verdict::Pass)
-            continue;
+        if (r.verdict == Verdict::Pass) continue;
         worst = std::max(worst, r.verdict);
-        if (!hint.reasons.empty())
-            hint.reasons += "\n";
+        if (!hint.reasons.empty()) hint.reasons += "\n";
         hint.reasons += r.article == "-" ? r.detail : r.article + "："_gbk + r.detail;
     }
-    if (!hint.reasons.empty())
-        hint.mark = worst == Verdict::Fail ? "不合规"_gbk : "注意"_gbk;
+    if (!hint.reasons.empty()) hint.mark = worst == Verdict::Fail ? "不合规"_gbk : "注意"_gbk;
     return hint;
 }
 
 const std::string& checkDisclaimer()
 {
     static const std::string text =
-        "以上检查依据《企业名称登记管理规定》（2020年）和《市场主体登记管理条例实施细则》（2022年）第八条关于名称自主申报的规定，"
+        "以上检查依据《企业名称登记管理规定》（2020年）和《市场主体登记管理条例实施细则》（2022年）第八条关于"
+        "名称自主申报的规定，"
         "只提示“可能无法通过”的情形，不构成法律意见，也不保证名称能够登记；是否与他人名称相同或近似，请以企业名称申报系统的查询结果为准。"_gbk;
     return text;
 }

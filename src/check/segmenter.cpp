@@ -28,8 +28,7 @@ const WordTable& table()
         w.text = embedded::checkWords();
         for (std::size_t at = 0; at < w.text.size();) {
             std::size_t end = w.text.find('\n', at);
-            if (end == std::string_view::npos)
-                end = w.text.size();
+            if (end == std::string_view::npos) end = w.text.size();
             const std::string_view line = w.text.substr(at, end - at);
             constexpr std::string_view kTotal = "# logtotal ";
             if (line.starts_with(kTotal))
@@ -54,16 +53,16 @@ std::string_view wordAt(const WordTable& t, std::uint32_t start)
 bool dictionaryLogProbability(std::string_view word, double& out)
 {
     const WordTable& t = table();
-    const auto it = std::lower_bound(t.lines.begin(), t.lines.end(), word,
-                                     [&t](std::uint32_t at, std::string_view w) { return wordAt(t, at) < w; });
-    if (it == t.lines.end() || wordAt(t, *it) != word)
-        return false;
+    const auto it =
+        std::lower_bound(t.lines.begin(), t.lines.end(), word,
+                         [&t](std::uint32_t at, std::string_view w) { return wordAt(t, at) < w; });
+    if (it == t.lines.end() || wordAt(t, *it) != word) return false;
     const unsigned char bucket = static_cast<unsigned char>(t.text[*it + word.size()]);
     out = (bucket - 0x21) / 4.0 - t.logTotal;
     return true;
 }
 
-constexpr std::size_t kLongestWord = 6; // characters, as the table keeps them
+constexpr std::size_t kLongestWord = 6;    // characters, as the table keeps them
 constexpr double kExtraLogFrequency = 5.3; // about 200: a word, yet below common ones
 
 } // namespace
@@ -77,22 +76,19 @@ bool isDictionaryWord(std::string_view gbkWord)
 double wordLogFrequency(std::string_view gbkWord)
 {
     double p = 0;
-    if (gbkWord.empty() || !dictionaryLogProbability(gbkWord, p))
-        return -1;
+    if (gbkWord.empty() || !dictionaryLogProbability(gbkWord, p)) return -1;
     return p + table().logTotal;
 }
 
 Segmenter::Segmenter(const std::vector<std::string>& extraWords)
 {
     for (const auto& w : extraWords)
-        if (w.size() >= 4 && w.size() <= 2 * kLongestWord && !isDictionaryWord(w))
-            extra_.insert(w);
+        if (w.size() >= 4 && w.size() <= 2 * kLongestWord && !isDictionaryWord(w)) extra_.insert(w);
 }
 
 bool Segmenter::logProbability(std::string_view word, double& out) const
 {
-    if (dictionaryLogProbability(word, out))
-        return true;
+    if (dictionaryLogProbability(word, out)) return true;
     if (!extra_.empty() && extra_.find(word) != extra_.end()) {
         out = kExtraLogFrequency - table().logTotal;
         return true;
@@ -124,11 +120,9 @@ std::vector<std::string_view> Segmenter::segment(std::string_view gbkText) const
         next[i] = i + 1;
         const bool character = at[i + 1] - at[i] == 2;
         for (std::size_t j = i + 1; character && j <= n && j - i <= kLongestWord; ++j) {
-            if (at[j] - at[j - 1] != 2)
-                break;
+            if (at[j] - at[j - 1] != 2) break;
             double p = 0;
-            if (!logProbability(gbkText.substr(at[i], at[j] - at[i]), p))
-                continue;
+            if (!logProbability(gbkText.substr(at[i], at[j] - at[i]), p)) continue;
             // Ties go to the longer word, as jieba's max() over (score, end) does.
             if (p + best[j] >= best[i]) {
                 best[i] = p + best[j];

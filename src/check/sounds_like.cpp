@@ -20,8 +20,7 @@ std::unordered_map<std::string, std::string> loadTones()
     const std::string_view text = embedded::checkTones();
     forEachLine(text, [&](std::string_view line) {
         const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            return;
+        if (tab == std::string_view::npos) return;
         if (auto ch = toGbk(line.substr(0, tab)))
             tones.emplace(std::move(*ch), std::string(line.substr(tab + 1)));
     });
@@ -66,10 +65,8 @@ std::string syllableKey(const std::vector<Reading>& r)
 {
     std::string key;
     for (const auto& x : r) {
-        if (x.syllable.empty())
-            return {};
-        if (!key.empty())
-            key += ' ';
+        if (x.syllable.empty()) return {};
+        if (!key.empty()) key += ' ';
         key += x.syllable;
     }
     return key;
@@ -101,8 +98,7 @@ const TargetIndex& targets()
             for (const auto& w : wordList(stem).words) {
                 auto r = readingsOf(w.word);
                 const std::string key = syllableKey(r);
-                if (!key.empty() && r.size() >= 2)
-                    t.emplace(key, Target{&w, std::move(r), strong});
+                if (!key.empty() && r.size() >= 2) t.emplace(key, Target{&w, std::move(r), strong});
             }
         }
         return t;
@@ -113,8 +109,7 @@ const TargetIndex& targets()
 bool wholeCharacters(std::string_view gbk)
 {
     for (std::size_t i = 0; i < gbk.size(); i += 2)
-        if (!startsGbkPair(gbk, i))
-            return false;
+        if (!startsGbkPair(gbk, i)) return false;
     return true;
 }
 
@@ -124,8 +119,7 @@ std::string readingWithTone(std::string_view gbkChar)
 {
     static const auto tones = loadTones();
     const auto it = tones.find(std::string(gbkChar.substr(0, 2)));
-    if (it != tones.end())
-        return it->second;
+    if (it != tones.end()) return it->second;
     return pinyinOf(gbkChar);
 }
 
@@ -148,12 +142,12 @@ std::vector<SoundAlike> soundsLike(std::string_view gbkBody)
         std::size_t length = 0;
         for (std::size_t j = i; j < words.size(); ++j) {
             length += words[j].size();
-            if (length > 8)
-                break;
+            if (length > 8) break;
             const bool whole = length == gbkBody.size();
             const bool pairOfSingles = i + 1 == j && words[i].size() == 2 && words[j].size() == 2;
             if (length >= 4)
-                parts.push_back({gbkBody.substr(words[i].data() - gbkBody.data(), length), pairOfSingles && !whole});
+                parts.push_back(
+                    {gbkBody.substr(words[i].data() - gbkBody.data(), length), pairOfSingles && !whole});
         }
     }
     std::set<std::pair<std::string, std::string>> seen;
@@ -168,13 +162,10 @@ std::vector<SoundAlike> soundsLike(std::string_view gbkBody)
             // A common word is heard as itself: with other tones always, with
             // the same tones when it is the commoner of the two ("狮子", not "虱子").
             const double own = wordLogFrequency(part);
-            if (part != t.word->word && own >= 0
-                && (!tones || own >= wordLogFrequency(t.word->word)))
+            if (part != t.word->word && own >= 0 && (!tones || own >= wordLogFrequency(t.word->word)))
                 continue;
-            if ((!tones || heard.inner) && !t.strong)
-                continue;
-            if (heard.inner && !tones)
-                continue;
+            if ((!tones || heard.inner) && !t.strong) continue;
+            if (heard.inner && !tones) continue;
             if (seen.emplace(std::string(part), t.word->word).second)
                 found.push_back({std::string(part), t.word->word, tones});
         }
@@ -199,14 +190,12 @@ const BrandIndex& brandIndex()
             for (const auto& w : wordList(stem).words)
                 if (w.word.size() >= 4) {
                     const std::string key = syllableKey(readingsOf(w.word));
-                    if (!key.empty())
-                        out.bySound.emplace(key, &w);
+                    if (!key.empty()) out.bySound.emplace(key, &w);
                 }
         for (const auto& group : wordList("look_alikes").words)
             for (std::size_t i = 0; i + 1 < group.word.size(); i += 2)
                 for (std::size_t j = 0; j + 1 < group.word.size(); j += 2)
-                    if (i != j)
-                        out.lookAlike[group.word.substr(i, 2)] += group.word.substr(j, 2);
+                    if (i != j) out.lookAlike[group.word.substr(i, 2)] += group.word.substr(j, 2);
         return out;
     }();
     return b;
@@ -221,12 +210,10 @@ bool isBrand(std::string_view gbk)
 
 std::optional<NearBrand> nearFamousBrand(std::string_view gbkBody)
 {
-    if (gbkBody.size() < 4 || !wholeCharacters(gbkBody) || isBrand(gbkBody))
-        return std::nullopt;
+    if (gbkBody.size() < 4 || !wholeCharacters(gbkBody) || isBrand(gbkBody)) return std::nullopt;
     const BrandIndex& index = brandIndex();
     // A common word is heard as itself, not as the brand it rhymes with.
-    if (isDictionaryWord(gbkBody))
-        return std::nullopt;
+    if (isDictionaryWord(gbkBody)) return std::nullopt;
     // The same sound and tones, or one character of the same syllable away.
     const auto body = readingsOf(gbkBody);
     const auto [lo, hi] = index.bySound.equal_range(syllableKey(body));
@@ -235,20 +222,16 @@ std::optional<NearBrand> nearFamousBrand(std::string_view gbkBody)
         int differing = 0;
         for (std::size_t i = 0; i + 1 < brand.size(); i += 2)
             differing += brand.compare(i, 2, gbkBody.substr(i, 2)) != 0;
-        if (differing == 1 || sameTones(body, readingsOf(brand)))
-            return NearBrand{brand, true};
+        if (differing == 1 || sameTones(body, readingsOf(brand))) return NearBrand{brand, true};
     }
     std::string probe(gbkBody);
     for (std::size_t i = 0; i < probe.size(); i += 2) {
         const auto it = index.lookAlike.find(std::string(gbkBody.substr(i, 2)));
-        if (it == index.lookAlike.end())
-            continue;
+        if (it == index.lookAlike.end()) continue;
         for (std::size_t k = 0; k + 1 < it->second.size(); k += 2) {
             probe.replace(i, 2, it->second.substr(k, 2));
-            if (const auto* w = wordList("famous_brands").findExact(probe))
-                return NearBrand{w->word, false};
-            if (const auto* w = wordList("brands").findExact(probe))
-                return NearBrand{w->word, false};
+            if (const auto* w = wordList("famous_brands").findExact(probe)) return NearBrand{w->word, false};
+            if (const auto* w = wordList("brands").findExact(probe)) return NearBrand{w->word, false};
         }
         probe.replace(i, 2, gbkBody.substr(i, 2));
     }

@@ -27,7 +27,7 @@ std::vector<SoundAlike> soundsLike(std::string_view gbkBody);
 std::string readingWithTone(std::string_view gbkChar);
 
 struct NearBrand {
-    std::string brand; // GBK: the famous brand
+    std::string brand;   // GBK: the famous brand
     bool bySound = true; // else one look-alike character apart
 };
 

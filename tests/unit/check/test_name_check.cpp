@@ -146,8 +146,7 @@ const Case kCases[] = {
 Verdict verdictOf(const Case& c)
 {
     for (const auto& r : checkName(G(c.prefix), G(c.body), G(c.suffix)))
-        if (r.rule == c.rule)
-            return r.verdict;
+        if (r.rule == c.rule) return r.verdict;
     ADD_FAILURE() << "no rule " << c.rule;
     return Verdict::Pass;
 }
@@ -173,7 +172,8 @@ TEST(NameCheck, AGoodNamePassesEveryRuleAndCitesEachArticle)
 TEST(NameCheck, AFailureNamesTheWordAndTheArticle)
 {
     const auto rows = checkName(G("苏州"), G("中华"), G("科技有限公司"));
-    const auto it = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.rule == "national-words"; });
+    const auto it =
+        std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.rule == "national-words"; });
     ASSERT_NE(it, rows.end());
     EXPECT_GBK_EQ(it->article, "第十二条第二款");
     EXPECT_NE(U(it->detail).find("“中华”"), std::string::npos) << U(it->detail);
@@ -188,7 +188,7 @@ TEST(NameCheck, ATraditionalFormNamesItsSimplifiedForm)
 TEST(NameCheck, TheRealNamesOfTheReviewPassEveryRule)
 {
     const char* names[] = {"隆泰国际", "邦德国际", "宁美国度", "明日方舟", "盛世贸易",
-                           "红色情怀", "西部长青", "华中国际", "璟瑞", "国泰"};
+                           "红色情怀", "西部长青", "华中国际", "璟瑞",     "国泰"};
     for (const char* body : names)
         for (const auto& r : checkName(G("晋中"), G(body), G(kCo)))
             EXPECT_NE(r.verdict, Verdict::Fail) << body << " " << r.rule << " " << U(r.detail);
@@ -199,14 +199,29 @@ TEST(NameCheck, EveryCitedArticleExistsInTheTextItCites)
     // The rows of a name that trips many rules, read against the articles'
     // numbers as the regulation has them (2020: 第五条 to 第十四条).
     std::vector<RuleResult> rows = checkName(G(""), G("中华"), G("科技集团"));
-    for (const char* body : {"龍騰", "澜", "美国", "警察", "毛泽东", "蛮子", "九泉", "博彩", "银行", "华伟", "格力"})
+    for (const char* body :
+         {"龍騰", "澜", "美国", "警察", "毛泽东", "蛮子", "九泉", "博彩", "银行", "华伟", "格力"})
         for (auto& r : checkName(G("苏州"), G(body), G("科技（中国）有限公司")))
             rows.push_back(std::move(r));
-    const char* known[] = {"第五条", "第六条、第七条", "第七条", "第八条第一款", "第八条第二款", "第十条",
-                           "第十一条第（三）项", "第十一条第（四）项", "第十一条第（五）项", "第十一条第（六）项",
-                           "第十一条第（七）项", "第十一条第（八）项", "第十二条", "第十二条第一款",
-                           "第十二条第二款", "第十二条第三款", "第十四条",
-                           "商标法第十三条、第五十八条；反不正当竞争法第六条", "商标法第五十八条；反不正当竞争法第六条"};
+    const char* known[] = {"第五条",
+                           "第六条、第七条",
+                           "第七条",
+                           "第八条第一款",
+                           "第八条第二款",
+                           "第十条",
+                           "第十一条第（三）项",
+                           "第十一条第（四）项",
+                           "第十一条第（五）项",
+                           "第十一条第（六）项",
+                           "第十一条第（七）项",
+                           "第十一条第（八）项",
+                           "第十二条",
+                           "第十二条第一款",
+                           "第十二条第二款",
+                           "第十二条第三款",
+                           "第十四条",
+                           "商标法第十三条、第五十八条；反不正当竞争法第六条",
+                           "商标法第五十八条；反不正当竞争法第六条"};
     for (const auto& r : rows) {
         bool found = false;
         for (const char* k : known)
@@ -236,26 +251,22 @@ struct Alike {
 TEST(SoundsLike, WordSizedPartsAreHeardAsANativeSpeakerHearsThem)
 {
     const Alike cases[] = {
-        {"杜子腾", "肚子疼", true},  // the whole body
-        {"吴德", "无德", true},
-        {"沈京病", "神经病", false}, // other tones, strongly offensive: 近音
-        {"早谢", "早泄", true},
-        {"蛋疼", "蛋疼", true},      // the word itself
-        {"紫砂", "", false},         // a common word with other tones
-        {"盛世百年", "", false},     // 世百 straddles 盛世|百年
-        {"花季女孩", "", false},
-        {"宏泰建材", "", false},
-        {"私人空间", "", false},
-        {"秦寿生", "禽兽", true},   // two single characters inside: heard, the word is strongly offensive
-        {"欧诗莉", "", false},      // ... but not for a mild one (失利)
-        {"狮子", "", false},        // a common word commoner than the word it rhymes with (虱子)
-        {"澜鹭", "", false},
-        {"美达", "", false},
+        {"杜子腾", "肚子疼", true},                              // the whole body
+        {"吴德", "无德", true},     {"沈京病", "神经病", false}, // other tones, strongly offensive: 近音
+        {"早谢", "早泄", true},     {"蛋疼", "蛋疼", true},      // the word itself
+        {"紫砂", "", false},                                     // a common word with other tones
+        {"盛世百年", "", false},                                 // 世百 straddles 盛世|百年
+        {"花季女孩", "", false},    {"宏泰建材", "", false},     {"私人空间", "", false},
+        {"秦寿生", "禽兽", true}, // two single characters inside: heard, the word is strongly offensive
+        {"欧诗莉", "", false},    // ... but not for a mild one (失利)
+        {"狮子", "", false},      // a common word commoner than the word it rhymes with (虱子)
+        {"澜鹭", "", false},        {"美达", "", false},
     };
     for (const auto& c : cases) {
         const auto found = soundsLike(G(c.body));
         if (!*c.soundsLike) {
-            EXPECT_TRUE(found.empty()) << c.body << " sounds like " << (found.empty() ? "" : U(found[0].word));
+            EXPECT_TRUE(found.empty())
+                << c.body << " sounds like " << (found.empty() ? "" : U(found[0].word));
             continue;
         }
         ASSERT_FALSE(found.empty()) << c.body;

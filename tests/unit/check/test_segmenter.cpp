@@ -51,8 +51,9 @@ TEST(Segmenter, ListMatchingStepsOverWholeCharacters)
     EXPECT_EQ(wordList("countries").findIn(body), nullptr);
     EXPECT_NE(wordList("countries").findIn(G("鞍澳洲")), nullptr);
     for (const auto& r : checkName(G("苏州"), body, G("软件有限公司")))
-        if (r.rule == "foreign-names")
+        if (r.rule == "foreign-names") {
             EXPECT_EQ(r.verdict, Verdict::Pass) << U(r.detail);
+        }
 }
 
 TEST(Characters, AreClassifiedByWhatTheyAreNotByTheirBytes)
