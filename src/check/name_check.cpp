@@ -7,12 +7,23 @@
 #include "check/word_lists.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace corvanta::check {
 
 using namespace corvanta::literals;
 
 namespace {
+
+// A fixed text in GBK, converted once per thread: the check runs for every
+// row of a batch, and converting its sentences each time cost more than the rules.
+const std::string& fixed(const char* utf8)
+{
+    thread_local std::unordered_map<const char*, std::string> converted;
+    const auto it = converted.find(utf8);
+    if (it != converted.end()) return it->second;
+    return converted.emplace(utf8, toGbk(utf8).value_or(std::string())).first->second;
+}
 
 RuleResult row(const char* rule, std::string article, Verdict v, std::string detail)
 {
@@ -21,22 +32,22 @@ RuleResult row(const char* rule, std::string article, Verdict v, std::string det
 
 std::string quoted(std::string_view gbk)
 {
-    return "“"_gbk + std::string(gbk) + "”"_gbk;
+    return fixed("“") + std::string(gbk) + fixed("”");
 }
 
 RuleResult standardCharacters(std::string_view prefix, std::string_view body, std::string_view suffix)
 {
     // Characters do not depend on where the parts meet: the whole name is read.
     const std::string all = std::string(prefix) + std::string(body) + std::string(suffix);
-    const std::string open = "（"_gbk, close = "）"_gbk;
+    const std::string open = fixed("（"), close = fixed("）");
     std::string rare;
     for (std::size_t i = 0; i < all.size();) {
         if (!startsGbkPair(all, i)) {
             const bool bracket = all[i] == '(' || all[i] == ')';
             if (!bracket)
-                return row("standard-chars", "第五条"_gbk, Verdict::Fail,
-                           "名称含有非汉字字符"_gbk + quoted(all.substr(i, 1)) +
-                               "，企业名称应当使用规范汉字。"_gbk);
+                return row("standard-chars", fixed("第五条"), Verdict::Fail,
+                           fixed("名称含有非汉字字符") + quoted(all.substr(i, 1)) +
+                               fixed("，企业名称应当使用规范汉字。"));
             i += 1;
             continue;
         }
@@ -48,22 +59,23 @@ RuleResult standardCharacters(std::string_view prefix, std::string_view body, st
         case CharKind::Standard:
             break;
         case CharKind::Traditional:
-            return row("standard-chars", "第五条"_gbk, Verdict::Fail,
-                       quoted(unit) + "是繁体字，规范字形为"_gbk + quoted(simplified) +
-                           "；企业名称应当使用规范汉字。"_gbk);
+            return row("standard-chars", fixed("第五条"), Verdict::Fail,
+                       quoted(unit) + fixed("是繁体字，规范字形为") + quoted(simplified) +
+                           fixed("；企业名称应当使用规范汉字。"));
         case CharKind::OtherHan:
             if (!containsAligned(rare, unit)) rare += unit;
             break;
         case CharKind::Symbol:
-            return row("standard-chars", "第五条"_gbk, Verdict::Fail,
-                       "名称含有符号"_gbk + quoted(unit) + "，企业名称应当使用规范汉字。"_gbk);
+            return row("standard-chars", fixed("第五条"), Verdict::Fail,
+                       fixed("名称含有符号") + quoted(unit) + fixed("，企业名称应当使用规范汉字。"));
         }
     }
     if (!rare.empty())
-        return row("standard-chars", "第五条"_gbk, Verdict::Warn,
+        return row("standard-chars", fixed("第五条"), Verdict::Warn,
                    quoted(rare) +
-                       "不在《通用规范汉字表》之列，可能是异体字或生僻字，申报时可能不予通过。"_gbk);
-    return row("standard-chars", "第五条"_gbk, Verdict::Pass, "名称只用《通用规范汉字表》中的规范汉字。"_gbk);
+                       fixed("不在《通用规范汉字表》之列，可能是异体字或生僻字，申报时可能不予通过。"));
+    return row("standard-chars", fixed("第五条"), Verdict::Pass,
+               fixed("名称只用《通用规范汉字表》中的规范汉字。"));
 }
 
 int characterCount(std::string_view body)
@@ -81,8 +93,8 @@ int characterCount(std::string_view body)
 RuleResult bodyLength(std::string_view body)
 {
     if (characterCount(body) >= 2)
-        return row("body-length", "第八条第一款"_gbk, Verdict::Pass, "字号由两个以上汉字组成。"_gbk);
-    return row("body-length", "第八条第一款"_gbk, Verdict::Fail, "字号应当由两个以上汉字组成。"_gbk);
+        return row("body-length", fixed("第八条第一款"), Verdict::Pass, fixed("字号由两个以上汉字组成。"));
+    return row("body-length", fixed("第八条第一款"), Verdict::Fail, fixed("字号应当由两个以上汉字组成。"));
 }
 
 // The words each part is heard as. Listed words the dictionary lacks (brands,
@@ -154,7 +166,7 @@ bool withinPrefix(int d, const PrefixReading& prefix)
 RuleResult bodyNotPlaceOrIndustry(std::string_view prefix, std::string_view body)
 {
     const char* id = "body-not-place";
-    const std::string article = "第八条第二款"_gbk;
+    const std::string article = fixed("第八条第二款");
     const auto places = divisionsNamed(body);
     // A county's name far from home is a word to the registry, not the place
     // (福田 outside Shenzhen); near home, or a province or city anywhere, it is
@@ -165,42 +177,42 @@ RuleResult bodyNotPlaceOrIndustry(std::string_view prefix, std::string_view body
         near = near || divisions()[d].level < 3 || withinPrefix(d, reading);
     if (!places.empty() && !near && !wordList("place_exceptions").findExact(body))
         return row(id, article, Verdict::Warn,
-                   "字号"_gbk + quoted(body) + "与外地的县级行政区划名称"_gbk +
+                   fixed("字号") + quoted(body) + fixed("与外地的县级行政区划名称") +
                        quoted(divisions()[places.front()].name) +
-                       "相同，除非另有含义，否则不得作为字号。"_gbk);
+                       fixed("相同，除非另有含义，否则不得作为字号。"));
     if (!places.empty()) {
         if (const auto* other = wordList("place_exceptions").findExact(body))
             return row(id, article, Verdict::Warn,
-                       "字号"_gbk + quoted(body) + "与县级以上行政区划名称相同；它另有含义（"_gbk +
-                           other->reason + "），按“另有含义的除外”可以使用，申报时可能需要说明。"_gbk);
+                       fixed("字号") + quoted(body) + fixed("与县级以上行政区划名称相同；它另有含义（") +
+                           other->reason + fixed("），按“另有含义的除外”可以使用，申报时可能需要说明。"));
         return row(id, article, Verdict::Fail,
-                   "字号"_gbk + quoted(body) + "是县级以上地方行政区划名称"_gbk +
-                       quoted(divisions()[places.front()].name) + "，不得作为字号。"_gbk);
+                   fixed("字号") + quoted(body) + fixed("是县级以上地方行政区划名称") +
+                       quoted(divisions()[places.front()].name) + fixed("，不得作为字号。"));
     }
     if (wordList("industry").findExact(body))
         return row(id, article, Verdict::Fail,
-                   "字号"_gbk + quoted(body) + "是行业或经营特点用语，不得作为字号。"_gbk);
-    return row(id, article, Verdict::Pass, "字号不是行政区划名称或行业用语。"_gbk);
+                   fixed("字号") + quoted(body) + fixed("是行业或经营特点用语，不得作为字号。"));
+    return row(id, article, Verdict::Pass, fixed("字号不是行政区划名称或行业用语。"));
 }
 
 RuleResult prefixDivision(std::string_view prefix)
 {
     const char* id = "prefix-division";
     if (prefix.empty())
-        return row(id, "第六条、第七条"_gbk, Verdict::Warn,
-                   "未填写行政区划；只有跨省、自治区、直辖市经营的企业，名称才可以不含行政区划名称。"_gbk);
+        return row(id, fixed("第六条、第七条"), Verdict::Warn,
+                   fixed("未填写行政区划；只有跨省、自治区、直辖市经营的企业，名称才可以不含行政区划名称。"));
     const PrefixReading r = readPrefix(prefix);
     if (!r.complete)
-        return row(id, "第七条"_gbk, Verdict::Fail,
-                   quoted(prefix) + "不是县级以上地方行政区划名称，申报时可能不予通过。"_gbk);
+        return row(id, fixed("第七条"), Verdict::Fail,
+                   quoted(prefix) + fixed("不是县级以上地方行政区划名称，申报时可能不予通过。"));
     const Division& last = divisions()[r.chain.back()];
     // "苏州工业园区" carries its city in its own name.
     const bool namesItsCity =
         last.parent >= 0 && std::string_view(last.name).starts_with(divisions()[last.parent].shortName);
     if (last.cityDistrict && r.chain.size() == 1 && !namesItsCity)
-        return row(id, "第七条"_gbk, Verdict::Fail,
-                   "市辖区名称"_gbk + quoted(prefix) + "应当同时冠以其所属的设区的市的名称。"_gbk);
-    return row(id, "第七条"_gbk, Verdict::Pass, quoted(prefix) + "是县级以上地方行政区划名称。"_gbk);
+        return row(id, fixed("第七条"), Verdict::Fail,
+                   fixed("市辖区名称") + quoted(prefix) + fixed("应当同时冠以其所属的设区的市的名称。"));
+    return row(id, fixed("第七条"), Verdict::Pass, quoted(prefix) + fixed("是县级以上地方行政区划名称。"));
 }
 
 RuleResult nationalWords(const Part& prefix, const Part& body, const Part& suffix)
@@ -212,37 +224,37 @@ RuleResult nationalWords(const Part& prefix, const Part& body, const Part& suffi
     if (!head.words.empty())
         if (const auto* w = list.findExact(head.words.front()))
             return row(
-                id, "第十二条第一款"_gbk, Verdict::Fail,
-                "名称以"_gbk + quoted(w->word) +
-                    "开头（就整个名称而言），须从严审核并报国务院批准，一般企业申报时可能不予通过。"_gbk);
+                id, fixed("第十二条第一款"), Verdict::Fail,
+                fixed("名称以") + quoted(w->word) +
+                    fixed("开头（就整个名称而言），须从严审核并报国务院批准，一般企业申报时可能不予通过。"));
     // The second paragraph names 中国, 中华, 全国 and 国家, not 中央: in the
     // middle of a name "中央" is the plain word ("中央厨房").
     const auto middle = [&list](const Part& p) -> const ListedWord* {
         const ListedWord* w = findWord(list, p);
-        return w && w->word != "中央"_gbk ? w : nullptr;
+        return w && w->word != fixed("中央") ? w : nullptr;
     };
     for (const Part* p : {&prefix, &body})
         if (const auto* w = middle(*p))
-            return row(id, "第十二条第二款"_gbk, Verdict::Fail,
-                       "名称中间含有"_gbk + quoted(w->word) +
-                           "的，该字词应当是行业限定语，不能用在行政区划或字号中。"_gbk);
+            return row(id, fixed("第十二条第二款"), Verdict::Fail,
+                       fixed("名称中间含有") + quoted(w->word) +
+                           fixed("的，该字词应当是行业限定语，不能用在行政区划或字号中。"));
     // "（中国）" is the foreign investor's mark; any other use in the suffix must
     // be an industry qualifier.
     std::string rest(suffix.text);
     bool investorMark = false;
-    for (const std::string& mark : {"（中国）"_gbk, "(中国)"_gbk}) {
+    for (const std::string& mark : {fixed("（中国）"), fixed("(中国)")}) {
         for (std::size_t at; (at = findAligned(rest, mark)) != kNotFound;) {
             rest.erase(at, mark.size());
             investorMark = true;
         }
     }
     if (const auto* w = middle(partOf(rest)))
-        return row(id, "第十二条第二款"_gbk, Verdict::Warn,
-                   "名称中间含有"_gbk + quoted(w->word) + "，该字词应当是行业限定语。"_gbk);
+        return row(id, fixed("第十二条第二款"), Verdict::Warn,
+                   fixed("名称中间含有") + quoted(w->word) + fixed("，该字词应当是行业限定语。"));
     if (investorMark)
-        return row(id, "第十二条第三款"_gbk, Verdict::Pass,
-                   "“（中国）”字样可由使用外国投资者字号的外商独资或者控股企业使用。"_gbk);
-    return row(id, "第十二条"_gbk, Verdict::Pass, "名称不含“中国”“中华”等字词。"_gbk);
+        return row(id, fixed("第十二条第三款"), Verdict::Pass,
+                   fixed("“（中国）”字样可由使用外国投资者字号的外商独资或者控股企业使用。"));
+    return row(id, fixed("第十二条"), Verdict::Pass, fixed("名称不含“中国”“中华”等字词。"));
 }
 
 struct ListRule {
@@ -309,7 +321,7 @@ constexpr ListRule kListRules[] = {
 
 RuleResult listRule(const ListRule& r, const Part& body, const Part& suffix)
 {
-    const std::string article = toGbk(r.article).value_or(std::string());
+    const std::string article = fixed(r.article);
     const bool withSuffix = std::string_view(r.id) == "misleading";
     for (const char* stem : r.lists) {
         if (!stem) break;
@@ -318,10 +330,9 @@ RuleResult listRule(const ListRule& r, const Part& body, const Part& suffix)
         if (!w && withSuffix) w = findWord(list, suffix);
         if (w)
             return row(r.id, article, r.whenFound,
-                       quoted(w->word) + toGbk(r.found).value_or(std::string()) + "（"_gbk + w->reason +
-                           "）"_gbk);
+                       quoted(w->word) + fixed(r.found) + fixed("（") + w->reason + fixed("）"));
     }
-    return row(r.id, article, Verdict::Pass, toGbk(r.clean).value_or(std::string()));
+    return row(r.id, article, Verdict::Pass, fixed(r.clean));
 }
 
 // A body that sounds like a famous brand, or is one character of the same
@@ -329,24 +340,24 @@ RuleResult listRule(const ListRule& r, const Part& body, const Part& suffix)
 RuleResult nearBrand(std::string_view body)
 {
     const char* id = "near-brand";
-    const std::string article = "商标法第五十八条；反不正当竞争法第六条"_gbk;
+    const std::string article = fixed("商标法第五十八条；反不正当竞争法第六条");
     if (const auto near = nearFamousBrand(body))
         return row(id, article, Verdict::Warn,
-                   "字号"_gbk + quoted(body) +
-                       (near->bySound ? "读音与知名商标"_gbk + quoted(near->brand) + "相同"_gbk
-                                      : "与知名商标"_gbk + quoted(near->brand) + "只差一个形近字"_gbk) +
-                       "，可能引人误认为是他人商品或与他人存在特定联系。"_gbk);
-    return row(id, article, Verdict::Pass, "字号与知名商标读音、字形都不相近。"_gbk);
+                   fixed("字号") + quoted(body) +
+                       (near->bySound ? fixed("读音与知名商标") + quoted(near->brand) + fixed("相同")
+                                      : fixed("与知名商标") + quoted(near->brand) + fixed("只差一个形近字")) +
+                       fixed("，可能引人误认为是他人商品或与他人存在特定联系。"));
+    return row(id, article, Verdict::Pass, fixed("字号与知名商标读音、字形都不相近。"));
 }
 
 RuleResult groupWord(std::string_view suffix)
 {
     const char* id = "group-word";
-    if (containsAligned(suffix, "集团"_gbk))
-        return row(
-            id, "第十四条"_gbk, Verdict::Warn,
-            "只有控股企业才可以在组织形式之前使用“集团”或“（集团）”字样，企业集团名称应当与控股企业名称一致。"_gbk);
-    return row(id, "第十四条"_gbk, Verdict::Pass, "名称不含“集团”字样。"_gbk);
+    if (containsAligned(suffix, fixed("集团")))
+        return row(id, fixed("第十四条"), Verdict::Warn,
+                   fixed("只有控股企业才可以在组织形式之前使用“集团”或“（集团）”字样，企业集团名称应当与控股"
+                         "企业名称一致。"));
+    return row(id, fixed("第十四条"), Verdict::Pass, fixed("名称不含“集团”字样。"));
 }
 
 const std::vector<std::string>& organisationForms()
@@ -364,14 +375,15 @@ const std::vector<std::string>& organisationForms()
 RuleResult organisationForm(std::string_view suffix)
 {
     const char* id = "organisation-form";
-    const std::string article = "第十条"_gbk;
+    const std::string article = fixed("第十条");
     if (suffix.empty())
-        return row(id, article, Verdict::Warn, "未填写行业和组织形式，无法检查；名称应当标明组织形式。"_gbk);
+        return row(id, article, Verdict::Warn,
+                   fixed("未填写行业和组织形式，无法检查；名称应当标明组织形式。"));
     for (const auto& f : organisationForms())
         if (suffix.size() >= f.size() && suffix.substr(suffix.size() - f.size()) == f &&
             (suffix.size() - f.size()) % 2 == 0)
-            return row(id, article, Verdict::Pass, "名称标明了组织形式"_gbk + quoted(f) + "。"_gbk);
-    return row(id, article, Verdict::Fail, "名称末尾没有组织形式（如“有限公司”“合伙企业”）。"_gbk);
+            return row(id, article, Verdict::Pass, fixed("名称标明了组织形式") + quoted(f) + fixed("。"));
+    return row(id, article, Verdict::Fail, fixed("名称末尾没有组织形式（如“有限公司”“合伙企业”）。"));
 }
 
 } // namespace
@@ -396,16 +408,17 @@ std::vector<RuleResult> checkName(std::string_view prefix, std::string_view body
 RuleResult homophoneRow(std::string_view body)
 {
     const auto alike = soundsLike(body);
-    if (alike.empty()) return row("homophone", "-", Verdict::Pass, "未发现不雅或不吉利的谐音。"_gbk);
+    if (alike.empty()) return row("homophone", "-", Verdict::Pass, fixed("未发现不雅或不吉利的谐音。"));
     std::string detail;
     for (const auto& a : alike) {
-        if (!detail.empty()) detail += "；"_gbk;
+        if (!detail.empty()) detail += fixed("；");
         if (a.part == a.word)
-            detail += quoted(a.word) + "本身是不雅或不吉利的词"_gbk;
+            detail += quoted(a.word) + fixed("本身是不雅或不吉利的词");
         else
-            detail += quoted(a.part) + (a.sameTones ? "读音同"_gbk : "读音近（近音）"_gbk) + quoted(a.word);
+            detail +=
+                quoted(a.part) + (a.sameTones ? fixed("读音同") : fixed("读音近（近音）")) + quoted(a.word);
     }
-    return row("homophone", "-", Verdict::Warn, detail + "。"_gbk);
+    return row("homophone", "-", Verdict::Warn, detail + fixed("。"));
 }
 
 std::string_view verdictWord(Verdict v)
@@ -438,9 +451,9 @@ NameHint hintFor(std::string_view prefix, std::string_view body, std::string_vie
         if (r.verdict == Verdict::Pass) continue;
         worst = std::max(worst, r.verdict);
         if (!hint.reasons.empty()) hint.reasons += "\n";
-        hint.reasons += r.article == "-" ? r.detail : r.article + "："_gbk + r.detail;
+        hint.reasons += r.article == "-" ? r.detail : r.article + fixed("：") + r.detail;
     }
-    if (!hint.reasons.empty()) hint.mark = worst == Verdict::Fail ? "不合规"_gbk : "注意"_gbk;
+    if (!hint.reasons.empty()) hint.mark = worst == Verdict::Fail ? fixed("不合规") : fixed("注意");
     return hint;
 }
 

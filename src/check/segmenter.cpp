@@ -4,7 +4,6 @@
 #include "embedded/check.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -12,11 +11,11 @@ namespace corvanta::check {
 
 namespace {
 
-// The table is searched where it lies in the binary: only the line starts
-// are indexed, once.
+// The table is searched where it lies in the binary: only the words are
+// indexed, once.
 struct WordTable {
     std::string_view text;
-    std::vector<std::uint32_t> lines;
+    std::vector<std::string_view> words; // sorted as the file is; the frequency byte follows each
     double logTotal = 0;
     double logRare = 0; // a character the dictionary lacks counts as frequency 1
 };
@@ -34,7 +33,7 @@ const WordTable& table()
             if (line.starts_with(kTotal))
                 w.logTotal = std::strtod(std::string(line.substr(kTotal.size())).c_str(), nullptr);
             else if (!line.empty() && line.front() != '#' && line.size() % 2 == 1)
-                w.lines.push_back(static_cast<std::uint32_t>(at));
+                w.words.push_back(line.substr(0, line.size() - 1));
             at = end + 1;
         }
         w.logRare = -w.logTotal;
@@ -43,21 +42,13 @@ const WordTable& table()
     return t;
 }
 
-std::string_view wordAt(const WordTable& t, std::uint32_t start)
-{
-    const std::size_t end = t.text.find('\n', start);
-    return t.text.substr(start, end - start - 1);
-}
-
 // ln(frequency / total) of a dictionary word, or false.
 bool dictionaryLogProbability(std::string_view word, double& out)
 {
     const WordTable& t = table();
-    const auto it =
-        std::lower_bound(t.lines.begin(), t.lines.end(), word,
-                         [&t](std::uint32_t at, std::string_view w) { return wordAt(t, at) < w; });
-    if (it == t.lines.end() || wordAt(t, *it) != word) return false;
-    const unsigned char bucket = static_cast<unsigned char>(t.text[*it + word.size()]);
+    const auto it = std::lower_bound(t.words.begin(), t.words.end(), word);
+    if (it == t.words.end() || *it != word) return false;
+    const unsigned char bucket = static_cast<unsigned char>(*(it->data() + it->size()));
     out = (bucket - 0x21) / 4.0 - t.logTotal;
     return true;
 }
