@@ -185,6 +185,20 @@ TEST(NameCheck, ATraditionalFormNamesItsSimplifiedForm)
     EXPECT_NE(U(rows.front().detail).find("“龙”"), std::string::npos) << U(rows.front().detail);
 }
 
+TEST(NameCheck, NamesWrittenFromTheArticlesAreFlagged)
+{
+    // One or more bodies per article and list; each must warn or fail somewhere.
+    const char* bodies[] = {"龍騰",   "澜",     "上海",   "科技",     "浦东",   "警察",   "武警", "检察院",
+                            "解放军", "共青团", "美利坚", "巴基斯坦", "联合国", "北约",   "博彩", "算命",
+                            "蛮子",   "支那",   "毛泽东", "汪精卫",   "九泉",   "银行",   "中华", "国家",
+                            "格兰仕", "恒大",   "华伟",   "杜子腾",   "吴德",   "沈京病", "范统", "杨伟",
+                            "秦寿生", "法轮",   "倭寇",   "世卫组织"};
+    for (const char* body : bodies) {
+        const auto hint = hintFor(G("苏州"), G(body), G(kCo));
+        EXPECT_FALSE(hint.mark.empty()) << body;
+    }
+}
+
 TEST(NameCheck, TheRealNamesOfTheReviewPassEveryRule)
 {
     const char* names[] = {"隆泰国际", "邦德国际", "宁美国度", "明日方舟", "盛世贸易",
