@@ -69,6 +69,14 @@ TEST(CheckCli, TheCasesOfTheReviewComeOutRight)
     EXPECT_EQ(verdictOf(zisha.out, "homophone"), "pass");
 }
 
+TEST(CheckCli, TheEvaluationOfAStandardCharacterDoesNotSayItMayFail)
+{
+    // 璟 has a GBK lead byte of 0xAD, the range symbols share.
+    const auto r = runCli({"evaluate", "--body", "璟瑞"});
+    EXPECT_EQ(r.out.find("可能无法通过</font>"), std::string::npos);
+    EXPECT_NE(runCli({"evaluate", "--body", "龍騰"}).out.find("可能无法通过</font>"), std::string::npos);
+}
+
 TEST(CheckCli, StdinGivesOneTsvRowABodyWithTheWorstVerdictAndExitZero)
 {
     const auto r = runCli({"check", "--stdin", "--prefix", "晋中", "--suffix", "科技有限公司"},
