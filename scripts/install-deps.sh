@@ -15,6 +15,8 @@ packages=(
   libboost-dev libsqlite3-dev libpq-dev postgresql
   # desktop
   qt6-base-dev qt6-svg-dev qt6-webengine-dev libgl-dev fonts-wqy-microhei
+  # fonts of the content pages: tone letters (DejaVu) and the characters (Noto CJK)
+  fonts-noto-cjk fonts-dejavu-core
   qt6-translations-l10n
   # tests, benchmarks, screenshots
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth

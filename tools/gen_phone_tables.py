@@ -29,9 +29,37 @@ def area_codes():
                 continue
             place = geocoder.description_for_number(number, "zh")
             if place and place != "中国":
-                rows.append(("0" + code, place))
+                rows.append(("0" + code, corrected(place)))
                 break
     return rows
+
+
+# Corrections the team checked against the State Council's approvals of the
+# changes: a misspelt city and prefectures that became cities.
+RENAMES = [
+    ("株州市", "株洲市"),
+    ("襄樊市", "襄阳市"),  # 2010
+    ("铜仁地区", "铜仁市"),  # 2011
+    ("毕节地区", "毕节市"),  # 2011
+    ("海东地区", "海东市"),  # 2013
+    ("日喀则地区", "日喀则市"),  # 2014
+    ("昌都地区", "昌都市"),  # 2014
+    ("林芝地区", "林芝市"),  # 2015
+    ("吐鲁番地区", "吐鲁番市"),  # 2015
+    ("山南地区", "山南市"),  # 2016
+    ("哈密地区", "哈密市"),  # 2016
+    ("那曲地区", "那曲市"),  # 2017
+]
+
+
+def corrected(place):
+    for old, new in RENAMES:
+        place = place.replace(old, new)
+    parts = []
+    for part in place.split("、"):
+        if part not in parts and not any(p.endswith(part) for p in parts):
+            parts.append(part)
+    return "、".join(parts)
 
 
 def zh_name(region):
@@ -64,7 +92,8 @@ def main():
         ("country_codes.tsv", country_codes(), "country code\tcountries and regions"),
     ):
         with open(os.path.join(OUT, name), "w", encoding="utf-8", newline="\n") as f:
-            f.write(f"# python3-phonenumbers {version} (libphonenumber metadata, Apache-2.0)\n# {head}\n")
+            f.write(f"# python3-phonenumbers {version} (libphonenumber metadata, Apache-2.0), place names brought up "
+                    f"to date by the team (tools/gen_phone_tables.py)\n# {head}\n")
             for row in rows:
                 f.write("\t".join(row) + "\n")
 

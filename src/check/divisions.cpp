@@ -1,8 +1,8 @@
 #include "check/divisions.h"
 
 #include "charbase/gbk.h"
-#include "embedded/check.h"
 #include "check/word_lists.h"
+#include "embedded/check.h"
 
 #include <array>
 #include <map>
@@ -26,8 +26,7 @@ std::vector<std::string_view> fields(std::string_view line)
     for (;;) {
         const std::size_t tab = line.find('\t', at);
         out.push_back(line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
-        if (tab == std::string_view::npos)
-            return out;
+        if (tab == std::string_view::npos) return out;
         at = tab + 1;
     }
 }
@@ -40,8 +39,7 @@ Table load()
     const std::string_view text = embedded::checkDivisions();
     forEachLine(text, [&](std::string_view line) {
         const auto f = fields(line);
-        if (line.empty() || line.front() == '#' || f.size() < 6)
-            return;
+        if (line.empty() || line.front() == '#' || f.size() < 6) return;
         Division d;
         d.level = f[1].empty() ? 0 : f[1][0] - '0';
         d.name = toGbk(f[2]).value_or(std::string());
@@ -55,8 +53,7 @@ Table load()
         const auto it = byCode.find(parentCodes[i]);
         t.all[i].parent = it == byCode.end() ? -1 : it->second;
         t.byName.emplace(t.all[i].name, static_cast<int>(i));
-        if (t.all[i].shortName != t.all[i].name)
-            t.byName.emplace(t.all[i].shortName, static_cast<int>(i));
+        if (t.all[i].shortName != t.all[i].name) t.byName.emplace(t.all[i].shortName, static_cast<int>(i));
     }
     return t;
 }
@@ -71,8 +68,7 @@ bool inside(int child, int ancestor)
 {
     const auto& all = table().all;
     for (int p = all[child].parent; p >= 0; p = all[p].parent)
-        if (p == ancestor)
-            return true;
+        if (p == ancestor) return true;
     return false;
 }
 
@@ -80,8 +76,11 @@ bool inside(int child, int ancestor)
 const std::vector<std::string>& zoneWords()
 {
     static const std::vector<std::string> words = {
-        "经济技术开发区"_gbk, "高新技术产业开发区"_gbk, "高新区"_gbk, "开发区"_gbk,
-        "新区"_gbk, "工业园区"_gbk, "工业园"_gbk, "园区"_gbk, "保税区"_gbk, "垦区"_gbk,
+        "经济技术开发区"_gbk, "高新技术产业开发区"_gbk,
+        "高新区"_gbk,         "开发区"_gbk,
+        "新区"_gbk,           "工业园区"_gbk,
+        "工业园"_gbk,         "园区"_gbk,
+        "保税区"_gbk,         "垦区"_gbk,
     };
     return words;
 }
@@ -89,8 +88,18 @@ const std::vector<std::string>& zoneWords()
 bool isZone(std::string_view rest)
 {
     for (const auto& w : zoneWords())
-        if (rest.size() >= w.size() && rest.substr(rest.size() - w.size()) == w)
-            return true;
+        if (rest.size() >= w.size() && rest.substr(rest.size() - w.size()) == w) return true;
+    return false;
+}
+
+// A national or provincial new area or development zone ("前海") named
+// after its city ("深圳前海"): the zone list gives the city.
+bool isListedZone(std::string_view rest, const std::vector<int>& chain)
+{
+    const ListedWord* zone = wordList("zones").findExact(rest);
+    if (!zone) return false;
+    for (int d : chain)
+        if (table().all[d].shortName == zone->reason || table().all[d].name == zone->reason) return true;
     return false;
 }
 
@@ -100,7 +109,7 @@ void readFrom(std::string_view prefix, std::size_t at, std::vector<int>& chain, 
 {
     if (!chain.empty()) {
         const std::string_view rest = prefix.substr(at);
-        const bool complete = rest.empty() || isZone(rest);
+        const bool complete = rest.empty() || isZone(rest) || isListedZone(rest, chain);
         if (complete || chain.size() > best.chain.size()) {
             best.chain = chain;
             best.zone = complete ? std::string(rest) : std::string();
@@ -110,8 +119,7 @@ void readFrom(std::string_view prefix, std::size_t at, std::vector<int>& chain, 
     for (std::size_t end = prefix.size(); !best.complete && end >= at + 4; end -= 2) {
         const auto [lo, hi] = table().byName.equal_range(prefix.substr(at, end - at));
         for (auto it = lo; it != hi && !best.complete; ++it) {
-            if (!chain.empty() && !inside(it->second, chain.back()))
-                continue;
+            if (!chain.empty() && !inside(it->second, chain.back())) continue;
             chain.push_back(it->second);
             readFrom(prefix, end, chain, best);
             chain.pop_back();
@@ -140,8 +148,7 @@ PrefixReading readPrefix(std::string_view gbkPrefix)
     PrefixReading best;
     // Names are whole characters, so a reading only ever steps two bytes.
     for (std::size_t i = 0; i < gbkPrefix.size(); i += 2)
-        if (!startsGbkPair(gbkPrefix, i))
-            return best;
+        if (!startsGbkPair(gbkPrefix, i)) return best;
     std::vector<int> chain;
     readFrom(gbkPrefix, 0, chain, best);
     return best;

@@ -36,6 +36,19 @@ constexpr EmbeddedList kLists[] = {
     {"non_words", embedded::blocklistNonWords, true},
     {"places", embedded::blocklistPlaces, true},
     {"homophones", embedded::blocklistHomophones, false},
+    // The name check's own lexicons: they warn or fail, they keep nothing out
+    // of generated names.
+    {"countries", embedded::checkCountries, false},
+    {"organs", embedded::checkOrgans, false},
+    {"figures", embedded::checkFigures, false},
+    {"slurs", embedded::checkSlurs, false},
+    {"famous_brands", embedded::checkFamousBrands, false},
+    {"place_exceptions", embedded::checkPlaceExceptions, false},
+    {"zones", embedded::checkZones, false},
+    {"sound_alikes", embedded::checkSoundAlikes, false},
+    {"sound_alikes_strong", embedded::checkSoundAlikesStrong, false},
+    {"look_alikes", embedded::checkLookAlikes, false},
+    {"heard_words", embedded::checkHeardWords, false},
 };
 
 struct Loaded {
@@ -49,8 +62,7 @@ const Loaded& loaded()
         Loaded l;
         for (const auto& e : kLists) {
             auto [it, _] = l.byStem.emplace(e.stem, parseWordList(e.stem, e.text()));
-            if (e.screens)
-                l.screening.push_back(&it->second);
+            if (e.screens) l.screening.push_back(&it->second);
         }
         return l;
     }();
@@ -71,8 +83,7 @@ const ListedWord* WordList::findIn(std::string_view gbkText) const
     // Start only at character boundaries, as the aligned search does.
     for (std::size_t from = 0; from < gbkText.size(); from += startsGbkPair(gbkText, from) ? 2 : 1) {
         for (std::size_t end = gbkText.size(); end > from; --end) {
-            if (const ListedWord* w = findExact(gbkText.substr(from, end - from)))
-                return w;
+            if (const ListedWord* w = findExact(gbkText.substr(from, end - from))) return w;
         }
     }
     return nullptr;
@@ -95,15 +106,12 @@ WordList parseWordList(std::string_view stem, std::string_view utf8)
             fileReason = toGbk(line.substr(kReason.size())).value_or(std::string());
             return;
         }
-        if (line.empty() || line.front() == '#')
-            return;
+        if (line.empty() || line.front() == '#') return;
         const std::size_t tab = line.find('\t');
         const auto word = toGbk(line.substr(0, tab));
-        if (!word || word->empty())
-            return;
+        if (!word || word->empty()) return;
         std::string reason = fileReason;
-        if (tab != std::string_view::npos)
-            reason = toGbk(line.substr(tab + 1)).value_or(fileReason);
+        if (tab != std::string_view::npos) reason = toGbk(line.substr(tab + 1)).value_or(fileReason);
         list.index.emplace(*word, list.words.size());
         list.words.push_back({*word, std::move(reason)});
     });
@@ -126,8 +134,7 @@ const std::vector<const WordList*>& screeningLists()
 bool isScreenedOut(std::string_view gbkBody)
 {
     for (const WordList* list : screeningLists())
-        if (list->findIn(gbkBody))
-            return true;
+        if (list->findIn(gbkBody)) return true;
     return false;
 }
 

@@ -4,20 +4,57 @@
 #include "assess/spreadsheet.h"
 #include "charbase/gbk.h"
 #include "check/name_check.h"
+#include "check/word_lists.h"
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 namespace corvanta::cli {
 namespace {
 
+// One body a line in, "body verdict rules" out: the verdict is the worst row,
+// the rules those that warned or failed. A verdict is data here, so the
+// exit status stays 0.
+int runBatch(Context& ctx, const std::string& prefix, const std::string& suffix)
+{
+    const auto input = ctx.readInput();
+    if (!input) return kExitFailure;
+    std::string out = "body\tverdict\trules\n";
+    check::forEachLine(*input, [&](std::string_view line) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.remove_suffix(1);
+        if (line.empty()) return;
+        auto rows = check::checkName(prefix, line, suffix);
+        rows.push_back(check::homophoneRow(line));
+        check::Verdict worst = check::Verdict::Pass;
+        std::string rules;
+        for (const auto& r : rows) {
+            if (r.verdict == check::Verdict::Pass) continue;
+            worst = std::max(worst, r.verdict);
+            rules += (rules.empty() ? "" : ",") + r.rule;
+        }
+        out.append(line)
+            .append("\t")
+            .append(check::verdictWord(worst))
+            .append("\t")
+            .append(rules)
+            .append("\n");
+    });
+    ctx.print(out);
+    return kExitOk;
+}
+
 int runCheck(Context& ctx, const Args& args)
 {
-    const auto opts = Options::parse(ctx, args, {"prefix", "body", "suffix"});
+    const auto opts = Options::parse(ctx, args, {"prefix", "body", "suffix"}, {"stdin"});
     if (!opts) return kExitUsage;
     if (!opts->positional().empty()) return usageError(ctx, "check takes no positional arguments");
-    if (!opts->has("body")) return usageError(ctx, "check needs --body");
+    if (opts->has("stdin") && opts->has("body"))
+        return usageError(ctx, "check takes --body or --stdin, not both");
+    if (opts->has("stdin")) return runBatch(ctx, opts->value("prefix"), opts->value("suffix"));
+    if (!opts->has("body")) return usageError(ctx, "check needs --body or --stdin");
     const std::string prefix = opts->value("prefix");
     const std::string body = opts->value("body");
     const std::string suffix = opts->value("suffix");
@@ -28,19 +65,21 @@ int runCheck(Context& ctx, const Args& args)
     ctx.println("rule\tarticle\tverdict\tdetail");
     for (const auto& r : rows) {
         failed = failed || r.verdict == check::Verdict::Fail;
-        ctx.println(r.rule + "\t" + r.article + "\t" + std::string(check::verdictWord(r.verdict)) + "\t" + r.detail);
+        ctx.println(r.rule + "\t" + r.article + "\t" + std::string(check::verdictWord(r.verdict)) + "\t" +
+                    r.detail);
     }
     ctx.error(check::checkDisclaimer());
     return failed ? kExitFailure : kExitOk;
 }
 
-CORVANTA_CLI_COMMAND("check", "check [--prefix P] --body B [--suffix S]", runCheck);
+CORVANTA_CLI_COMMAND("check", "check [--prefix P] (--body B | --stdin) [--suffix S]", runCheck);
 
 int runExportSheet(Context& ctx, const Args& args)
 {
     const auto opts = Options::parse(ctx, args, {"prefix", "suffix", "format", "output"});
     if (!opts) return kExitUsage;
-    if (opts->positional().size() != 1) return usageError(ctx, "export-sheet needs exactly one shortlist FILE");
+    if (opts->positional().size() != 1)
+        return usageError(ctx, "export-sheet needs exactly one shortlist FILE");
     const std::string format = opts->value("format", "xlsx");
     if (format != "xlsx" && format != "csv") return usageError(ctx, "--format must be xlsx or csv");
     if (!opts->has("output")) return usageError(ctx, "export-sheet needs --output FILE");

@@ -24,7 +24,7 @@ constexpr std::array<const char*, 12> kOfficers = {"建", "除", "满", "平", "
                                                    "破", "危", "成", "收", "开", "闭"};
 constexpr std::array<const char*, 12> kGods = {"青龙", "明堂", "天刑", "朱雀", "金匮", "天德",
                                                "白虎", "玉堂", "天牢", "玄武", "司命", "勾陈"};
-constexpr std::array<bool, 12> kYellowPath = {true, true, false, false, true, true,
+constexpr std::array<bool, 12> kYellowPath = {true,  true, false, false, true, true,
                                               false, true, false, false, true, false};
 
 int floorMod(std::int64_t a, int m)
@@ -83,7 +83,8 @@ int dayCycleIndex(const Day& d)
 
 std::string cycleName(int index)
 {
-    return std::string(kStems[static_cast<std::size_t>(index % 10)]) + kBranches[static_cast<std::size_t>(index % 12)];
+    return std::string(kStems[static_cast<std::size_t>(index % 10)]) +
+           kBranches[static_cast<std::size_t>(index % 12)];
 }
 
 int monthBranch(const Day& d)
@@ -146,9 +147,12 @@ std::string lunarText(const Day& d)
     std::string text = lunar->leap ? "闰" : "";
     text += months[lunar->month - 1];
     text += "月";
-    if (lunar->day == 20) text += "二十";
-    else if (lunar->day == 30) text += "三十";
-    else text += std::string(tens[(lunar->day - 1) / 10]) + units[(lunar->day - 1) % 10];
+    if (lunar->day == 20)
+        text += "二十";
+    else if (lunar->day == 30)
+        text += "三十";
+    else
+        text += std::string(tens[(lunar->day - 1) / 10]) + units[(lunar->day - 1) % 10];
     return text;
 }
 
@@ -172,7 +176,8 @@ bool festivalFalls(const Festival& f, const Day& d)
 {
     int a = 0, b = 0, c = 0;
     if (f.kind == "节气") return termOn(d) == f.when;
-    if (f.kind == "公历") return std::sscanf(f.when.c_str(), "%d-%d", &a, &b) == 2 && a == d.month && b == d.day;
+    if (f.kind == "公历")
+        return std::sscanf(f.when.c_str(), "%d-%d", &a, &b) == 2 && a == d.month && b == d.day;
     if (f.kind == "星期") {
         if (std::sscanf(f.when.c_str(), "%d-%d-%d", &a, &b, &c) != 3 || a != d.month) return false;
         return chart::weekday(d.year, d.month, d.day) == c && (d.day - 1) / 7 + 1 == b;
@@ -197,14 +202,15 @@ std::vector<std::string> festivalsOn(const Day& d, const std::vector<Festival>& 
 {
     std::vector<std::string> names;
     for (const Festival& f : table)
-        if (festivalFalls(f, d)) names.push_back(f.name);
+        if (d.year >= f.since && festivalFalls(f, d)) names.push_back(f.name);
     return names;
 }
 
 int daysInMonth(int year, int month)
 {
     int n = 28;
-    while (n < 31 && chart::isValidDate(year, month, n + 1)) ++n;
+    while (n < 31 && chart::isValidDate(year, month, n + 1))
+        ++n;
     return n;
 }
 

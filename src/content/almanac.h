@@ -25,9 +25,9 @@ std::array<SolarTerm, 24> solarTerms(int year);
 // The term falling on a day, or empty.
 std::string termOn(const Day& d);
 
-int dayCycleIndex(const Day& d); // 0..59, 0 = 甲子
+int dayCycleIndex(const Day& d);  // 0..59, 0 = 甲子
 std::string cycleName(int index); // "甲子"
-int monthBranch(const Day& d);   // 0 = 子 .. 11 = 亥; changes on the day of a 节
+int monthBranch(const Day& d);    // 0 = 子 .. 11 = 亥; changes on the day of a 节
 std::string branchName(int branch);
 
 // 建除十二值星: (day branch - month branch) mod 12 in 建除满平定执破危成收开闭.
@@ -41,9 +41,9 @@ bool godIsYellowPath(int index);
 // Opening a business: an officer of 满, 成 or 开 on a 黄道 day.
 bool goodForOpening(const Day& d);
 
-std::string lunarText(const Day& d); // "腊月廿五", empty outside the table
+std::string lunarText(const Day& d);     // "腊月廿五", empty outside the table
 std::string lunarYearText(const Day& d); // "丙午年（马年）"
-std::string weekdayName(const Day& d);  // "星期日"
+std::string weekdayName(const Day& d);   // "星期日"
 
 // Festival rules of content/tables/festivals.tsv: kind "公历" (M-D), "农历"
 // (M-D, or 12-除夕 for the last day of the twelfth month), "星期" (M-n-w: the
@@ -53,6 +53,7 @@ struct Festival {
     std::string when;
     std::string name;
     std::string note;
+    int since = 0; // the first year it is kept; 0 for an old tradition
 };
 std::vector<std::string> festivalsOn(const Day& d, const std::vector<Festival>& table);
 int daysInMonth(int year, int month);

@@ -59,8 +59,19 @@ void writeArticles(SiteWriter& site)
     }
     const MarkdownPage law = readPage(site.sourceDir() / "laws" / "company-law-2023.md");
     site.write(std::string(kSite) + "page_gs/Gong_Si_Fa.htm",
-               site.page(law.title, law.html + "<p class=\"note\">法律文本不受著作权保护（《著作权法》第五条）。"
-                                               "本页为2023年12月29日修订、2024年7月1日起施行的文本。</p>\n"));
+               site.page(law.title, law.html +
+                                        "<p class=\"note\">法律文本不受著作权保护（《著作权法》第五条）。"
+                                        "本页为2023年12月29日修订、2024年7月1日起施行的文本。</p>\n"));
+}
+
+void writeClassics(SiteWriter& site)
+{
+    // content/classics/<name>.md: P20111229/gxjd/<name>.htm, index.md the catalogue.
+    for (const auto& file : markdownFiles(site.sourceDir() / "classics")) {
+        const MarkdownPage page = readPage(file);
+        site.write(std::string(kSite) + "gxjd/" + file.stem().string() + ".htm",
+                   site.page(page.title, page.html));
+    }
 }
 
 void writeKnowledge(SiteWriter& site)
@@ -71,7 +82,8 @@ void writeKnowledge(SiteWriter& site)
         const MarkdownPage page = readPage(file);
         const std::string name = file.stem().string() + ".htm";
         site.write(std::string(kSite) + "page_Gs/" + name,
-                   site.page(page.title, page.html + "<p class=\"nav\"><a href=\"index.html\">取名知识目录</a></p>\n"));
+                   site.page(page.title,
+                             page.html + "<p class=\"nav\"><a href=\"index.html\">取名知识目录</a></p>\n"));
         list << "<li><a href=\"" << name << "\">" << escapeHtml(page.title) << "</a></li>\n";
     }
     list << "</ol>\n";
@@ -83,7 +95,8 @@ std::string knowledgeIndexText(const SiteWriter& site)
     std::string text;
     for (const auto& file : knowledgeFiles(site)) {
         const std::string title = readPage(file).title;
-        if (title.find('|') != std::string::npos) throw ContentError(file.string() + ":1: a title may not hold \"|\"");
+        if (title.find('|') != std::string::npos)
+            throw ContentError(file.string() + ":1: a title may not hold \"|\"");
         if (!text.empty()) text += "\r\n";
         text += utf8ToGbk(title, file.string()) + "|" + file.stem().string() + ".htm";
     }
@@ -107,8 +120,8 @@ void writeDocuments(SiteWriter& site)
             crlf += c;
         }
         site.writeBytes(std::string(kSite) + "doc/" + stem + ".txt", utf8ToGbk(crlf, file.string()));
-        list << "<tr><td>" << escapeHtml(page.title) << "</td><td><a href=\"" << stem << ".htm\">查看</a></td><td><a href=\""
-             << stem << ".txt\">" << stem << ".txt</a></td></tr>\n";
+        list << "<tr><td>" << escapeHtml(page.title) << "</td><td><a href=\"" << stem
+             << ".htm\">查看</a></td><td><a href=\"" << stem << ".txt\">" << stem << ".txt</a></td></tr>\n";
     }
     list << "</table>\n";
     site.write(std::string(kSite) + "doc/list.html", site.page("公司常用文档下载", list.str()));

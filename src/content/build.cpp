@@ -22,20 +22,42 @@ void writeSiteMap(SiteWriter& site)
              << "</a></li>\n";
     }
     body << "</ul>\n<h2>工具与日历</h2>\n<ul>\n"
-            "<li><a href=\"@/" << kSite << "page_Gs/index.html\">公司取名知识</a></li>\n"
-            "<li><a href=\"@/" << kSite << "html2/index.html\">新华字典：按拼音查字</a></li>\n"
-            "<li><a href=\"@/" << kSite << "html/index.html\">新华字典：按部首查字</a></li>\n"
+            "<li><a href=\"@/"
+         << kSite
+         << "page_Gs/index.html\">公司取名知识</a></li>\n"
+            "<li><a href=\"@/"
+         << kSite
+         << "html2/index.html\">新华字典：按拼音查字</a></li>\n"
+            "<li><a href=\"@/"
+         << kSite
+         << "html/index.html\">新华字典：按部首查字</a></li>\n"
             "<li><a href=\"@/wnl2/index.html\">万年历</a></li>\n"
-            "<li><a href=\"@/" << kSite << "j2011.htm\">开张吉日</a></li>\n"
+            "<li><a href=\"@/"
+         << kSite
+         << "j2011.htm\">开张吉日</a></li>\n"
             "<li><a href=\"@/today/index.html\">历史上的今天</a></li>\n"
-            "<li><a href=\"@/" << kSite << "doc/list.html\">公司常用文档下载</a></li>\n</ul>\n";
+            "<li><a href=\"@/"
+         << kSite
+         << "doc/list.html\">公司常用文档下载</a></li>\n"
+            "<li><a href=\"@/"
+         << kSite << "gxjd/index.htm\">国学经典（四书、蒙学读物等全文）</a></li>\n</ul>\n";
     site.write("index.html", site.page("Corvanta 资料库", body.str()));
+}
+
+void writeRootSources(SiteWriter& site)
+{
+    const std::string dir(kRootSources);
+    site.writeBytes(dir + "/templates/page.tmpl", readSource(site.sourceDir() / "templates" / "page.html"));
+    site.writeBytes(dir + "/tables/festivals.tsv", readSource(site.sourceDir() / "tables" / "festivals.tsv"));
+    site.writeBytes(dir + "/today/events.tsv", readSource(site.sourceDir() / "today" / "events.tsv"));
 }
 
 std::size_t buildSite(SiteWriter& site, const BuildContext& ctx)
 {
+    writeRootSources(site);
     writeSiteMap(site);
     writeArticles(site);
+    writeClassics(site);
     writeKnowledge(site);
     writeDocuments(site);
     writeTablePages(site, ctx);

@@ -35,12 +35,12 @@ std::string cellNote(const Day& d, const BuildContext& ctx)
     return monthEnd == std::string::npos ? lunar : lunar.substr(monthEnd + 3);
 }
 
-std::string monthNavigation(int year, int month)
+std::string monthNavigation(int year, int month, int firstYear, int lastYear)
 {
     std::ostringstream nav;
     nav << "<p class=\"nav\">";
     auto link = [&](int y, int m, const char* label) {
-        if (y >= kCalendarFirstYear && y <= kCalendarLastYear)
+        if (y >= firstYear && y <= lastYear)
             nav << "<a href=\"" << monthFile(y, m) << "\">" << label << "</a>";
     };
     link(year - 1, month, "上一年");
@@ -55,16 +55,19 @@ std::string monthGrid(int year, int month, const BuildContext& ctx)
 {
     std::ostringstream html;
     html << "<table class=\"grid\"><tr>";
-    for (const char* w : {"日", "一", "二", "三", "四", "五", "六"}) html << "<th>" << w << "</th>";
+    for (const char* w : {"日", "一", "二", "三", "四", "五", "六"})
+        html << "<th>" << w << "</th>";
     html << "</tr>\n<tr>";
     const int first = chart::weekday(year, month, 1);
-    for (int i = 0; i < first; ++i) html << "<td></td>";
+    for (int i = 0; i < first; ++i)
+        html << "<td></td>";
     const int days = daysInMonth(year, month);
     for (int day = 1; day <= days; ++day) {
         const Day d{year, month, day};
         const bool today = year == ctx.year && month == ctx.month && day == ctx.day;
-        html << "<td" << (today ? " class=\"good\"" : "") << "><b>" << day << "</b><br>" << escapeHtml(cellNote(d, ctx))
-             << "<br><span class=\"note\">" << cycleName(dayCycleIndex(d)) << "日</span></td>";
+        html << "<td" << (today ? " class=\"good\"" : "") << "><b>" << day << "</b><br>"
+             << escapeHtml(cellNote(d, ctx)) << "<br><span class=\"note\">" << cycleName(dayCycleIndex(d))
+             << "日</span></td>";
         if ((first + day) % 7 == 0 && day != days) html << "</tr>\n<tr>";
     }
     html << "</tr></table>\n";
@@ -78,9 +81,12 @@ std::string monthFacts(int year, int month, const BuildContext& ctx)
     for (int day = 1; day <= daysInMonth(year, month); ++day) {
         const Day d{year, month, day};
         std::string what = termOn(d);
-        for (const std::string& f : festivalsOn(d, ctx.festivals)) what += (what.empty() ? "" : "、") + f;
+        for (const std::string& f : festivalsOn(d, ctx.festivals))
+            what += (what.empty() ? "" : "、") + f;
         if (!what.empty())
-            html << "<li>" << month << "月" << day << "日（" << lunarText(d) << "）：" << escapeHtml(what) << "</li>\n";
+            html << "<li>" << month << "月" << day << "日"
+                 << (lunarText(d).empty() ? std::string() : "（" + lunarText(d) + "）") << "："
+                 << escapeHtml(what) << "</li>\n";
     }
     html << "</ul>\n";
     return html.str();
@@ -96,39 +102,82 @@ std::string yearList()
     return html.str();
 }
 
+// Any month of the wider range, answered by the mirror on request.
+std::string monthForm(int year, int month)
+{
+    std::ostringstream html;
+    html << "<form class=\"nav\" action=\"month.asp\" method=\"get\">查看其他月份：<input name=\"year\" "
+            "type=\"number\" min=\""
+         << kRequestFirstYear << "\" max=\"" << kRequestLastYear << "\" value=\"" << year
+         << "\" size=\"5\">年 "
+         << "<select name=\"month\">";
+    for (int m = 1; m <= 12; ++m)
+        html << "<option" << (m == month ? " selected" : "") << ">" << m << "</option>";
+    html << "</select>月 <input type=\"submit\" value=\"查看\">（" << kRequestFirstYear << "～"
+         << kRequestLastYear << "年，由本软件的资料服务器即时推算）</form>\n";
+    return html.str();
+}
+
 } // namespace
 
 std::vector<Festival> loadFestivals(const SiteWriter& site)
 {
     std::vector<Festival> out;
-    for (const TsvRow& row : readTsv(site.sourceDir() / "tables" / "festivals.tsv"))
-        out.push_back({row.at(0), row.at(1), row.at(2), row.at(3)});
+    const auto file = site.sourceDir() / "tables" / "festivals.tsv";
+    for (const TsvRow& row : readTsv(file)) {
+        Festival f{row.at(0), row.at(1), row.at(2), row.at(3), 0};
+        if (!row.at(4).empty() && (std::sscanf(row.at(4).c_str(), "%d", &f.since) != 1 || f.since < 1))
+            throw ContentError(file.string() + ":" + std::to_string(row.line) +
+                               ": the first year must be a year");
+        out.push_back(std::move(f));
+    }
     return out;
+}
+
+std::string calendarMonthPage(const SiteWriter& site, const BuildContext& ctx, int year, int month,
+                              int firstYear, int lastYear)
+{
+    const Day first{year, month, 1};
+    const std::string title = std::to_string(year) + "年" + std::to_string(month) + "月 万年历";
+    const std::string lunar = lunarText(first);
+    std::string body = lunar.empty() ? std::string("<p>本月不在农历表的范围内，只列公历、干支和节气。</p>\n")
+                                     : "<p>农历" + lunarYearText(first) + "　" + lunar + "起</p>\n";
+    body += monthNavigation(year, month, firstYear, lastYear) + monthGrid(year, month, ctx) +
+            monthFacts(year, month, ctx);
+    body +=
+        "<p class=\"note\">每格依次为公历日期、农历日（或节气、节日）和日柱干支。农历按北京时间推算。</p>\n";
+    body += monthForm(year, month);
+    return site.page(title, body);
+}
+
+std::string calendarIndexPage(const SiteWriter& site, const BuildContext& ctx, bool withScript)
+{
+    // The index opens on the month of the build and moves to today's month
+    // when the browser runs scripts (a plain web server's copy).
+    const std::string script =
+        withScript ? "<script>(function(){var d=new Date(),y=d.getFullYear(),m=d.getMonth()+1;"
+                     "if(y>=" +
+                         std::to_string(kCalendarFirstYear) + "&&y<=" + std::to_string(kCalendarLastYear) +
+                         "&&!(y==" + std::to_string(ctx.year) + "&&m==" + std::to_string(ctx.month) +
+                         "))location.replace(y+'-'+(m<10?'0':'')+m+'.html');})();</script>"
+                   : std::string();
+    const bool inStatic = ctx.year >= kCalendarFirstYear && ctx.year <= kCalendarLastYear;
+    std::string body =
+        monthNavigation(ctx.year, ctx.month, withScript ? kCalendarFirstYear : kRequestFirstYear,
+                        withScript ? kCalendarLastYear : kRequestLastYear) +
+        monthGrid(ctx.year, ctx.month, ctx) + monthFacts(ctx.year, ctx.month, ctx) +
+        monthForm(ctx.year, ctx.month) + (inStatic || !withScript ? yearList() : std::string());
+    return site.page("万年历 " + std::to_string(ctx.year) + "年" + std::to_string(ctx.month) + "月", body,
+                     script);
 }
 
 void writeCalendarPages(SiteWriter& site, const BuildContext& ctx)
 {
-    for (int year = kCalendarFirstYear; year <= kCalendarLastYear; ++year) {
-        for (int month = 1; month <= 12; ++month) {
-            const Day first{year, month, 1};
-            const std::string title = std::to_string(year) + "年" + std::to_string(month) + "月 万年历";
-            std::string body = "<p>农历" + lunarYearText(first) + "　" + lunarText(first) + "起</p>\n";
-            body += monthNavigation(year, month) + monthGrid(year, month, ctx) + monthFacts(year, month, ctx);
-            body += "<p class=\"note\">每格依次为公历日期、农历日（或节气、节日）和日柱干支。农历按北京时间推算。</p>\n";
-            site.write("wnl2/" + monthFile(year, month), site.page(title, body));
-        }
-    }
-    // The index opens on the month of the build and moves to today's month
-    // when the browser runs scripts.
-    const std::string script =
-        "<script>(function(){var d=new Date(),y=d.getFullYear(),m=d.getMonth()+1;"
-        "if(y>=" + std::to_string(kCalendarFirstYear) + "&&y<=" + std::to_string(kCalendarLastYear) +
-        "&&!(y==" + std::to_string(ctx.year) + "&&m==" + std::to_string(ctx.month) +
-        "))location.replace(y+'-'+(m<10?'0':'')+m+'.html');})();</script>";
-    std::string body = monthNavigation(ctx.year, ctx.month) + monthGrid(ctx.year, ctx.month, ctx) +
-                       monthFacts(ctx.year, ctx.month, ctx) + yearList();
-    site.write("wnl2/index.html", site.page("万年历 " + std::to_string(ctx.year) + "年" + std::to_string(ctx.month) + "月",
-                                            body, script));
+    for (int year = kCalendarFirstYear; year <= kCalendarLastYear; ++year)
+        for (int month = 1; month <= 12; ++month)
+            site.write("wnl2/" + monthFile(year, month),
+                       calendarMonthPage(site, ctx, year, month, kCalendarFirstYear, kCalendarLastYear));
+    site.write("wnl2/index.html", calendarIndexPage(site, ctx, true));
 }
 
 void writeSolarTermTable(SiteWriter& site, const BuildContext& ctx)
@@ -136,9 +185,11 @@ void writeSolarTermTable(SiteWriter& site, const BuildContext& ctx)
     std::ostringstream body;
     body << "<p>二十四节气由太阳在黄道上的视位置决定：太阳视黄经每走15度为一个节气，立春为315度，春分为0度。"
             "下表时刻为北京时间，由本软件按天文算法计算，精确到分钟。"
-            "十二个“节”（小寒、立春、惊蛰、清明、立夏、芒种、小暑、立秋、白露、寒露、立冬、大雪）是干支纪月的分界。</p>\n";
+            "十二个“节”（小寒、立春、惊蛰、清明、立夏、芒种、小暑、立秋、白露、寒露、立冬、大雪）是干支纪月的"
+            "分界。</p>\n";
     for (int year : {ctx.year, ctx.year + 1}) {
-        body << "<h2>" << year << "年二十四节气</h2>\n<table class=\"grid\"><tr><th>节气</th><th>北京时间</th>"
+        body << "<h2>" << year
+             << "年二十四节气</h2>\n<table class=\"grid\"><tr><th>节气</th><th>北京时间</th>"
                 "<th>星期</th><th>农历</th><th>类别</th></tr>\n";
         for (const SolarTerm& t : solarTerms(year)) {
             const chart::Moment m = chart::momentOfSeconds(t.moment);
@@ -149,7 +200,8 @@ void writeSolarTermTable(SiteWriter& site, const BuildContext& ctx)
         }
         body << "</table>\n";
     }
-    body << "<p class=\"note\">节气歌：春雨惊春清谷天，夏满芒夏暑相连，秋处露秋寒霜降，冬雪雪冬小大寒。</p>\n";
+    body
+        << "<p class=\"note\">节气歌：春雨惊春清谷天，夏满芒夏暑相连，秋处露秋寒霜降，冬雪雪冬小大寒。</p>\n";
     site.write(std::string(kSite) + "page_gs/essjqb.htm", site.page("二十四节气表", body.str()));
 }
 

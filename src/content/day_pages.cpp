@@ -49,15 +49,16 @@ std::string dayRow(const Day& d)
 std::string goodDaysSummary(int year)
 {
     std::ostringstream html;
-    html << "<h2>" << year << "年开张吉日一览</h2>\n<table class=\"grid\"><tr><th>月份</th><th>宜开张的日子</th></tr>\n";
+    html << "<h2>" << year
+         << "年开张吉日一览</h2>\n<table class=\"grid\"><tr><th>月份</th><th>宜开张的日子</th></tr>\n";
     for (int month = 1; month <= 12; ++month) {
         html << "<tr><td>" << month << "月</td><td>";
         bool any = false;
         for (int day = 1; day <= daysInMonth(year, month); ++day) {
             const Day d{year, month, day};
             if (!goodForOpening(d)) continue;
-            html << (any ? "、" : "") << "<a href=\"#d" << year << "-" << (month < 10 ? "0" : "") << month << "-"
-                 << (day < 10 ? "0" : "") << day << "\">" << day << "日</a>";
+            html << (any ? "、" : "") << "<a href=\"#d" << year << "-" << (month < 10 ? "0" : "") << month
+                 << "-" << (day < 10 ? "0" : "") << day << "\">" << day << "日</a>";
             any = true;
         }
         html << "</td></tr>\n";
@@ -73,32 +74,38 @@ std::string openingDaysBody(int year)
     std::ostringstream body;
     body << goodDaysSummary(year) << kOpeningRules;
     for (int month = 1; month <= 12; ++month) {
-        body << "<h2>" << year << "年" << month << "月</h2>\n<table class=\"grid\"><tr><th>日期</th><th>星期</th>"
+        body << "<h2>" << year << "年" << month
+             << "月</h2>\n<table class=\"grid\"><tr><th>日期</th><th>星期</th>"
                 "<th>农历</th><th>日柱</th><th>值星</th><th>值神</th><th>黄黑道</th><th>开张</th></tr>\n";
-        for (int day = 1; day <= daysInMonth(year, month); ++day) body << dayRow({year, month, day});
+        for (int day = 1; day <= daysInMonth(year, month); ++day)
+            body << dayRow({year, month, day});
         body << "</table>\n";
     }
     return body.str();
 }
 
+std::string openingDaysPage(const SiteWriter& site, int year)
+{
+    const std::string title = std::to_string(year) + "年新公司开张吉日";
+    std::string nav = "<p class=\"nav\">";
+    if (year > kRequestFirstYear)
+        nav += "<a href=\"j2011.htm?year=" + std::to_string(year - 1) + "\">上一年</a>";
+    if (year < kRequestLastYear)
+        nav += "<a href=\"j2011.htm?year=" + std::to_string(year + 1) + "\">下一年</a>";
+    nav += "</p>\n";
+    return site.page(title, nav + openingDaysBody(year));
+}
+
 void writeOpeningDays(SiteWriter& site, const BuildContext& ctx)
 {
-    const std::string title = std::to_string(ctx.year) + "年新公司开张吉日";
-    site.write(std::string(kSite) + "j2011.htm", site.page(title, openingDaysBody(ctx.year)));
+    site.write(std::string(kSite) + "j2011.htm", openingDaysPage(site, ctx.year));
 }
 
 } // namespace corvanta::content
 
 namespace corvanta::content {
 
-namespace {
-
-struct HistoryEvent {
-    int year = 0;
-    std::string text;
-};
-
-std::map<std::pair<int, int>, std::vector<HistoryEvent>> loadEvents(const SiteWriter& site)
+EventTable loadEvents(const SiteWriter& site)
 {
     const auto file = site.sourceDir() / "today" / "events.tsv";
     std::map<std::pair<int, int>, std::vector<HistoryEvent>> events;
@@ -107,32 +114,62 @@ std::map<std::pair<int, int>, std::vector<HistoryEvent>> loadEvents(const SiteWr
         const bool dateOk = std::sscanf(row.at(0).c_str(), "%d-%d", &month, &day) == 2 && month >= 1 &&
                             month <= 12 && day >= 1 && day <= daysInMonth(2000, month);
         if (!dateOk || std::sscanf(row.at(1).c_str(), "%d", &year) != 1 || row.at(2).empty())
-            throw ContentError(file.string() + ":" + std::to_string(row.line) + ": expected M-D, year, event");
+            throw ContentError(file.string() + ":" + std::to_string(row.line) +
+                               ": expected M-D, year, event");
         events[{month, day}].push_back({year, row.at(2)});
     }
-    for (auto& [key, list] : events)
-        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.year < b.year; });
+    // File order is the page order: events about China are listed first for each day.
     return events;
 }
+
+namespace {
 
 std::string dayFacts(const Day& d, const BuildContext& ctx)
 {
     std::ostringstream html;
-    const int dayOfYear = static_cast<int>(chart::daysFromCivil(d.year, d.month, d.day) -
-                                           chart::daysFromCivil(d.year, 1, 1)) + 1;
+    const int dayOfYear =
+        static_cast<int>(chart::daysFromCivil(d.year, d.month, d.day) - chart::daysFromCivil(d.year, 1, 1)) +
+        1;
     const int yearDays = chart::isValidDate(d.year, 2, 29) ? 366 : 365;
     html << "<h2>" << d.year << "年的这一天</h2>\n<ul>\n<li>" << weekdayName(d) << "，本年第" << dayOfYear
-         << "天，距年末还有" << yearDays - dayOfYear << "天</li>\n<li>农历" << lunarYearText(d) << lunarText(d)
-         << "，" << cycleName(dayCycleIndex(d)) << "日</li>\n";
+         << "天，距年末还有" << yearDays - dayOfYear << "天</li>\n<li>";
+    // The lunar table ends with the lunar year 2049; the day pillar goes on.
+    if (const std::string lunar = lunarText(d); !lunar.empty())
+        html << "农历" << lunarYearText(d) << lunar << "，";
+    html << cycleName(dayCycleIndex(d)) << "日</li>\n";
     if (auto term = termOn(d); !term.empty()) html << "<li>节气：" << term << "</li>\n";
-    for (const std::string& f : festivalsOn(d, ctx.festivals)) html << "<li>节日：" << escapeHtml(f) << "</li>\n";
+    for (const std::string& f : festivalsOn(d, ctx.festivals))
+        html << "<li>节日：" << escapeHtml(f) << "</li>\n";
     html << "<li>建除值星“" << officerName(officerIndex(d)) << "”，值神" << godName(godIndex(d)) << "（"
          << (godIsYellowPath(godIndex(d)) ? "黄道" : "黑道") << "）；见<a href=\"@/" << kSite
-         << "j2011.htm\">开张吉日</a></li>\n</ul>\n";
+         << "j2011.htm?year=" << d.year << "\">" << d.year << "年开张吉日</a></li>\n</ul>\n";
     return html.str();
 }
 
 } // namespace
+
+std::string todayPage(const SiteWriter& site, const BuildContext& ctx, const EventTable& events, int month,
+                      int day)
+{
+    const std::string key = std::to_string(month) + "月" + std::to_string(day) + "日";
+    std::string body;
+    if (chart::isValidDate(ctx.year, month, day))
+        body += dayFacts({ctx.year, month, day}, ctx);
+    else
+        body += "<p>" + std::to_string(ctx.year) + "年不是闰年，没有这一天。</p>\n";
+    body += "<h2>历史上的今天</h2>\n";
+    const auto it = events.find({month, day});
+    if (it == events.end())
+        body += "<p>资料库暂未收录这一天的历史事件。</p>\n";
+    else {
+        body += "<ul>\n";
+        for (const HistoryEvent& e : it->second)
+            body += "<li>" + std::to_string(e.year) + "年：" + escapeHtml(e.text) + "</li>\n";
+        body += "</ul>\n";
+    }
+    body += "<p class=\"nav\"><a href=\"index.html\">选择其他日期</a></p>\n";
+    return site.page("历史上的今天 " + key, body);
+}
 
 void writeTodayPages(SiteWriter& site, const BuildContext& ctx)
 {
@@ -142,23 +179,9 @@ void writeTodayPages(SiteWriter& site, const BuildContext& ctx)
     for (int month = 1; month <= 12; ++month) {
         index << "<h2>" << month << "月</h2>\n<p class=\"chars\">";
         for (int day = 1; day <= daysInMonth(2000, month); ++day) {
-            const std::string key = std::to_string(month) + "月" + std::to_string(day) + "日";
             const std::string file = std::to_string(month) + "-" + std::to_string(day) + ".html";
             index << "<a href=\"" << file << "\">" << day << "</a> ";
-            std::string body;
-            if (chart::isValidDate(ctx.year, month, day)) body += dayFacts({ctx.year, month, day}, ctx);
-            else body += "<p>" + std::to_string(ctx.year) + "年不是闰年，没有这一天。</p>\n";
-            body += "<h2>历史上的今天</h2>\n";
-            const auto it = events.find({month, day});
-            if (it == events.end()) body += "<p>资料库暂未收录这一天的历史事件。</p>\n";
-            else {
-                body += "<ul>\n";
-                for (const HistoryEvent& e : it->second)
-                    body += "<li>" + std::to_string(e.year) + "年：" + escapeHtml(e.text) + "</li>\n";
-                body += "</ul>\n";
-            }
-            body += "<p class=\"nav\"><a href=\"index.html\">选择其他日期</a></p>\n";
-            site.write("today/" + file, site.page("历史上的今天 " + key, body));
+            site.write("today/" + file, todayPage(site, ctx, events, month, day));
         }
         index << "</p>\n";
     }

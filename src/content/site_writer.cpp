@@ -20,7 +20,9 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 SiteWriter::SiteWriter(std::filesystem::path sourceDir, std::filesystem::path outDir)
     : source_(std::move(sourceDir)), out_(std::move(outDir))
 {
-    template_ = readSource(source_ / "templates" / "page.html");
+    // The copy inside a content root is named .tmpl: it is no page of the site.
+    const auto page = source_ / "templates" / "page.html";
+    template_ = readSource(std::filesystem::exists(page) ? page : source_ / "templates" / "page.tmpl");
 }
 
 std::string SiteWriter::page(std::string_view title, std::string_view body, std::string_view head) const
@@ -34,7 +36,12 @@ std::string SiteWriter::page(std::string_view title, std::string_view body, std:
 
 void SiteWriter::write(const std::string& relPath, std::string_view utf8Html)
 {
-    writeBytes(relPath, utf8ToGbk(resolveRootLinks(utf8Html, relPath), relPath));
+    writeBytes(relPath, render(relPath, utf8Html));
+}
+
+std::string SiteWriter::render(const std::string& relPath, std::string_view utf8Html) const
+{
+    return utf8ToGbk(resolveRootLinks(utf8Html, relPath), relPath);
 }
 
 void SiteWriter::writeBytes(const std::string& relPath, std::string_view bytes)

@@ -23,6 +23,8 @@ public:
     std::string page(std::string_view title, std::string_view body, std::string_view head = {}) const;
     // Writes a page (UTF-8 in) as GBK under `relPath`; throws ContentError.
     void write(const std::string& relPath, std::string_view utf8Html);
+    // The bytes write() would store for a page at `relPath`.
+    std::string render(const std::string& relPath, std::string_view utf8Html) const;
     // Writes raw bytes (downloads) under `relPath`.
     void writeBytes(const std::string& relPath, std::string_view bytes);
 

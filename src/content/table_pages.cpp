@@ -35,11 +35,14 @@ void writePolyphones(SiteWriter& site)
     }
     std::ostringstream body;
     body << "<p>下表收录一级常用字（GB2312 一级字，共3755个）中有两个或更多现代读音的字，共" << count
-         << "个，按常用读音的字母顺序排列。读音取自 Unicode 汉字数据库 Unihan 15.0（以《通用规范汉字字典》的注音为主），"
-            "第一个读音是最常用的读音。起名时遇到多音字，宜确认大家会按哪个音来读。</p>\n"
+         << "个，按常用读音的字母顺序排列。读音按现代使用频率排列，取自开源拼音库 pinyin-pro 3.29.5（MIT "
+            "许可），"
+            "并以《通用规范汉字字典》的注音补充，第一个读音是最常用的读音；旧读和只在台湾地区通行的读音不列。"
+            "起名时遇到多音字，宜确认大家会按哪个音来读。</p>\n"
             "<table class=\"grid\"><tr><th>字</th><th>读音</th></tr>\n";
     for (const auto& [pinyin, list] : byPinyin)
-        for (const auto& [ch, readings] : list) body << "<tr><td>" << ch << "</td><td>" << escapeHtml(readings) << "</td></tr>\n";
+        for (const auto& [ch, readings] : list)
+            body << "<tr><td>" << ch << "</td><td>" << escapeHtml(readings) << "</td></tr>\n";
     body << "</table>\n";
     site.write(pagePath("cydyzb.htm"), site.page("常用多音字表", body.str()));
 }
@@ -54,8 +57,8 @@ namespace {
 
 const std::string kPhoneSource =
     "<p class=\"note\">数据来源：Debian 软件包 python3-phonenumbers 8.12.57 所带的 libphonenumber 元数据"
-    "（Apache License 2.0，版权归 The Libphonenumber Authors 所有）。地名为该数据的写法，"
-    "个别地区此后已更名或调整，拨打前请以电信运营商公布的为准。</p>\n";
+    "（Apache License 2.0，版权归 The Libphonenumber Authors 所有）。地名已由本团队按现行行政区划订正"
+    "（如襄樊市今为襄阳市，铜仁、毕节、日喀则等地区已改设为市），拨打前请以电信运营商公布的为准。</p>\n";
 
 std::vector<TsvRow> areaCodes(const SiteWriter& site)
 {
@@ -76,7 +79,8 @@ void writeProvinces(SiteWriter& site)
 {
     const auto file = site.sourceDir() / "tables" / "provinces.tsv";
     std::vector<std::string> known;
-    for (const std::string& name : app::provinceNames(app::provinceText())) known.push_back(toUtf8(name));
+    for (const std::string& name : app::provinceNames(app::provinceText()))
+        known.push_back(toUtf8(name));
     const auto codes = areaCodes(site);
     std::ostringstream body;
     body << "<p>我国有34个省级行政区：23个省、5个自治区、4个直辖市、2个特别行政区。"
@@ -88,13 +92,15 @@ void writeProvinces(SiteWriter& site)
             throw ContentError(file.string() + ":" + std::to_string(row.line) + ": " + row.at(0) +
                                " is not in the program's region list");
         const std::string seat = row.at(2);
-        body << "<tr><td>" << row.at(0) << "</td><td>" << row.at(1) << "</td><td>" << (seat.empty() ? "—" : seat)
-             << "</td><td>" << row.at(3) << "</td><td>" << (seat.empty() ? "" : areaCodeOf(codes, seat + "市"))
-             << "</td></tr>\n";
+        body << "<tr><td>" << row.at(0) << "</td><td>" << row.at(1) << "</td><td>"
+             << (seat.empty() ? "—" : seat) << "</td><td>" << row.at(3) << "</td><td>"
+             << (seat.empty() ? "" : areaCodeOf(codes, seat + "市")) << "</td></tr>\n";
         ++count;
     }
-    if (count != known.size()) throw ContentError(file.string() + ": expected every province of the region list");
-    body << "</table>\n<p class=\"note\">香港、澳门的国际电话区号分别为852、853，台湾为886，见国际长途区号表。</p>\n";
+    if (count != known.size())
+        throw ContentError(file.string() + ": expected every province of the region list");
+    body << "</table>\n<p "
+            "class=\"note\">香港、澳门的国际电话区号分别为852、853，台湾为886，见国际长途区号表。</p>\n";
     site.write(pagePath("wgszzqzxsjb.htm"), site.page("省自治区直辖市简表", body.str()));
 }
 
@@ -139,8 +145,12 @@ void writeFestivals(SiteWriter& site, const BuildContext& ctx)
 {
     std::ostringstream body;
     body << "<p>下表列出我国的传统节日、法定节日和纪念日，以及常见的国际节日。万年历中标出的节日与本表一致。"
-            "农历节日和清明在公历中的日期每年不同，表中给出" << ctx.year << "年的公历日期。</p>\n"
-            "<table class=\"grid\"><tr><th>节日</th><th>日期</th><th>" << ctx.year << "年</th><th>说明</th></tr>\n";
+            "农历节日和清明在公历中的日期每年不同，表中给出"
+         << ctx.year
+         << "年的公历日期。"
+            "近代设立的节日注明起始年份，万年历只在这一年以后标出。</p>\n"
+            "<table class=\"grid\"><tr><th>节日</th><th>日期</th><th>"
+         << ctx.year << "年</th><th>说明</th></tr>\n";
     for (const Festival& f : ctx.festivals) {
         std::string date;
         for (int month = 1; month <= 12 && date.empty(); ++month)
@@ -148,8 +158,9 @@ void writeFestivals(SiteWriter& site, const BuildContext& ctx)
                 const auto names = festivalsOn({ctx.year, month, day}, {f});
                 if (!names.empty()) date = std::to_string(month) + "月" + std::to_string(day) + "日";
             }
+        const std::string since = f.since > 0 ? "（" + std::to_string(f.since) + "年起）" : std::string();
         body << "<tr><td>" << escapeHtml(f.name) << "</td><td>" << festivalWhen(f) << "</td><td>" << date
-             << "</td><td>" << escapeHtml(f.note) << "</td></tr>\n";
+             << "</td><td>" << escapeHtml(f.note) << since << "</td></tr>\n";
     }
     body << "</table>\n";
     site.write(pagePath("zwzyjrjb.htm"), site.page("中外重要节日简表", body.str()));

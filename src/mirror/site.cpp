@@ -2,6 +2,7 @@
 
 #include "assess/html.h"
 #include "charbase/gbk.h"
+#include "mirror/dynamic_pages.h"
 #include "mirror/request_text.h"
 
 #include <algorithm>
@@ -136,13 +137,16 @@ std::optional<std::pair<int, int>> parseMonthDay(std::string_view key)
 
 } // namespace
 
-Site::Site(const ServerConfig& config, std::shared_ptr<NameStore> store)
+Site::Site(const ServerConfig& config, std::shared_ptr<NameStore> store, content::DynamicPages::Clock today)
     : versionText_(versionFileText(config.version)), store_(std::move(store)), maxRows_(config.maxRows),
       limits_(config.limits)
 {
     std::error_code ec;
     root_ = fs::canonical(config.root, ec);
     if (ec || !fs::is_directory(root_, ec)) root_.clear();
+    if (!root_.empty())
+        dynamic_ = std::make_shared<const content::DynamicPages>(root_, today ? std::move(today)
+                                                                              : content::beijingToday);
 }
 
 bool Site::isSearch(std::string_view target)
@@ -224,6 +228,8 @@ Response Site::route(const Request& req) const
     if (pathIs(*segments, {"P20111229", "companyname_gs", "list.asp"}))
         return duplicateQuery(req, target.query);
     if (pathIs(*segments, {"P20111229", "doc", "list.asp"})) return documentList(req);
+    if (dynamic_)
+        if (auto res = dynamicPage(*dynamic_, req, *segments, target.query, limits_)) return std::move(*res);
     if (pathIs(*segments, {"today", "index.asp"})) return todayPage(req, target.query);
     return staticFile(req, *segments);
 }

@@ -3,6 +3,7 @@
 // request: the version file, the content root's files, the dynamic pages and
 // the duplicate-name query. The network side (server.h) adds limits,
 // timeouts, the rate limit and the access log around it.
+#include "content/dynamic_pages.h"
 #include "mirror/config.h"
 #include "mirror/name_store.h"
 
@@ -20,7 +21,10 @@ using Response = http::response<http::string_body>;
 
 class Site {
 public:
-    Site(const ServerConfig& config, std::shared_ptr<NameStore> store);
+    // `today`: the date the calendar pages are computed for when no year is
+    // asked (default: the Beijing clock).
+    Site(const ServerConfig& config, std::shared_ptr<NameStore> store,
+         content::DynamicPages::Clock today = {});
 
     Response answer(const Request& request) const;
 
@@ -45,6 +49,7 @@ private:
     std::shared_ptr<NameStore> store_;
     std::size_t maxRows_;
     Limits limits_;
+    std::shared_ptr<const content::DynamicPages> dynamic_; // the calendar pages computed on request
 };
 
 } // namespace corvanta::mirror

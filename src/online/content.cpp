@@ -192,10 +192,11 @@ std::string articleUrl(std::string_view entryUtf8, std::string_view folder)
     return baseUrl() + std::string(siteFolder) + std::string(folder) + std::string(remote);
 }
 
-PageRequest historyTodayPage(int month, int day)
+PageRequest historyTodayPage(int month, int day, int year)
 {
     const std::string date = std::to_string(month) + "月"_gbk + std::to_string(day) + "日"_gbk;
-    return {"历史上的今天"_gbk + date, baseUrl() + "today/index.asp?key=" + date};
+    return {"历史上的今天"_gbk + date,
+            baseUrl() + "today/index.asp?key=" + date + (year > 0 ? "&year=" + std::to_string(year) : "")};
 }
 
 PageRequest auspiciousDaysPage()
@@ -203,15 +204,18 @@ PageRequest auspiciousDaysPage()
     return {"黄道吉日"_gbk, std::string(links::kAuspiciousDays)};
 }
 
-PageRequest perpetualCalendarPage()
+PageRequest perpetualCalendarPage(int year, int month)
 {
-    return {"万年历"_gbk, baseUrl() + "wnl2/index.html"};
+    std::string url = baseUrl() + "wnl2/index.html";
+    if (year > 0)
+        url += "?year=" + std::to_string(year) + (month > 0 ? "&month=" + std::to_string(month) : "");
+    return {"万年历"_gbk, url};
 }
 
 PageRequest openingDaysPage(int year)
 {
     return {std::to_string(year) + "年新公司开张,选个吉日,图个好兆头!"_gbk,
-            baseUrl() + std::string(siteFolder) + "/j2011.htm"};
+            baseUrl() + std::string(siteFolder) + "/j2011.htm?year=" + std::to_string(year)};
 }
 
 const std::string& knowledgeKey()

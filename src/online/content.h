@@ -35,9 +35,12 @@ struct PageRequest {
     std::string url;   // GBK
 };
 
-PageRequest historyTodayPage(int month, int day);
+// The calendar pages name the year (and month) of the user's clock, so the
+// mirror computes them for that date and not for its own or the build's.
+// A year of 0 leaves it to the mirror.
+PageRequest historyTodayPage(int month, int day, int year = 0);
 PageRequest auspiciousDaysPage();
-PageRequest perpetualCalendarPage();
+PageRequest perpetualCalendarPage(int year = 0, int month = 0);
 PageRequest openingDaysPage(int year);
 
 inline constexpr std::string_view kKnowledgeFolder = "page_Gs";

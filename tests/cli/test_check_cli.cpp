@@ -1,7 +1,7 @@
 // The name check on the command line, --clean, and the spreadsheet exports
 // read back the way a spreadsheet program would read them.
-#include "check/word_lists.h"
 #include "charbase/gbk.h"
+#include "check/word_lists.h"
 #include "support/cli_runner.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +52,42 @@ TEST(CheckCli, AGoodNamePassesEveryRuleWithExitZero)
     const auto r = runCli({"check", "--body", "澜鹭", "--prefix", "苏州", "--suffix", "软件有限公司"});
     EXPECT_EQ(r.code, 0) << r.out;
     const auto rows = lines(r.out);
-    ASSERT_EQ(rows.size(), 15u);
+    ASSERT_EQ(rows.size(), 18u);
     for (std::size_t i = 1; i < rows.size(); ++i)
         EXPECT_NE(rows[i].find("\tpass\t"), std::string::npos) << rows[i];
+}
+
+TEST(CheckCli, TheCasesOfTheReviewComeOutRight)
+{
+    const auto good = runCli({"check", "--prefix", "晋中", "--body", "国泰", "--suffix", "科技有限公司"});
+    EXPECT_EQ(good.code, 0) << good.out;
+    EXPECT_EQ(verdictOf(good.out, "national-words"), "pass");
+    const auto wude = runCli({"check", "--prefix", "苏州", "--body", "吴德", "--suffix", "科技有限公司"});
+    EXPECT_EQ(verdictOf(wude.out, "homophone"), "warn");
+    EXPECT_NE(wude.out.find("无德"), std::string::npos);
+    const auto zisha = runCli({"check", "--prefix", "苏州", "--body", "紫砂", "--suffix", "科技有限公司"});
+    EXPECT_EQ(verdictOf(zisha.out, "homophone"), "pass");
+}
+
+TEST(CheckCli, TheEvaluationOfAStandardCharacterDoesNotSayItMayFail)
+{
+    // 璟 has a GBK lead byte of 0xAD, the range symbols share.
+    const auto r = runCli({"evaluate", "--body", "璟瑞"});
+    EXPECT_EQ(r.out.find("可能无法通过</font>"), std::string::npos);
+    EXPECT_NE(runCli({"evaluate", "--body", "龍騰"}).out.find("可能无法通过</font>"), std::string::npos);
+}
+
+TEST(CheckCli, StdinGivesOneTsvRowABodyWithTheWorstVerdictAndExitZero)
+{
+    const auto r = runCli({"check", "--stdin", "--prefix", "晋中", "--suffix", "科技有限公司"},
+                          "国泰\r\n吴德\n\n中华\n九泉\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto rows = lines(r.out);
+    const std::vector<std::string> expected = {"body\tverdict\trules", "国泰\tpass\t",
+                                               "吴德\twarn\thomophone", "中华\tfail\tnational-words",
+                                               "九泉\twarn\tpublic-order"};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(runCli({"check", "--stdin", "--body", "国泰"}).code, 2);
 }
 
 TEST(CheckCli, WarningsAloneKeepExitZeroAndNameTheSoundAlike)
@@ -88,7 +121,8 @@ TEST(CheckCli, NoAutoMode2BodyOfTenThousandHoldsABlocklistedWord)
     int bodies = 0;
     for (int seed = 1; bodies < 10000; ++seed) {
         const std::string length = std::to_string(2 + seed % 3);
-        const auto r = runCli({"generate", "--mode", "auto2", "--length", length, "--seed", std::to_string(seed)});
+        const auto r =
+            runCli({"generate", "--mode", "auto2", "--length", length, "--seed", std::to_string(seed)});
         ASSERT_EQ(r.code, 0) << r.err;
         const auto rows = lines(r.out);
         for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -135,7 +169,8 @@ TEST(SheetExport, GenerateWritesAnXlsxWithEveryColumnAndTheCheck)
                            "--format", "xlsx", "--output", out.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string strings = unzipped(out, "xl/sharedStrings.xml");
-    for (const char* column : {"编号", "公司名", "简体笔画", "繁体字", "康熙笔画", "五行属性", "评分", "主体", "检查", "提示"})
+    for (const char* column :
+         {"编号", "公司名", "简体笔画", "繁体字", "康熙笔画", "五行属性", "评分", "主体", "检查", "提示"})
         EXPECT_NE(strings.find(column), std::string::npos) << column;
     EXPECT_NE(strings.find("苏州澜鹭软件有限公司"), std::string::npos);
     EXPECT_NE(strings.find("不合规"), std::string::npos) << "博彩 fails art. 11(5)";
@@ -158,7 +193,8 @@ TEST(SheetExport, AShortlistBecomesCsvWithABomOrXlsx)
     std::ifstream in(csv, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_NE(text.find("苏州澜鹭软件有限公司,澜鹭,苏(su)州(zhou)澜(lan)鹭(lu)软(ruan)"), std::string::npos) << text;
+    EXPECT_NE(text.find("苏州澜鹭软件有限公司,澜鹭,苏(su)州(zhou)澜(lan)鹭(lu)软(ruan)"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("\r\n苏州中华软件有限公司,中华,"), std::string::npos);
     EXPECT_NE(text.find("不合规"), std::string::npos);
 
@@ -173,7 +209,8 @@ TEST(SheetExport, AnUnwritableTargetIsReportedAndLeavesNothing)
     ASSERT_FALSE(dir.path.empty());
     const fs::path list = dir.path / "list.txt";
     std::ofstream(list, std::ios::binary) << "x\r\n";
-    const auto r = runCli({"export-sheet", list.string(), "--output", (dir.path / "no" / "such.xlsx").string()});
+    const auto r =
+        runCli({"export-sheet", list.string(), "--output", (dir.path / "no" / "such.xlsx").string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("无法写入文件"), std::string::npos) << r.err;
     EXPECT_EQ(runCli({"export-sheet", (dir.path / "none.txt").string(), "--output", "x.xlsx"}).code, 1);

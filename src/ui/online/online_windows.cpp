@@ -59,7 +59,7 @@ ContentViewer* openArticle(QWidget* parent, const online::ArticleEntry& entry)
 ContentViewer* openHistoryToday(QWidget* parent)
 {
     const QDate today = QDate::currentDate();
-    const auto page = online::historyTodayPage(today.month(), today.day());
+    const auto page = online::historyTodayPage(today.month(), today.day(), today.year());
     return openContentViewer(parent, page.title, page.url);
 }
 
@@ -71,7 +71,8 @@ ContentViewer* openAuspiciousDays(QWidget* parent)
 
 ContentViewer* openPerpetualCalendar(QWidget* parent)
 {
-    const auto page = online::perpetualCalendarPage();
+    const QDate today = QDate::currentDate();
+    const auto page = online::perpetualCalendarPage(today.year(), today.month());
     return openContentViewer(parent, page.title, page.url);
 }
 

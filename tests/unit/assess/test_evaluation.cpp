@@ -145,11 +145,11 @@ TEST(Evaluation, ACompanyReportEndsWithTheRuleCheckAndItsDisclaimer)
     const std::size_t table = findAligned(bad, G("名称登记规则检查"));
     ASSERT_NE(table, kNotFound);
     EXPECT_LT(findAligned(bad, G("整体名称：")), table);
-    EXPECT_NE(findAligned(bad, G("第十二条</td><td nowrap><font color=\"#cc0000\">可能无法通过")), kNotFound);
+    EXPECT_NE(findAligned(bad, G("第十二条第二款</td><td nowrap><font color=\"#cc0000\">可能无法通过")), kNotFound);
     EXPECT_EQ(count(bad, G("不构成法律意见")), 1u);
     const std::string good = evaluateName(true, G("苏州"), G("澜鹭"), G("软件有限公司"));
     EXPECT_EQ(findAligned(good, G(">可能无法通过</font>")), kNotFound);
-    EXPECT_EQ(count(good, G(">通过</font>")), 14u);
+    EXPECT_EQ(count(good, G(">通过</font>")), 17u);
     EXPECT_EQ(findAligned(evaluateName(false, "", G("中华"), ""), G("名称登记规则检查")), kNotFound);
 }
 

@@ -145,9 +145,12 @@ TEST(Content, CalendarAndDictionaryPages)
     const PageRequest today = historyTodayPage(3, 7);
     EXPECT_GBK_EQ(today.title, "历史上的今天3月7日");
     EXPECT_EQ(today.url, "http://chosen/today/index.asp?key=3" + G("月") + "7" + G("日"));
+    EXPECT_EQ(historyTodayPage(3, 7, 2027).url,
+              "http://chosen/today/index.asp?key=3" + G("月") + "7" + G("日") + "&year=2027");
     EXPECT_EQ(perpetualCalendarPage().url, "http://chosen/wnl2/index.html");
+    EXPECT_EQ(perpetualCalendarPage(2027, 3).url, "http://chosen/wnl2/index.html?year=2027&month=3");
     EXPECT_GBK_EQ(openingDaysPage(2026).title, "2026年新公司开张,选个吉日,图个好兆头!");
-    EXPECT_EQ(openingDaysPage(2026).url, "http://chosen/P20111229/j2011.htm");
+    EXPECT_EQ(openingDaysPage(2026).url, "http://chosen/P20111229/j2011.htm?year=2026");
     EXPECT_EQ(dictionaryPinyinUrl(), "http://chosen/P20111229/html2/");
     EXPECT_EQ(dictionaryRadicalUrl(), "http://chosen/P20111229/html/");
     EXPECT_EQ(documentListUrl(), "http://chosen/P20111229/doc/list.asp");
