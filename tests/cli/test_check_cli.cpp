@@ -1,7 +1,7 @@
 // The name check on the command line, --clean, and the spreadsheet exports
 // read back the way a spreadsheet program would read them.
-#include "check/word_lists.h"
 #include "charbase/gbk.h"
+#include "check/word_lists.h"
 #include "support/cli_runner.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace corvanta::test {
 namespace {
@@ -88,7 +90,8 @@ TEST(CheckCli, NoAutoMode2BodyOfTenThousandHoldsABlocklistedWord)
     int bodies = 0;
     for (int seed = 1; bodies < 10000; ++seed) {
         const std::string length = std::to_string(2 + seed % 3);
-        const auto r = runCli({"generate", "--mode", "auto2", "--length", length, "--seed", std::to_string(seed)});
+        const auto r =
+            runCli({"generate", "--mode", "auto2", "--length", length, "--seed", std::to_string(seed)});
         ASSERT_EQ(r.code, 0) << r.err;
         const auto rows = lines(r.out);
         for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -135,7 +138,8 @@ TEST(SheetExport, GenerateWritesAnXlsxWithEveryColumnAndTheCheck)
                            "--format", "xlsx", "--output", out.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string strings = unzipped(out, "xl/sharedStrings.xml");
-    for (const char* column : {"编号", "公司名", "简体笔画", "繁体字", "康熙笔画", "五行属性", "评分", "主体", "检查", "提示"})
+    for (const char* column :
+         {"编号", "公司名", "简体笔画", "繁体字", "康熙笔画", "五行属性", "评分", "主体", "检查", "提示"})
         EXPECT_NE(strings.find(column), std::string::npos) << column;
     EXPECT_NE(strings.find("苏州澜鹭软件有限公司"), std::string::npos);
     EXPECT_NE(strings.find("不合规"), std::string::npos) << "博彩 fails art. 11(5)";
@@ -158,7 +162,8 @@ TEST(SheetExport, AShortlistBecomesCsvWithABomOrXlsx)
     std::ifstream in(csv, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_NE(text.find("苏州澜鹭软件有限公司,澜鹭,苏(su)州(zhou)澜(lan)鹭(lu)软(ruan)"), std::string::npos) << text;
+    EXPECT_NE(text.find("苏州澜鹭软件有限公司,澜鹭,苏(su)州(zhou)澜(lan)鹭(lu)软(ruan)"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("\r\n苏州中华软件有限公司,中华,"), std::string::npos);
     EXPECT_NE(text.find("不合规"), std::string::npos);
 
@@ -173,10 +178,70 @@ TEST(SheetExport, AnUnwritableTargetIsReportedAndLeavesNothing)
     ASSERT_FALSE(dir.path.empty());
     const fs::path list = dir.path / "list.txt";
     std::ofstream(list, std::ios::binary) << "x\r\n";
-    const auto r = runCli({"export-sheet", list.string(), "--output", (dir.path / "no" / "such.xlsx").string()});
+    const auto r =
+        runCli({"export-sheet", list.string(), "--output", (dir.path / "no" / "such.xlsx").string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("无法写入文件"), std::string::npos) << r.err;
     EXPECT_EQ(runCli({"export-sheet", (dir.path / "none.txt").string(), "--output", "x.xlsx"}).code, 1);
+}
+
+TEST(SheetExport, FileNamesKeepCharactersGbkLacks)
+{
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    for (const std::string name : {"한국", "jörg", "Zoë"}) {
+        const fs::path folder = dir.path / name;
+        fs::create_directories(folder);
+        const fs::path list = folder / (name + ".txt");
+        std::ofstream(list, std::ios::binary) << toGbk("澜鹭\r\n").value();
+        const fs::path csv = folder / (name + ".csv");
+        const auto r = runCli({"export-sheet", list.string(), "--format", "csv", "--output", csv.string()});
+        EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+        EXPECT_TRUE(fs::is_regular_file(csv)) << name;
+        const fs::path xlsx = folder / (name + ".xlsx");
+        EXPECT_EQ(runCli({"export-sheet", list.string(), "--output=" + xlsx.string()}).code, 0) << name;
+        EXPECT_TRUE(fs::is_regular_file(xlsx)) << name;
+        const fs::path generated = folder / ("名单" + name + ".xlsx");
+        const auto g =
+            runCli({"generate", "--mode", "combination", "--chars", "澜鹭", "--length", "2", "--format",
+                    "xlsx", "--output", generated.string(), "--data-dir", folder.string()});
+        EXPECT_EQ(g.code, 0) << name << ": " << g.err;
+        EXPECT_TRUE(fs::is_regular_file(generated)) << name;
+    }
+    // Texts are still GBK: a prefix GBK lacks is refused by name.
+    const fs::path list = dir.path / "l.txt";
+    std::ofstream(list, std::ios::binary) << "x\r\n";
+    const auto bad = runCli({"export-sheet", list.string(), "--output", (dir.path / "o.csv").string(),
+                             "--format", "csv", "--prefix", "한국"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("한국"), std::string::npos) << bad.err;
+}
+
+TEST(SheetExport, ALinkLoopIsRefusedAndKeptAndStaleTemporariesBesideTheFileSwept)
+{
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const fs::path list = dir.path / "list.txt";
+    std::ofstream(list, std::ios::binary) << "x\r\n";
+    fs::create_symlink("b.xlsx", dir.path / "a.xlsx");
+    fs::create_symlink("a.xlsx", dir.path / "b.xlsx");
+    EXPECT_EQ(runCli({"export-sheet", list.string(), "--output", (dir.path / "a.xlsx").string()}).code, 1);
+    EXPECT_TRUE(fs::is_symlink(dir.path / "a.xlsx"));
+    EXPECT_EQ(fs::read_symlink(dir.path / "a.xlsx"), "b.xlsx");
+
+    // What a writer killed mid-export leaves: a temporary of a process gone.
+    const pid_t gone = [] {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return child;
+    }();
+    const fs::path stale = dir.path / (".corvanta-tmp-" + std::to_string(gone) + "-abc123");
+    std::ofstream(stale) << "half";
+    ASSERT_EQ(runCli({"export-sheet", list.string(), "--output", (dir.path / "out.xlsx").string()}).code, 0);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::is_regular_file(dir.path / "out.xlsx"));
 }
 
 } // namespace
