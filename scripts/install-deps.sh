@@ -22,6 +22,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # fuzzing and sanitizers (make fuzz), the Debian package and its test
   clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream curl python3
+  # manual pages made from --help at build time; the package check
+  help2man lintian
 )
 
 missing=()

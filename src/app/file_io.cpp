@@ -161,13 +161,16 @@ FileError writeViaNamed(const fs::path& dir, const fs::path& target, std::string
     return FileError::WriteFailed;
 }
 
-// A link at the path is followed to the file it names, so the link stays.
-fs::path writeTarget(const fs::path& file)
+// A link at the path is followed to the file it names, so the link stays. A
+// link that names nothing reachable (a loop, too many levels) gives nullopt:
+// writing "through" it would replace the link itself.
+std::optional<fs::path> writeTarget(const fs::path& file)
 {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(file, ec))) return file;
     const fs::path resolved = fs::weakly_canonical(file, ec);
-    return ec ? file : resolved;
+    if (ec) return std::nullopt;
+    return resolved;
 }
 
 } // namespace
@@ -200,7 +203,9 @@ std::string readFileBytes(const fs::path& file)
 
 FileError writeFileAtomic(const fs::path& file, std::string_view bytes)
 {
-    const fs::path target = writeTarget(file);
+    const std::optional<fs::path> resolved = writeTarget(file);
+    if (!resolved) return FileError::NotRegular;
+    const fs::path& target = *resolved;
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     std::error_code ec;
@@ -219,7 +224,9 @@ FileError writeFileAtomic(const fs::path& file, std::string_view bytes)
 
 FileError updateFileLocked(const fs::path& file, const FileChange& change)
 {
-    const fs::path target = writeTarget(file);
+    const std::optional<fs::path> resolved = writeTarget(file);
+    if (!resolved) return FileError::NotRegular;
+    const fs::path& target = *resolved;
     // Each retry means another writer finished a change, so this ends.
     for (int attempt = 0; attempt < 100000; ++attempt) {
         Fd fd(::open(target.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));

@@ -37,12 +37,7 @@ const std::string& noticeText()
     return text;
 }
 
-std::string toFileSystemName(std::string_view gbkPath)
-{
-    return toUtf8(gbkPath);
-}
-
-std::string fromFileSystemName(std::string_view fsPath)
+std::string displayPath(std::string_view fsPath)
 {
     return toGbk(fsPath).value_or(std::string(fsPath));
 }
@@ -160,8 +155,9 @@ std::string existingDataDir(const PathEnvironment& env)
     const std::string preferred = baseDir(env.dataHome, home, "/.local/share") + "Velmara/" + product;
     const std::string fallback = baseDir(env.cacheHome, home, "/.cache") + "Velmara/" + product;
     std::error_code ec;
-    if (std::filesystem::is_directory(toFileSystemName(preferred), ec)) return preferred;
-    if (std::filesystem::is_directory(toFileSystemName(fallback), ec)) return fallback;
+    // The environment's bytes are the path already; GBK has no say in it.
+    if (std::filesystem::is_directory(preferred, ec)) return preferred;
+    if (std::filesystem::is_directory(fallback, ec)) return fallback;
     return preferred;
 }
 

@@ -50,10 +50,10 @@ void setAppPaths(AppPaths paths);
 std::string dataRoot();
 std::string dataDir();
 
-// A path stored as text in one of our GBK files (the update hand-over file)
-// and back. A path GBK cannot spell is kept as its bytes, so it survives.
-std::string toFileSystemName(std::string_view gbkPath);
-std::string fromFileSystemName(std::string_view fsPath);
+// A file-system path shown inside a GBK message: converted where GBK can
+// spell it, else left as its bytes. Only for display: paths themselves stay
+// bytes everywhere they are stored or handed over.
+std::string displayPath(std::string_view fsPath);
 
 // The notice text written into the data root at every start (GBK).
 const std::string& noticeText();

@@ -113,11 +113,12 @@ void writePageSupportFiles(const std::filesystem::path& dataDir)
 }
 
 std::filesystem::path writeListPage(const std::filesystem::path& dataDir, PageKind kind,
-                                    std::string_view page)
+                                    std::string_view page, app::FileError* error)
 {
     const std::filesystem::path file =
         app::diskPath(dataDir, kind == PageKind::Attributes ? "namelist.htm" : "namelist2.htm");
-    app::writeFileAtomic(file, page);
+    const app::FileError written = app::writeFileAtomic(file, page);
+    if (error) *error = written;
     return file;
 }
 

@@ -2,6 +2,8 @@
 // shortlist page (with a remove icon), and the links that call back from them.
 #pragma once
 
+#include "app/file_io.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -40,8 +42,9 @@ LinkAction classifyLink(std::string_view target);
 // "ok.htm", "zidian.htm", "arrow_200.gif", "button_prvs.gif", which the pages
 // refer to by relative name.
 void writePageSupportFiles(const std::filesystem::path& dataDir);
-// "namelist.htm" or "namelist2.htm"; returns its path.
+// "namelist.htm" or "namelist2.htm"; returns its path. A failed write sets
+// `error` (the file then still holds an older page).
 std::filesystem::path writeListPage(const std::filesystem::path& dataDir, PageKind kind,
-                                    std::string_view page);
+                                    std::string_view page, app::FileError* error = nullptr);
 
 } // namespace corvanta::assess

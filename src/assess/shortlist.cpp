@@ -38,13 +38,20 @@ std::string safeNamePart(std::string_view text)
     return out;
 }
 
-// Whether an aligned scan would pair the last byte with whatever follows.
-bool endsInHalfCharacter(std::string_view text)
+// The shortlist's own scan: a two-byte unit is taken only where it is a real
+// GBK pair, so a stray byte (0x80, a lead before CR) never hides the line
+// end after it and every name keeps its own line.
+std::size_t unitAt(std::string_view text, std::size_t i)
 {
-    std::size_t i = 0;
-    while (i < text.size())
-        i += isLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-    return i > text.size();
+    return startsGbkPair(text, i) ? 2 : 1;
+}
+
+// Offset of the next CR LF at a unit boundary from `from`, or kNotFound.
+std::size_t findLineEnd(std::string_view text, std::size_t from)
+{
+    for (std::size_t i = from; i < text.size(); i += unitAt(text, i))
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') return i;
+    return kNotFound;
 }
 
 } // namespace
@@ -60,9 +67,28 @@ std::filesystem::path shortlistPath(const std::filesystem::path& dataDir, std::s
     return app::diskPath(dataDir, shortlistFileName(suffix, prefix));
 }
 
+bool containsName(std::string_view text, std::string_view name)
+{
+    if (name.empty()) return true;
+    for (std::size_t i = 0; i < text.size(); i += unitAt(text, i))
+        if (text.substr(i, name.size()) == name) return true;
+    return false;
+}
+
 std::vector<std::string> splitCrLf(std::string_view text)
 {
-    return splitAligned(text, kCrLf);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t at = findLineEnd(text, start);
+        if (at == kNotFound) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, at - start));
+        start = at + kCrLf.size();
+    }
+    return lines;
 }
 
 std::vector<std::string> readShortlist(const std::filesystem::path& file, app::FileError* error)
@@ -94,21 +120,16 @@ AddOutcome addToShortlist(const std::filesystem::path& file, std::string_view na
     // and a list that cannot be read is never replaced by this one name.
     const app::FileError error =
         app::updateFileLocked(file, [&](const std::string& current) -> std::optional<std::string> {
-            if (containsAligned(current, name)) {
+            if (containsName(current, name)) {
                 listed = true;
                 return std::nullopt;
             }
             std::string text = current;
-            // A file whose last line lost its line end, or ends in half a
-            // character (which would take the CR for its trail byte), would
-            // otherwise glue the new name onto the old one.
-            if (endsInHalfCharacter(text)) text += ' ';
-            const std::size_t lastEnd = findLastAligned(text, kCrLf);
-            if (!text.empty() && (lastEnd == std::string::npos || lastEnd + kCrLf.size() != text.size()))
-                text += kCrLf;
+            // A file whose last line lost its line end would otherwise glue
+            // the new name onto the old one. A CR is never the trail of a
+            // pair, so a final CR LF is a line end whatever stands before it.
+            if (!text.empty() && !text.ends_with(kCrLf)) text += kCrLf;
             text += name;
-            // The same for a malformed name: the line end must stay a line end.
-            if (endsInHalfCharacter(text)) text += ' ';
             text += kCrLf;
             return text;
         });
@@ -141,24 +162,43 @@ std::string addOutcomeText(AddOutcome outcome)
     return " 未能写入自选列表！"_gbk;
 }
 
-bool removeFromShortlist(const std::filesystem::path& file, std::string_view name)
+RemoveOutcome removeFromShortlist(const std::filesystem::path& file, std::string_view name)
 {
+    bool removed = false;
     const app::FileError error =
         app::updateFileLocked(file, [&](const std::string& text) -> std::optional<std::string> {
             std::string kept;
             kept.reserve(text.size());
             std::size_t start = 0;
             while (start < text.size()) {
-                const std::size_t at = findAligned(text, kCrLf, start);
+                const std::size_t at = findLineEnd(text, start);
                 const std::size_t end = at == kNotFound ? text.size() : at;
                 const std::size_t next = at == kNotFound ? text.size() : at + kCrLf.size();
-                if (std::string_view(text).substr(start, end - start) != name)
+                if (std::string_view(text).substr(start, end - start) == name)
+                    removed = true;
+                else
                     kept.append(text, start, next - start);
                 start = next;
             }
+            if (!removed) return std::nullopt;
             return kept;
         });
-    return error == app::FileError::None;
+    if (error != app::FileError::None) return RemoveOutcome::Failed;
+    return removed ? RemoveOutcome::Removed : RemoveOutcome::NotListed;
+}
+
+std::string removeFailureText(const std::filesystem::path& file, RemoveOutcome outcome, std::string_view name)
+{
+    if (outcome == RemoveOutcome::NotListed)
+        return "“"_gbk + std::string(name) + "”不在自选列表中，未作改动。"_gbk;
+    const std::string fileName = toGbk(file.filename().string()).value_or(std::string());
+    return "无法改写自选列表“"_gbk + fileName + "”，“"_gbk + std::string(name) + "”仍在列表中。"_gbk;
+}
+
+std::string clearFailureText(const std::filesystem::path& file)
+{
+    const std::string fileName = toGbk(file.filename().string()).value_or(std::string());
+    return "无法清空自选列表“"_gbk + fileName + "”，列表保持原样。"_gbk;
 }
 
 bool clearShortlist(const std::filesystem::path& file)

@@ -24,8 +24,13 @@ int ShortlistSession::rebuild()
     app::FileError error = app::FileError::None;
     const std::vector<std::string> names = readShortlist(file_, &error);
     if (error != app::FileError::None) view_.showMessage(shortlistProblem(file_, error));
-    view_.showShortlistPage(
-        writeListPage(dataDir_, PageKind::Shortlist, listPage(PageKind::Shortlist, names)));
+    app::FileError pageError = app::FileError::None;
+    const auto page =
+        writeListPage(dataDir_, PageKind::Shortlist, listPage(PageKind::Shortlist, names), &pageError);
+    // Showing the file anyway would pass an older list off as the current one.
+    if (pageError != app::FileError::None)
+        view_.showMessage("无法写入列表页面“namelist2.htm”，显示的自选列表可能不是最新的。"_gbk);
+    view_.showShortlistPage(page);
     const int n = static_cast<int>(names.size());
     if (n == 0 && host_ == Host::ShortlistWindow) {
         view_.setCaption(
@@ -40,10 +45,13 @@ bool ShortlistSession::beforeNavigate(std::string_view target)
 {
     const LinkAction action = classifyLink(target);
     switch (action.kind) {
-    case LinkAction::Shortlist:
-        removeFromShortlist(file_, action.text);
+    case LinkAction::Shortlist: {
+        const RemoveOutcome outcome = removeFromShortlist(file_, action.text);
+        if (outcome != RemoveOutcome::Removed)
+            view_.showMessage(removeFailureText(file_, outcome, action.text));
         rebuild();
         return true;
+    }
     case LinkAction::Dictionary:
         view_.openDictionary(action.text);
         return true;
@@ -56,7 +64,7 @@ bool ShortlistSession::beforeNavigate(std::string_view target)
 void ShortlistSession::clear()
 {
     if (!view_.askYesNo("是否清空自选列表？"_gbk)) return;
-    clearShortlist(file_);
+    if (!clearShortlist(file_)) view_.showMessage(clearFailureText(file_));
     rebuild();
 }
 

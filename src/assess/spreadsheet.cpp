@@ -137,8 +137,7 @@ SheetFormat sheetFormatOf(const std::filesystem::path& file)
 {
     std::string suffix = file.extension().string();
     for (char& c : suffix)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return suffix == ".csv" ? SheetFormat::Csv : SheetFormat::Xlsx;
 }
 
@@ -196,6 +195,11 @@ bool writeSpreadsheet(const std::filesystem::path& file, const Table& table, She
     } else {
         bytes = csvText(table);
     }
+    // A writer killed here before may have left a temporary beside the file
+    // (the data directory is swept at start-up, the user's folders never
+    // are); the temporary lands beside a link's target, so sweep there.
+    const auto resolved = std::filesystem::weakly_canonical(file, ec);
+    app::sweepStaleTemporaries(ec ? parent : resolved.parent_path());
     // Through the one atomic writer, so an export replaces a file whole or
     // not at all, like every other file of ours.
     if (app::writeFileAtomic(file, bytes) != app::FileError::None) {

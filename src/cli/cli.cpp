@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "app/program_info.h"
 #include "charbase/gbk.h"
 
 #include <iostream>
@@ -28,6 +29,24 @@ void printUsage(std::ostream& os)
     os << "usage: corvanta-cli [--encoding utf-8|gbk] COMMAND [ARGS]\ncommands:\n";
     for (const auto& [name, cmd] : registry())
         os << "  " << cmd.usage << "\n";
+}
+
+void printHelp(std::ostream& os)
+{
+    os << "Usage: corvanta-cli [--encoding utf-8|gbk] COMMAND [ARGS]\n"
+          "Invents and judges Chinese company names on the command line: the generators,\n"
+          "the filter, the evaluation, the character lookups and the exports of the\n"
+          "Corvanta desktop application, over UTF-8 (or GBK) text.\n"
+          "\nOptions:\n"
+          "  --encoding utf-8|gbk  encoding of standard input and output (default utf-8)\n"
+          "  -h, --help            show this help and exit\n"
+          "  -V, --version         show the version and exit\n"
+          "\nCommands:\n";
+    for (const auto& [name, cmd] : registry())
+        os << "  " << cmd.usage << "\n";
+    os << "\nExit status: 0 on success, 1 when the work failed (or a name check failed),\n"
+          "2 for a usage error.\n"
+       << app::helpFooter();
 }
 
 } // namespace
@@ -157,9 +176,25 @@ std::string Options::value(const std::string& name, const std::string& fallback)
 int usageError(Context& ctx, std::string_view utf8Message)
 {
     // Messages are UTF-8; route them through GBK so --encoding applies to them too.
-    const auto gbk = toGbk(utf8Message);
-    ctx.error(std::string("corvanta-cli: ") + (gbk ? *gbk : std::string(utf8Message)));
+    // A message naming text GBK lacks (a file name, refused input) stays UTF-8.
+    if (const auto gbk = toGbk(utf8Message))
+        ctx.error("corvanta-cli: " + *gbk);
+    else
+        ctx.errorUtf8("corvanta-cli: " + std::string(utf8Message));
     return kExitUsage;
+}
+
+bool isPathOption(std::string_view arg)
+{
+    for (const std::string_view name : kPathOptions)
+        if (arg.size() == name.size() + 2 && arg.starts_with("--") && arg.substr(2) == name) return true;
+    return false;
+}
+
+bool isInlinePathOption(std::string_view arg)
+{
+    const std::size_t eq = arg.find('=');
+    return eq != std::string_view::npos && isPathOption(arg.substr(0, eq));
 }
 
 int run(const std::vector<std::string>& utf8Args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -191,9 +226,17 @@ int run(const std::vector<std::string>& utf8Args, std::istream& in, std::ostream
         }
         rest.push_back(a);
     }
-    if (rest.empty() || rest[0] == "--help" || rest[0] == "-h" || rest[0] == "help") {
-        printUsage(rest.empty() ? err : out);
-        return rest.empty() ? kExitUsage : kExitOk;
+    if (rest.empty()) {
+        printUsage(err);
+        return kExitUsage;
+    }
+    if (rest[0] == "--help" || rest[0] == "-h" || rest[0] == "help") {
+        printHelp(out);
+        return kExitOk;
+    }
+    if (rest[0] == "--version" || rest[0] == "-V") {
+        out << app::versionText("corvanta-cli");
+        return kExitOk;
     }
     const auto it = registry().find(rest[0]);
     if (it == registry().end()) {
@@ -204,6 +247,17 @@ int run(const std::vector<std::string>& utf8Args, std::istream& in, std::ostream
     Args args;
     for (std::size_t i = 1; i < rest.size(); ++i) {
         if (it->second.rawArguments) {
+            args.push_back(rest[i]);
+            continue;
+        }
+        // A file name is bytes for the file system, not text: it keeps
+        // whatever the user typed, characters GBK lacks included.
+        if (isPathOption(rest[i]) && i + 1 < rest.size()) {
+            args.push_back(rest[i]);
+            args.push_back(rest[++i]);
+            continue;
+        }
+        if (isInlinePathOption(rest[i])) {
             args.push_back(rest[i]);
             continue;
         }

@@ -90,6 +90,12 @@ private:
     std::vector<std::string> positional_;
 };
 
+// Options whose value names a file or directory. Their values reach the
+// handlers as the bytes given (UTF-8 file-system paths), never through GBK.
+inline constexpr std::string_view kPathOptions[] = {"output", "data-dir"};
+bool isPathOption(std::string_view arg);       // "--output"
+bool isInlinePathOption(std::string_view arg); // "--output=FILE"
+
 // Reports a usage error on stderr and returns kExitUsage.
 int usageError(Context& ctx, std::string_view utf8Message);
 

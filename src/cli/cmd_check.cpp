@@ -83,26 +83,34 @@ int runExportSheet(Context& ctx, const Args& args)
     const std::string format = opts->value("format", "xlsx");
     if (format != "xlsx" && format != "csv") return usageError(ctx, "--format must be xlsx or csv");
     if (!opts->has("output")) return usageError(ctx, "export-sheet needs --output FILE");
-    const std::filesystem::path file(toUtf8(opts->positional().front()));
+    // Raw arguments: the files stay file-system bytes; the texts become GBK.
+    std::string texts[2];
+    const char* textOptions[2] = {"prefix", "suffix"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string utf8 = opts->value(textOptions[i]);
+        const auto gbk = toGbk(utf8);
+        if (!gbk) return usageError(ctx, "argument '" + utf8 + "' is not text that GBK can represent");
+        texts[i] = *gbk;
+    }
+    const std::filesystem::path file(opts->positional().front());
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         usageError(ctx, "cannot read shortlist file '" + file.string() + "'");
         return kExitFailure;
     }
-    const auto table =
-        assess::shortlistTable(assess::readShortlist(file), opts->value("prefix"), opts->value("suffix"));
+    const auto table = assess::shortlistTable(assess::readShortlist(file), texts[0], texts[1]);
     std::string error;
     const auto kind = format == "xlsx" ? assess::SheetFormat::Xlsx : assess::SheetFormat::Csv;
-    if (!assess::writeSpreadsheet(std::filesystem::path(toUtf8(opts->value("output"))), table, kind, error)) {
+    if (!assess::writeSpreadsheet(std::filesystem::path(opts->value("output")), table, kind, error)) {
         ctx.error(error);
         return kExitFailure;
     }
     return kExitOk;
 }
 
-CORVANTA_CLI_COMMAND("export-sheet",
-                     "export-sheet FILE --output OUT [--format xlsx|csv] [--prefix P] [--suffix S]",
-                     runExportSheet);
+CORVANTA_CLI_RAW_COMMAND("export-sheet",
+                         "export-sheet FILE --output OUT [--format xlsx|csv] [--prefix P] [--suffix S]",
+                         runExportSheet);
 
 } // namespace
 } // namespace corvanta::cli

@@ -293,15 +293,14 @@ private:
 // (or of the one named by --data-dir) over the built-in ones.
 std::optional<GenerationData> generationDataFor(Context& ctx, const Options& opts)
 {
-    // The data directory is a file-system path already; only the option's
-    // text arrives in GBK.
+    // Both are file-system paths as they are (the option is never converted).
     std::filesystem::path dir(app::existingDataDir(app::PathEnvironment::fromProcess()));
     if (opts.has("data-dir")) {
         const std::string given = opts.value("data-dir");
-        dir = app::toFileSystemName(given);
+        dir = given;
         std::error_code ec;
         if (given.empty() || !std::filesystem::is_directory(dir, ec)) {
-            usageError(ctx, "--data-dir is no directory: " + toUtf8(given));
+            usageError(ctx, "--data-dir is no directory: " + given);
             return std::nullopt;
         }
     }
@@ -418,8 +417,8 @@ int runGenerate(Context& ctx, const Args& args)
     if (format != "xlsx") printer.footer();
     if (view.statusText != endOfRunHint()) ctx.error(view.statusText);
     std::string error;
-    if (format == "xlsx" && !assess::writeSpreadsheet(std::filesystem::path(toUtf8(opts->value("output"))),
-                                                      sheet, assess::SheetFormat::Xlsx, error)) {
+    if (format == "xlsx" && !assess::writeSpreadsheet(std::filesystem::path(opts->value("output")), sheet,
+                                                      assess::SheetFormat::Xlsx, error)) {
         ctx.error(error);
         return kExitFailure;
     }

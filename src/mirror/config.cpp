@@ -1,10 +1,11 @@
 #include "mirror/config.h"
 
+#include "app/file_io.h"
 #include "charbase/gbk.h"
 
 #include <charconv>
-#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace corvanta::mirror {
 
@@ -16,8 +17,10 @@ class Ini {
 public:
     bool load(const std::filesystem::path& file)
     {
-        std::ifstream in(file);
-        if (!in) return false;
+        // Never blocks on a FIFO or device given as the configuration.
+        const app::FileRead read = app::readFile(file, std::size_t{1} << 20);
+        if (!read.ok()) return false;
+        std::istringstream in(read.bytes);
         std::string line;
         std::string section;
         while (std::getline(in, line)) {

@@ -1,4 +1,5 @@
 // corvanta-mirror: the content and duplicate-name server, and its importer.
+#include "app/program_info.h"
 #include "mirror/config.h"
 #include "mirror/importer.h"
 #include "mirror/server.h"
@@ -148,7 +149,18 @@ int main(int argc, char** argv)
     if (argc < 2) return usage({});
     const std::string command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage;
+        std::cout << "The Corvanta mirror: serves the content pages, the version file and the\n"
+                     "duplicate company-name query over HTTP, and imports name lists into its\n"
+                     "database.\n\n"
+                  << kUsage
+                  << "\nOptions:\n"
+                     "  -h, --help     show this help and exit\n"
+                     "  -V, --version  show the version and exit\n"
+                  << corvanta::app::helpFooter();
+        return 0;
+    }
+    if (command == "--version" || command == "-V") {
+        std::cout << corvanta::app::versionText("corvanta-mirror");
         return 0;
     }
     std::string problem;

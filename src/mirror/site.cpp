@@ -6,7 +6,11 @@
 #include "mirror/request_text.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvanta::mirror {
 
@@ -91,14 +95,26 @@ Response make(const Request& req, http::status status, std::string_view type, st
     return make(status, req.version(), req.keep_alive(), type, std::move(body));
 }
 
+// A part of a regular file. A FIFO or device planted in the root is refused
+// at once instead of holding a server thread.
 std::optional<std::string> readFile(const fs::path& file, std::uint64_t offset, std::uint64_t length)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(static_cast<std::streamoff>(offset));
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
     std::string data(static_cast<std::size_t>(length), '\0');
-    in.read(data.data(), static_cast<std::streamsize>(length));
-    if (static_cast<std::uint64_t>(in.gcount()) != length) return std::nullopt;
+    std::size_t done = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        while (done < data.size()) {
+            const ssize_t n = ::pread(fd, data.data() + done, data.size() - done,
+                                      static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    if (done != data.size()) return std::nullopt;
     return data;
 }
 

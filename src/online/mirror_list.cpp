@@ -1,15 +1,16 @@
 #include "online/mirror_list.h"
 
+#include "app/file_io.h"
 #include "online/ini_text.h"
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace corvanta::online {
 
 namespace {
+
+constexpr std::size_t kMaxMirrorListSize = std::size_t{1} << 20;
 
 struct Starter {
     std::mutex mutex;
@@ -34,12 +35,12 @@ MirrorList loadMirrorList(const std::vector<std::string>& candidates)
 {
     MirrorList list;
     for (const auto& path : candidates) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
+        // Users edit this file: a FIFO, a device or a huge file there is
+        // passed over like a missing one instead of hanging the start.
+        const app::FileRead read = app::readFile(path, kMaxMirrorListSize);
+        if (!read.ok()) continue;
         for (int i = 0; i < 3; ++i) {
-            const std::string v = iniValue(text.str(), "mirrors", "mirror" + std::to_string(i + 1));
+            const std::string v = iniValue(read.bytes, "mirrors", "mirror" + std::to_string(i + 1));
             if (usableBase(v)) list.entries[static_cast<std::size_t>(i)] = v;
         }
         break;

@@ -16,7 +16,8 @@ struct MirrorList {
     std::array<std::string, 3> entries{kLocalMirror, kLocalMirror, kLocalMirror};
 };
 
-// The first file of `candidates` that exists wins; a missing or unusable key
+// The first file of `candidates` that can be read wins (one that is missing,
+// no regular file or over 1 MiB is passed over); a missing or unusable key
 // (not http(s), not ending in "/") falls back to "local".
 MirrorList loadMirrorList(const std::vector<std::string>& candidates);
 

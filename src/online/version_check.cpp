@@ -54,17 +54,20 @@ bool handOver(OnlineView& view, const VersionInfo& info, const UpdateEnvironment
 {
     const app::SettingsStore file(env.handOverFile);
     file.writeSetting(handOverSection(), "窗口标题"_gbk, std::string(app::kProductName));
-    file.writeSetting(handOverSection(), "文件保存"_gbk, app::fromFileSystemName(env.programDir));
+    // The program's directory as its file-system bytes: the updater must find
+    // the very directory, whatever characters its name holds.
+    file.writeSetting(handOverSection(), "文件保存"_gbk, env.programDir);
     file.writeSetting(handOverSection(), "远程文件"_gbk, info.downloadUrl);
-    const bool written = file.readSetting(handOverSection(), "远程文件"_gbk) == info.downloadUrl;
+    const bool written = file.readSetting(handOverSection(), "远程文件"_gbk) == info.downloadUrl &&
+                         file.readSetting(handOverSection(), "文件保存"_gbk) == env.programDir;
     const int rc = written ? startDetached(env.updaterPath) : EIO;
     if (rc == 0) return true;
     // Ending the program after a hand-over that did not happen would only
     // close it for nothing; the user is told and keeps working.
     view.restoreMainWindow();
     view.showMessage("升级提示"_gbk,
-                     "无法启动升级程序，请稍后重试。\r\n"_gbk + app::fromFileSystemName(env.updaterPath) +
-                         ": " + app::fromFileSystemName(std::strerror(rc)),
+                     "无法启动升级程序，请稍后重试。\r\n"_gbk + app::displayPath(env.updaterPath) + ": " +
+                         app::displayPath(std::strerror(rc)),
                      MessageIcon::Information);
     return false;
 }

@@ -1,4 +1,5 @@
 #include "app/paths.h"
+#include "app/program_info.h"
 #include "app/settings_store.h"
 #include "charbase/gbk.h"
 #include "mirror/embedded.h"
@@ -9,6 +10,7 @@
 #include "ui/app/settings_failure_notice.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/translations.h"
+#include "ui/charbase/gbk_input_guard.h"
 #include "ui/charbase/message_box.h"
 #include "ui/online/online_session.h"
 #include "ui/online/online_windows.h"
@@ -20,15 +22,39 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <iostream>
+
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    // Answered before anything graphical starts: no display is needed.
+    if (bool help = false; corvanta::app::wantsInfo(argc, argv, help)) {
+        if (!help) {
+            std::cout << corvanta::app::versionText("corvanta");
+            return 0;
+        }
+        std::cout << "Usage: corvanta [OPTION]...\n"
+                     "The Corvanta desktop application: invents Chinese company, shop and brand names\n"
+                     "and judges them by their strokes, five elements and numerology; keeps shortlists,\n"
+                     "exports them and checks names against the duplicate-name server.\n"
+                     "\nOptions:\n"
+                     "  -h, --help     show this help and exit\n"
+                     "  -V, --version  show the version and exit\n"
+                     "\nFiles:\n"
+                     "  ~/.local/share/Velmara/  the data root (under $XDG_DATA_HOME when set): the\n"
+                     "                           settings file Velmarasoft.p, mirrors.ini and the\n"
+                     "                           data directory Corvanta/ with the shortlists, pages\n"
+                     "                           and exports\n"
+                  << corvanta::app::helpFooter();
+        return 0;
+    }
     corvanta::ui::registerBrowserSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Corvanta"_s);
     corvanta::ui::installQtTranslations();
     corvanta::ui::installOnlineOpeners();
+    corvanta::ui::installGbkInputGuard();
 
     // The built-in mirror answers for every "local" entry of the mirror list
     // (the screenshot tour's pages too).
@@ -65,12 +91,16 @@ int main(int argc, char** argv)
     window.online()->start();
     if (corvanta::app::settingsFileIsDamaged(corvanta::app::appPaths().settingsFile)) {
         // It is read as far as it can be and left as it is; say so, or the
-        // changes of this session would vanish without a word.
+        // changes of this session would vanish without a word. Shown from the
+        // event loop, so that a termination signal meanwhile ends the program
+        // instead of leaving it without a window.
         const QString file = QString::fromStdString(corvanta::app::appPaths().settingsFile);
-        corvanta::ui::showInformation(
-            &window, u"提示"_s,
-            u"设置文件“"_s + file +
-                u"”已损坏，本次运行不会改写它，所作的设置也不会保存。请修复或删除该文件后重新启动。"_s);
+        QTimer::singleShot(0, &window, [&window, file] {
+            corvanta::ui::showInformation(
+                &window, u"提示"_s,
+                u"设置文件“"_s + file +
+                    u"”已损坏，本次运行不会改写它，所作的设置也不会保存。请修复或删除该文件后重新启动。"_s);
+        });
     }
     // Hidden: "--exit-when-shown" ends the program once the window is on the
     // screen, so that a benchmark can time process start to a mapped window.

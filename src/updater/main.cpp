@@ -3,6 +3,7 @@
 // the hand-over file of the data root. "--no-dialogs" reports on standard
 // error instead of windows (scripts and tests).
 #include "app/paths.h"
+#include "app/program_info.h"
 #include "updater/update_window.h"
 #include "updater/updater.h"
 
@@ -55,6 +56,25 @@ int exitCode(const updater::UpdateResult& r)
 
 int main(int argc, char** argv)
 {
+    if (bool help = false; app::wantsInfo(argc, argv, help)) {
+        if (!help) {
+            std::cout << app::versionText("corvanta-updater");
+            return 0;
+        }
+        std::cout << "Usage: corvanta-updater [--no-dialogs]\n"
+                     "Installs the update that the Corvanta desktop application handed over: downloads\n"
+                     "the package named in the hand-over file of the data root, checks its signature,\n"
+                     "replaces the installed tree and starts the new version. The desktop application\n"
+                     "starts it; there is no need to run it by hand.\n"
+                     "\nOptions:\n"
+                     "  --no-dialogs   report on standard error instead of in windows\n"
+                     "  -h, --help     show this help and exit\n"
+                     "  -V, --version  show the version and exit\n"
+                     "\nExit status with --no-dialogs: 0 when the update was installed, 10 and above\n"
+                     "for the reason it was not.\n"
+                  << app::helpFooter();
+        return 0;
+    }
     // A file-size limit must show up as a failed write, not kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
     const pid_t parent = ::getppid();

@@ -1,5 +1,6 @@
 #include "updater/updater.h"
 
+#include "app/file_io.h"
 #include "app/paths.h"
 #include "app/settings_store.h"
 #include "charbase/gbk.h"
@@ -111,10 +112,7 @@ UpdateResult download(const std::string& url, const std::string& path, const Upd
 
 std::string readText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return app::readFileBytes(path);
 }
 
 // Runs tar with an argument vector; its error output goes to `errFile`.
@@ -157,7 +155,8 @@ HandOver readHandOver(const std::string& handOverFileGbk)
     const std::string section = "软件升级"_gbk;
     HandOver h;
     h.title = toUtf8(file.readSetting(section, "窗口标题"_gbk));
-    h.programDir = app::toFileSystemName(file.readSetting(section, "文件保存"_gbk));
+    // Stored as the directory's file-system bytes, taken as they are.
+    h.programDir = file.readSetting(section, "文件保存"_gbk);
     h.remoteUrl = file.readSetting(section, "远程文件"_gbk);
     return h;
 }

@@ -103,3 +103,25 @@ TEST(CliCharbase, GbkOutputOnRequest)
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "\xA3\xAC(-1)\r\n");
 }
+
+TEST(CliProgram, VersionAndHelpGoToStandardOutputWithExitZero)
+{
+    for (const char* flag : {"--version", "-V"}) {
+        const CliResult r = runCli({flag});
+        EXPECT_EQ(r.code, 0) << flag;
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "corvanta-cli (Corvanta) 8.0") << flag;
+        EXPECT_EQ(r.err, "") << flag;
+    }
+    for (const char* flag : {"--help", "-h", "help"}) {
+        const CliResult r = runCli({flag});
+        EXPECT_EQ(r.code, 0) << flag;
+        EXPECT_EQ(r.out.rfind("Usage: corvanta-cli", 0), 0u) << r.out;
+        for (const char* part : {"--version", "lookup TEXT", "export-sheet FILE", "Report bugs to"})
+            EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    }
+    // No command at all is a usage error, on standard error.
+    const CliResult none = runCli({});
+    EXPECT_EQ(none.code, 2);
+    EXPECT_EQ(none.out, "");
+    EXPECT_NE(none.err.find("usage: corvanta-cli"), std::string::npos);
+}

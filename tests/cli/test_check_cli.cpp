@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace corvanta::test {
 namespace {
@@ -214,6 +216,65 @@ TEST(SheetExport, AnUnwritableTargetIsReportedAndLeavesNothing)
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("无法写入文件"), std::string::npos) << r.err;
     EXPECT_EQ(runCli({"export-sheet", (dir.path / "none.txt").string(), "--output", "x.xlsx"}).code, 1);
+}
+
+TEST(SheetExport, FileNamesKeepCharactersGbkLacks)
+{
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    for (const std::string name : {"한국", "jörg", "Zoë"}) {
+        const fs::path folder = dir.path / name;
+        fs::create_directories(folder);
+        const fs::path list = folder / (name + ".txt");
+        std::ofstream(list, std::ios::binary) << toGbk("澜鹭\r\n").value();
+        const fs::path csv = folder / (name + ".csv");
+        const auto r = runCli({"export-sheet", list.string(), "--format", "csv", "--output", csv.string()});
+        EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+        EXPECT_TRUE(fs::is_regular_file(csv)) << name;
+        const fs::path xlsx = folder / (name + ".xlsx");
+        EXPECT_EQ(runCli({"export-sheet", list.string(), "--output=" + xlsx.string()}).code, 0) << name;
+        EXPECT_TRUE(fs::is_regular_file(xlsx)) << name;
+        const fs::path generated = folder / ("名单" + name + ".xlsx");
+        const auto g =
+            runCli({"generate", "--mode", "combination", "--chars", "澜鹭", "--length", "2", "--format",
+                    "xlsx", "--output", generated.string(), "--data-dir", folder.string()});
+        EXPECT_EQ(g.code, 0) << name << ": " << g.err;
+        EXPECT_TRUE(fs::is_regular_file(generated)) << name;
+    }
+    // Texts are still GBK: a prefix GBK lacks is refused by name.
+    const fs::path list = dir.path / "l.txt";
+    std::ofstream(list, std::ios::binary) << "x\r\n";
+    const auto bad = runCli({"export-sheet", list.string(), "--output", (dir.path / "o.csv").string(),
+                             "--format", "csv", "--prefix", "한국"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("한국"), std::string::npos) << bad.err;
+}
+
+TEST(SheetExport, ALinkLoopIsRefusedAndKeptAndStaleTemporariesBesideTheFileSwept)
+{
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const fs::path list = dir.path / "list.txt";
+    std::ofstream(list, std::ios::binary) << "x\r\n";
+    fs::create_symlink("b.xlsx", dir.path / "a.xlsx");
+    fs::create_symlink("a.xlsx", dir.path / "b.xlsx");
+    EXPECT_EQ(runCli({"export-sheet", list.string(), "--output", (dir.path / "a.xlsx").string()}).code, 1);
+    EXPECT_TRUE(fs::is_symlink(dir.path / "a.xlsx"));
+    EXPECT_EQ(fs::read_symlink(dir.path / "a.xlsx"), "b.xlsx");
+
+    // What a writer killed mid-export leaves: a temporary of a process gone.
+    const pid_t gone = [] {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return child;
+    }();
+    const fs::path stale = dir.path / (".corvanta-tmp-" + std::to_string(gone) + "-abc123");
+    std::ofstream(stale) << "half";
+    ASSERT_EQ(runCli({"export-sheet", list.string(), "--output", (dir.path / "out.xlsx").string()}).code, 0);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::is_regular_file(dir.path / "out.xlsx"));
 }
 
 } // namespace

@@ -29,17 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(app::writeFileAtomic(file, content) == app::FileError::None);
     const assess::AddOutcome added = assess::addToShortlist(file, name);
     FUZZ_CHECK(added == assess::AddOutcome::Added || added == assess::AddOutcome::AlreadyListed);
-    FUZZ_CHECK((added == assess::AddOutcome::AlreadyListed) == containsAligned(content, name));
+    FUZZ_CHECK((added == assess::AddOutcome::AlreadyListed) == assess::containsName(content, name));
     // A name that is one line of text reads back as the last entry.
     const bool oneLine = !name.empty() && name.find_first_of("\r\n") == std::string::npos;
     const auto names = assess::readShortlist(file);
     if (added == assess::AddOutcome::Added && oneLine) {
         FUZZ_CHECK(!names.empty());
-        // A name ending in half a character is closed with a space, so that
-        // its line end (and every name after it) survives.
-        FUZZ_CHECK(names.back() == name || names.back() == name + " ");
+        // Whatever bytes it ends in, the name keeps its own line end.
+        FUZZ_CHECK(names.back() == name);
     }
-    FUZZ_CHECK(assess::removeFromShortlist(file, name));
+    const assess::RemoveOutcome removed = assess::removeFromShortlist(file, name);
+    FUZZ_CHECK(removed != assess::RemoveOutcome::Failed);
+    // Success is claimed only for a name that was a line and is gone.
+    if (added == assess::AddOutcome::Added && oneLine) FUZZ_CHECK(removed == assess::RemoveOutcome::Removed);
     if (oneLine) {
         const auto left = assess::readShortlist(file);
         FUZZ_CHECK(std::find(left.begin(), left.end(), name) == left.end());

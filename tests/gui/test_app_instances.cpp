@@ -13,6 +13,9 @@
 #include <csignal>
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -35,6 +38,8 @@ class AppInstances : public QObject {
 private slots:
     void filesLandUnderAHomeGbkCannotSpellAndASecondStartDefers();
     void startUpSelectsTheBuiltInMirror();
+    void fifosAtItsFilesNeverHangTheStart();
+    void theFirstSignalEndsItWhileTheStartUpNoticeIsOpen();
 };
 
 void AppInstances::filesLandUnderAHomeGbkCannotSpellAndASecondStartDefers()
@@ -119,6 +124,83 @@ void AppInstances::startUpSelectsTheBuiltInMirror()
     ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
     QVERIFY(app.waitForFinished(30000));
     QVERIFY(chosen);
+}
+
+namespace {
+
+QProcessEnvironment privateEnvironment(const QString& dir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_DATA_HOME"_s, dir + u"/data"_s);
+    env.insert(u"XDG_CACHE_HOME"_s, dir + u"/cache"_s);
+    env.insert(u"XDG_CONFIG_HOME"_s, dir + u"/config"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    return env;
+}
+
+bool settingsHold(const QString& file, const char* utf8)
+{
+    QFile settings(file);
+    if (!settings.open(QIODevice::ReadOnly)) return false;
+    const QByteArray wanted = QByteArray::fromStdString(corvanta::toGbk(utf8).value_or(""));
+    return settings.readAll().replace("\r\n", "\n").contains(QByteArray(wanted).replace("\r\n", "\n"));
+}
+
+} // namespace
+
+void AppInstances::fifosAtItsFilesNeverHangTheStart()
+{
+    // A FIFO at the lock and one at the mirror list, then /dev/zero at the
+    // mirror list: the window comes up, picks the installed mirror list and
+    // ends on the first signal.
+    for (const bool zero : {false, true}) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.path() + u"/data/Velmara/"_s;
+        QVERIFY(QDir().mkpath(root));
+        QCOMPARE(::mkfifo(QFile::encodeName(root + u".corvanta.lock"_s).constData(), 0600), 0);
+        if (zero)
+            QVERIFY(QFile::link(u"/dev/zero"_s, root + u"mirrors.ini"_s));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(root + u"mirrors.ini"_s).constData(), 0600), 0);
+        QProcess app;
+        app.setProcessEnvironment(privateEnvironment(dir.path()));
+        app.start(QStringLiteral(CORVANTA_BIN_DIR) + u"/corvanta"_s, {});
+        QVERIFY(app.waitForStarted());
+        const bool selected = waitFor(
+            [&] { return settingsHold(root + u"Velmarasoft.p"_s, "[最佳速度的站点]\r\n站点地址=local"); },
+            30000);
+        ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+        const bool ended = app.waitForFinished(30000);
+        if (!ended) app.kill();
+        QVERIFY2(selected, zero ? "/dev/zero at mirrors.ini" : "FIFOs at the lock and mirrors.ini");
+        QVERIFY(ended);
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    }
+}
+
+void AppInstances::theFirstSignalEndsItWhileTheStartUpNoticeIsOpen()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = dir.path() + u"/data/Velmara/"_s;
+    QVERIFY(QDir().mkpath(root));
+    // An unclosed section line: the file reads as damaged, and a notice says so.
+    QFile settings(root + u"Velmarasoft.p"_s);
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Corvanta\r\n");
+    settings.close();
+    QProcess app;
+    app.setProcessEnvironment(privateEnvironment(dir.path()));
+    app.start(QStringLiteral(CORVANTA_BIN_DIR) + u"/corvanta"_s, {});
+    QVERIFY(app.waitForStarted());
+    QVERIFY(waitFor([&] { return QFile::exists(root + u".corvanta.lock"_s); }, 30000));
+    QTest::qWait(3000); // the window and its notice are up
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    const bool ended = app.waitForFinished(20000);
+    if (!ended) app.kill();
+    QVERIFY2(ended, "the first SIGTERM was not honoured");
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
 }
 
 QTEST_MAIN(AppInstances)

@@ -34,6 +34,44 @@ done
 desktop-file-validate "$usr/share/applications/org.corvanta.Corvanta.desktop"
 appstreamcli validate --no-net "$usr/share/metainfo/org.corvanta.Corvanta.metainfo.xml" >/dev/null
 
+# Documentation: copyright, changelog and one manual page per program.
+for f in share/doc/corvanta/copyright share/doc/corvanta/changelog.gz share/lintian/overrides/corvanta; do
+  [ -s "$usr/$f" ] || fail "$f missing or empty"
+done
+grep -q '^Files: data/mirror/company-names.txt' "$usr/share/doc/corvanta/copyright" ||
+  fail "the copyright file does not list the name corpus"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+grep -q '@corvanta.org>$' <<<"$maintainer" || fail "maintainer without a project mailbox: $maintainer"
+
+# Every program answers --version and --help without a display and has its
+# manual page, made from that help.
+version=$(dpkg-deb -f "$deb" Version)
+for program in corvanta corvanta-cli corvanta-mirror corvanta-updater; do
+  [ -x "$usr/bin/$program" ] || fail "$program not in the package"
+  v=$(env -i PATH=/usr/bin:/bin "$usr/bin/$program" --version) || fail "$program --version failed"
+  [ "$(head -n1 <<<"$v")" = "$program (Corvanta) $version" ] || fail "$program --version printed: $v"
+  h=$(env -i PATH=/usr/bin:/bin "$usr/bin/$program" --help) || fail "$program --help failed"
+  grep -q -- '--version' <<<"$h" || fail "$program --help does not mention --version"
+  page=$usr/share/man/man1/$program.1.gz
+  [ -s "$page" ] || fail "no manual page for $program"
+  zcat "$page" | grep -q '^\.SH DESCRIPTION' || fail "manual page of $program has no description"
+  zcat "$page" | grep -qF "$version" || fail "manual page of $program does not name version $version"
+done
+
+# No empty files: each one is a mistake of the build (a stamp, a lost output).
+empty=$(find "$root" -type f -empty)
+[ -z "$empty" ] || fail "empty files in the package: $empty"
+
+# lintian: clean apart from what the overrides explain. It takes minutes over
+# the tens of thousands of content pages, so it runs on request
+# (CORVANTA_LINTIAN=1, as the release check does).
+if [ "${CORVANTA_LINTIAN:-0}" = 1 ]; then
+  command -v lintian >/dev/null || fail "CORVANTA_LINTIAN=1 but lintian is not installed"
+  lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian reported problems"; }
+  echo "lintian: clean"
+fi
+
 out=$(env -i PATH=/usr/bin:/bin "$usr/bin/corvanta-cli" lookup 澜鹭)
 grep -q $'^澜\t' <<<"$out" || fail "corvanta-cli from the package printed: $out"
 

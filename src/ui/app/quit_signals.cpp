@@ -1,5 +1,7 @@
 #include "ui/app/quit_signals.h"
 
+#include "ui/charbase/message_box.h"
+
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -38,6 +40,9 @@ void closeOnTerminationSignals(QWidget* window)
         char byte = 0;
         [[maybe_unused]] const auto n = ::read(signalPipe[1], &byte, 1);
         notifier->setEnabled(false);
+        // A box open at that moment (a start-up notice, a question) would
+        // keep its own loop running, and the window's close would wait on it.
+        closeOpenBoxes();
         window->close();
     });
     struct sigaction action {};

@@ -1,10 +1,10 @@
-// One running application per data root. The first start holds a lock file in
-// the data root and listens on a local socket; a later start with the same
-// root finds the lock taken, asks the running one to come to the front and
-// exits, so two processes never write the same settings and lists.
+// One running application per data root. The first start holds an advisory
+// lock on ".corvanta.lock" in the data root (released by the kernel however
+// the process ends) and listens on a local socket; a later start with the
+// same root finds the lock taken, asks the running one to come to the front
+// and exits, so two processes never write the same settings and lists.
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -33,7 +33,8 @@ signals:
 
 private:
     QString socketName_;
-    QLockFile lock_;
+    QString lockPath_;
+    int lockFd_ = -1;
     std::unique_ptr<QLocalServer> server_;
 };
 

@@ -10,8 +10,9 @@ namespace corvanta::ui {
 
 QString fromGbk(std::string_view gbk);
 
-// Characters GBK cannot hold become "?", as the system's ANSI conversion of
-// typed text would make them; the core then treats them as ASCII.
+// Characters GBK cannot hold become "?". The input guard
+// (gbk_input_guard.h) keeps them out of every text box, so typed text never
+// reaches this with one; it stays a last resort for other texts.
 std::string toGbkLossy(const QString& text);
 
 } // namespace corvanta::ui

@@ -1,5 +1,6 @@
 #include "ui/web/embedded_browser.h"
 
+#include "app/file_io.h"
 #include "ui/charbase/gbk_text.h"
 
 #include <QBuffer>
@@ -64,13 +65,14 @@ public:
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) {
+        // Never blocks on a FIFO or device planted among the pages.
+        const app::FileRead in = app::readFile(std::filesystem::path(file.toStdString()));
+        if (!in.ok()) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
         auto* body = new QBuffer(job);
-        body->setData(in.readAll());
+        body->setData(QByteArray(in.bytes.data(), static_cast<qsizetype>(in.bytes.size())));
         job->reply(contentTypeOf(file), body);
     }
 };

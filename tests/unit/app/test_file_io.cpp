@@ -96,6 +96,22 @@ TEST_F(FileIoTest, ALinkIsWrittenThroughAndStaysALink)
     EXPECT_EQ(readFileBytes(root / "lists" / "real.txt"), "x");
 }
 
+TEST_F(FileIoTest, ALinkThatLeadsNowhereIsRefusedAndKept)
+{
+    // A loop of two links, and one that points at itself.
+    fs::create_symlink("b.txt", root / "a.txt");
+    fs::create_symlink("a.txt", root / "b.txt");
+    fs::create_symlink("self.txt", root / "self.txt");
+    for (const char* name : {"a.txt", "self.txt"}) {
+        const fs::path p = root / name;
+        EXPECT_EQ(writeFileAtomic(p, "x"), FileError::NotRegular) << name;
+        EXPECT_EQ(assess::addToShortlist(p, G("澜鹭")), assess::AddOutcome::NotAFile) << name;
+        EXPECT_TRUE(fs::is_symlink(p)) << name;
+    }
+    EXPECT_EQ(fs::read_symlink(root / "a.txt"), "b.txt");
+    EXPECT_EQ(fs::read_symlink(root / "self.txt"), "self.txt");
+}
+
 TEST_F(FileIoTest, FifosDevicesAndOversizedFilesAreRefusedWithoutHanging)
 {
     ASSERT_EQ(mkfifo((root / "fifo").c_str(), 0600), 0);

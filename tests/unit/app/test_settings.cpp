@@ -292,6 +292,19 @@ TEST_F(AppPathsTest, UnwritableDataHomeFallsBackToCacheAndConfig)
     EXPECT_FALSE(std::filesystem::exists(root + "/cache/Velmara/用户注意.txt"));
 }
 
+TEST_F(AppPathsTest, ExistingDataDirTakesAHomeOfAnyCharactersAsItsBytes)
+{
+    // Homes GBK spells, one it lacks, and one whose UTF-8 would read as
+    // other GBK characters: only the fallback data directory exists.
+    for (const std::string home : {"/用户", "/jörg", "/한국", "/Zoë"}) {
+        const std::string h = root + home;
+        std::filesystem::create_directories(h + "/.cache/Velmara/Corvanta");
+        EXPECT_EQ(existingDataDir({h, "", "", ""}), h + "/.cache/Velmara/Corvanta/") << home;
+        std::filesystem::create_directories(h + "/.local/share/Velmara/Corvanta");
+        EXPECT_EQ(existingDataDir({h, "", "", ""}), h + "/.local/share/Velmara/Corvanta/") << home;
+    }
+}
+
 TEST_F(AppPathsTest, APlantedLinkAtTheNoticeIsNotFollowed)
 {
     const std::string target = root + "/victim";

@@ -299,6 +299,50 @@ TEST(ShortlistSessionTest, AnExportOrListThatCannotBeUsedIsReported)
               view.calls.end());
 }
 
+TEST(ShortlistSessionTest, ARemoveOrClearThatDidNotHappenIsReportedAndThePageRebuilt)
+{
+    test::ScratchDir dir;
+    FakeShortlistView view;
+    ShortlistSession session(dir.path(), G("软件有限公司"), G("苏州"),
+                             ShortlistSession::Host::ShortlistWindow, view);
+    addToShortlist(session.file(), G("澜鹭"));
+
+    // A name no longer listed (another window removed it): said so, file untouched.
+    EXPECT_TRUE(session.beforeNavigate("file:///x/ok.htm?name=" + percentEncode(G("天诺"))));
+    const std::vector<std::string> notListed{"message “天诺”不在自选列表中，未作改动。", "page namelist2.htm",
+                                             "caption 自选列表 (个数 1)"};
+    EXPECT_TRUE(std::equal(notListed.begin(), notListed.end(), view.calls.end() - 3));
+
+    // The list becomes a directory: neither remove nor clear can rewrite it.
+    std::filesystem::remove(session.file());
+    std::filesystem::create_directories(session.file() / "x");
+    view.calls.clear();
+    EXPECT_TRUE(session.beforeNavigate("file:///x/ok.htm?name=" + percentEncode(G("澜鹭"))));
+    ASSERT_FALSE(view.calls.empty());
+    EXPECT_EQ(view.calls.front(),
+              "message 无法改写自选列表“软件有限公司_苏州__Name.txt”，“澜鹭”仍在列表中。");
+    view.calls.clear();
+    session.clear();
+    ASSERT_FALSE(view.calls.empty());
+    EXPECT_EQ(view.calls.front(), "message 无法清空自选列表“软件有限公司_苏州__Name.txt”，列表保持原样。");
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "page namelist2.htm"), view.calls.end());
+}
+
+TEST(ShortlistSessionTest, APageThatCannotBeWrittenIsNotPassedOffAsCurrent)
+{
+    test::ScratchDir dir;
+    FakeShortlistView view;
+    ShortlistSession session(dir.path(), G("软件有限公司"), G("苏州"),
+                             ShortlistSession::Host::ShortlistWindow, view);
+    addToShortlist(session.file(), G("澜鹭"));
+    // A directory in place of the page file: the write fails every time.
+    std::filesystem::create_directories(dir.path() / "namelist2.htm" / "x");
+    view.calls.clear();
+    EXPECT_EQ(session.rebuild(), 1);
+    ASSERT_FALSE(view.calls.empty());
+    EXPECT_EQ(view.calls.front(), "message 无法写入列表页面“namelist2.htm”，显示的自选列表可能不是最新的。");
+}
+
 TEST(ShortlistSessionTest, ContextMenuAddReportsAdditionsAndFailuresButNotRepeats)
 {
     test::ScratchDir dir;

@@ -103,15 +103,33 @@ TEST(Shortlist, RemovesOnlyLinesEqualToTheName)
     test::ScratchDir dir;
     const auto file = dir.path() / "list.txt";
     writeRaw(file, G("天诺\r\n金天诺\r\n澜鹭\r\n天诺\r\n"));
-    EXPECT_TRUE(removeFromShortlist(file, G("天诺")));
+    EXPECT_EQ(removeFromShortlist(file, G("天诺")), RemoveOutcome::Removed);
     EXPECT_EQ(readFileBytes(file), G("金天诺\r\n澜鹭\r\n"));
-    EXPECT_TRUE(removeFromShortlist(file, G("澜鹭")));
-    EXPECT_TRUE(removeFromShortlist(file, G("不在")));
+    EXPECT_EQ(removeFromShortlist(file, G("澜鹭")), RemoveOutcome::Removed);
+    EXPECT_EQ(removeFromShortlist(file, G("不在")), RemoveOutcome::NotListed);
     EXPECT_EQ(readFileBytes(file), G("金天诺\r\n"));
 
     writeRaw(file, G("金天诺\r\n天诺"));
     removeFromShortlist(file, G("天诺"));
     EXPECT_EQ(readFileBytes(file), G("金天诺\r\n"));
+}
+
+TEST(Shortlist, AStrayByteBeforeALineEndKeepsTheLineEnd)
+{
+    test::ScratchDir dir;
+    const auto file = dir.path() / "list.txt";
+    // 0x80 (a one-byte euro sign elsewhere), 0xFF and a lone lead 0x81 pair
+    // with nothing: the CR after them still ends the line.
+    for (const std::string stray : {"\x80", "\xFF", "\x81"}) {
+        const std::string text = G("天诺") + stray + "\r\n" + G("澜鹭\r\n金石\r\n");
+        writeRaw(file, text);
+        EXPECT_EQ(readShortlist(file), (std::vector<std::string>{G("天诺") + stray, G("澜鹭"), G("金石")}));
+        EXPECT_EQ(addToShortlist(file, G("澜鹭")), AddOutcome::AlreadyListed);
+        EXPECT_EQ(removeFromShortlist(file, G("澜鹭")), RemoveOutcome::Removed);
+        EXPECT_EQ(readFileBytes(file), G("天诺") + stray + "\r\n" + G("金石\r\n"));
+        EXPECT_EQ(removeFromShortlist(file, G("天诺") + stray), RemoveOutcome::Removed);
+        EXPECT_EQ(readFileBytes(file), G("金石\r\n"));
+    }
 }
 
 TEST(Shortlist, ClearLeavesAnEmptyFile)
@@ -171,7 +189,7 @@ TEST(Shortlist, AListThatCannotBeReadIsLeftAloneByAddAndRemove)
     std::filesystem::create_directories(file);
     writeRaw(file / "inside", "keep");
     EXPECT_EQ(addToShortlist(file, G("澜鹭")), AddOutcome::NotAFile);
-    EXPECT_FALSE(removeFromShortlist(file, G("澜鹭")));
+    EXPECT_EQ(removeFromShortlist(file, G("澜鹭")), RemoveOutcome::Failed);
     ASSERT_TRUE(std::filesystem::is_directory(file));
     EXPECT_EQ(readFileBytes(file / "inside"), "keep");
     EXPECT_EQ(app::readFile(file).error, app::FileError::NotRegular);

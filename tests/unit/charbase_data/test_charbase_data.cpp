@@ -519,6 +519,26 @@ TEST(CharTables, NameStudyCounts)
         EXPECT_EQ(kangxiStrokes(G(ch)), n) << ch;
 }
 
+// Five counts checked against the dictionary's own radical and the strokes
+// of the rest, with 水 4, 辵 7, 网 6 and 肉 6 in full form: 潞 and 邃 took a
+// residual the index gets wrong (路 is 13, as in 璐 and 露; 穴 5 + 㒸 9 = 14);
+// 罔 (网 6 + 3), 胬 (肉 6 + 奴 5) and 沓 (水 4 + 曰 4) already stood right and
+// must stay so. The sectioned texts must hold the same counts.
+TEST(CharTables, KangxiCountsOfTheDictionaryForms)
+{
+    const std::pair<const char*, int> counts[] = {{"潞", 17}, {"邃", 21}, {"罔", 9}, {"胬", 11}, {"沓", 8}};
+    for (const auto& [ch, n] : counts) {
+        EXPECT_EQ(kangxiStrokes(G(ch)), n) << ch;
+        // The section a character stands in first is its Kangxi count too.
+        const std::string text(tables().strokeSections);
+        const std::size_t at = findAligned(text, G(ch));
+        ASSERT_NE(at, kNotFound) << ch;
+        const std::size_t open = text.rfind('{', at);
+        ASSERT_NE(open, std::string::npos);
+        EXPECT_EQ(std::stoi(text.substr(open + 1)), n) << ch;
+    }
+}
+
 TEST(CharTables, NumeralsCountByValue)
 {
     const char* numerals[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};

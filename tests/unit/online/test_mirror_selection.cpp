@@ -41,7 +41,8 @@ protected:
         fs::create_directories(dir_ / "root");
         settings_ = app::SettingsStore((dir_ / "settings.p").string());
         env_.handOverFile = (dir_ / "Quillon.txt").string();
-        env_.programDir = dir_.string() + "/";
+        // Characters GBK spells and one it lacks: the hand-over keeps both.
+        env_.programDir = dir_.string() + "/用户/jörg/bin/";
         env_.updaterPath = (dir_ / "fake-updater").string();
         std::ofstream(env_.updaterPath)
             << "#!/bin/sh\necho started > '" << (dir_ / "updater-ran").string() << "'\n";

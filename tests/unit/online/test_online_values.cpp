@@ -15,6 +15,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace corvanta;
 using namespace corvanta::online;
 using corvanta::test::G;
@@ -77,6 +81,29 @@ TEST(MirrorList, FirstExistingFileWinsAndBadValuesStayLocal)
     EXPECT_EQ(list.entries[1], "local");
     EXPECT_EQ(list.entries[2], "local");
     EXPECT_EQ(loadMirrorList({}).entries[0], "local");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MirrorList, AFifoOrDeviceInPlaceOfTheFileIsPassedOverWithoutHanging)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("mirrors-fifo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.ini");
+    std::ofstream(dir / "good.ini") << "[mirrors]\nmirror3=http://three.example/\n";
+    // In a child with an alarm: a read that blocks fails the test, not the run.
+    for (const char* bad : {"fifo.ini", "zero.ini"}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::alarm(10);
+            const MirrorList list = loadMirrorList({(dir / bad).string(), (dir / "good.ini").string()});
+            ::_exit(list.entries[2] == "http://three.example/" && list.entries[0] == "local" ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << bad;
+    }
     std::filesystem::remove_all(dir);
 }
 

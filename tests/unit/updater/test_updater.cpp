@@ -48,7 +48,8 @@ protected:
     void SetUp() override
     {
         if (::access(kUpdater.c_str(), X_OK) != 0) GTEST_SKIP() << "not built: " << kUpdater;
-        char tmpl[] = "/tmp/updater-test-XXXXXX";
+        // A directory name GBK cannot spell: the hand-over must keep it.
+        char tmpl[] = "/tmp/updater-jörg-XXXXXX";
         dir_ = ::mkdtemp(tmpl);
         root_ = dir_ / "mirror-root";
         installed_ = dir_ / "inst" / "corvanta";
