@@ -54,7 +54,7 @@ FEATURES = [
     "bias", "head", "tail", "mid", "charMin", "charMean", "pairMin", "pairMean", "pairMax",
     "pmiMin", "pmiMean", "startPair", "endPair", "unseenPairs", "word", "wordNoun", "wordPerson",
     "wordPlace", "wordVerb", "wordIdiom", "wordOther", "halfWordMin", "halfWordMax", "innerWord",
-    "personMax", "personMean", "headShare", "tailShare", "sameChars", "shortHead", "shortTail",
+    "personMax", "personMean", "headShare", "tailShare", "shortHead", "shortTail",
 ]
 
 
@@ -214,7 +214,6 @@ class Model:
         per = [self.person.get(c, 0.0) for c in b]
         f["personMax"] = max(per)
         f["personMean"] = sum(per) / n
-        f["sameChars"] = 1.0 if len(set(b)) < n else 0.0
         o2 = o if n == 2 else 0
         f["shortHead"] = lg(s.short_head.get(b[0], 0) - o2)
         f["shortTail"] = lg(s.short_tail.get(b[-1], 0) - o2)

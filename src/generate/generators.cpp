@@ -153,9 +153,10 @@ std::string drawBody(const std::vector<std::string>& cache, int k, RandomSource&
 }
 
 // Longer bodies are a lead and a word or two words: most read as pieces
-// glued together. Of a few drawn the same way, the one that reads most like
-// a registered name is kept (a lead that heads names, words that run on).
-constexpr int kLongBodyDraws = 4;
+// glued together. Of two drawn the same way, the one that reads more like a
+// registered name is kept (a lead that heads names, words that run on); with
+// only two, every combination still comes up in a run, only less often.
+constexpr int kLongBodyDraws = 2;
 
 } // namespace
 

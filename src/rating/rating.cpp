@@ -60,17 +60,16 @@ enum Feature {
     PersonMean,
     HeadShare,
     TailShare,
-    SameChars,
     ShortHead,
     ShortTail,
     kFeatureCount
 };
 constexpr std::array<std::string_view, kFeatureCount> kFeatureNames = {
-    "bias",        "head",        "tail",       "mid",       "charMin",    "charMean",  "pairMin",
-    "pairMean",    "pairMax",     "pmiMin",     "pmiMean",   "startPair",  "endPair",   "unseenPairs",
-    "word",        "wordNoun",    "wordPerson", "wordPlace", "wordVerb",   "wordIdiom", "wordOther",
-    "halfWordMin", "halfWordMax", "innerWord",  "personMax", "personMean", "headShare", "tailShare",
-    "sameChars",   "shortHead",   "shortTail"};
+    "bias",      "head",        "tail",      "mid",         "charMin",     "charMean",
+    "pairMin",   "pairMean",    "pairMax",   "pmiMin",      "pmiMean",     "startPair",
+    "endPair",   "unseenPairs", "word",      "wordNoun",    "wordPerson",  "wordPlace",
+    "wordVerb",  "wordIdiom",   "wordOther", "halfWordMin", "halfWordMax", "innerWord",
+    "personMax", "personMean",  "headShare", "tailShare",   "shortHead",   "shortTail"};
 
 // A pair seen in fewer other names counts as unseen (as in the trainer).
 constexpr int kMinPair = 2;
@@ -343,6 +342,9 @@ struct Figures {
     std::array<int, kMaxUnits> pairCounts{}; // other names holding pair i
     int startCount = 0, endCount = 0;
     const WordStat* word = nullptr;
+    // Not a figure of the score: the generators never repeat a character,
+    // so a repeat would only have told generated bodies from real ones.
+    bool sameChars = false;
 };
 
 int pairOther(int count, int own)
@@ -459,7 +461,7 @@ void figures(const Model& m, const Body& b, Figures& out)
     }
     f[PersonMax] = per;
     f[PersonMean] = perSum / static_cast<double>(n);
-    f[SameChars] = same ? 1 : 0;
+    out.sameChars = same;
     const int o2 = n == 2 ? o : 0;
     f[ShortHead] = lg(b.chars[0]->shortHead - o2);
     f[ShortTail] = lg(b.chars[n - 1]->shortTail - o2);
@@ -549,7 +551,7 @@ std::vector<std::string> reasonsFor(const Model& m, const Body& b, const Figures
                 r.push_back(quoted(b.unit(i)) + "多见于人名"_gbk);
                 break;
             }
-    if (fig.f[SameChars] > 0) r.push_back("含重复的字"_gbk);
+    if (fig.sameChars) r.push_back("含重复的字"_gbk);
     if (r.size() > kMaxReasons) r.resize(kMaxReasons);
     return r;
 }
