@@ -4,8 +4,8 @@
 #include "assess/html.h"
 #include "assess/name_attributes.h"
 #include "assess/resources.h"
-#include "rating/rating.h"
 #include "charbase/gbk.h"
+#include "rating/rating.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,11 +1,11 @@
 #include "assess/evaluation.h"
 #include "assess/html.h"
 #include "assess/resources.h"
-#include "rating/rating.h"
 #include "assess_test_support.h"
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
 #include "charbase/luck.h"
+#include "rating/rating.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "assess/html.h"
 #include "assess/pages.h"
-#include "rating/rating.h"
 #include "assess_test_support.h"
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
+#include "rating/rating.h"
 
 #include <gtest/gtest.h>
 
