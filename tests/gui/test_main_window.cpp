@@ -200,9 +200,9 @@ void MainWindowTest::hasItsCaptionAndDesignGeometry()
     QVERIFY(child<QWidget>(w_.get(), u"图片框3"_s)->isVisible());
     QVERIFY(!child<QWidget>(w_.get(), u"外形框dq"_s)->isVisible());
     QVERIFY(child<QRadioButton>(w_.get(), u"单选框1"_s)->isChecked());
-    // The eight columns of the list, the body column hidden, and the check's hint.
+    // The eight columns of the list, the body column hidden, the check's hint and "推荐度".
     auto* list = child<QTableView>(w_.get(), u"超级列表框1"_s);
-    QCOMPARE(list->model()->columnCount(), 9);
+    QCOMPARE(list->model()->columnCount(), 10);
     QVERIFY(list->isColumnHidden(7));
     // The birthday boxes.
     QCOMPARE(child<QComboBox>(w_.get(), u"组合框18"_s)->count(), 82);
