@@ -4,8 +4,7 @@
 // a character-table read per character and one probe of an open-addressed
 // table of the model's size per pair, word and name the rating looks up.
 // Reports ours_ms, limit_ms, their ratio (budget 4: the limit computes
-// nothing) and ns_per_body (the
-// budget of 1,000 ns a body is in ns_budget).
+// nothing) and ns_per_body (its budget of 1,000 ns is in ns_budget).
 #include "generate/data.h"
 #include "generate/settings.h"
 #include "rating/rating.h"
