@@ -24,6 +24,7 @@
 #include "generate/generators.h"
 #include "generate/main_view.h"
 #include "generate/rows.h"
+#include "rating/rating.h"
 #include "ui/generate/filter_window.h"
 #include "ui/generate/result_list_model.h"
 #include "ui/generate/worker_bridge.h"
@@ -105,6 +106,8 @@ void BM_CombinationRunIntoShownList(benchmark::State& state)
     const generate::GenerationData data;
     bench::StallMeter meter;
     double longestCall = 0, longestEvent = 0, bytesPerRow = 0, sortEvent = 0, sortMs = 0;
+    // Read once per process, at the window's start, like the character tables.
+    rating::preload();
 
     for (auto _ : state) {
         ui::ResultListModel model;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -273,9 +274,15 @@ struct Model {
     }
 };
 
+std::atomic<bool> loaded{false};
+
 const Model& model()
 {
-    static const Model m;
+    static const Model m = [] {
+        Model built;
+        loaded.store(true, std::memory_order_release);
+        return built;
+    }();
     return m;
 }
 
@@ -608,6 +615,11 @@ std::string reasonsText(const Rating& r, std::string_view separator)
 void preload()
 {
     (void)model();
+}
+
+bool ready()
+{
+    return loaded.load(std::memory_order_acquire);
 }
 
 } // namespace corvanta::rating

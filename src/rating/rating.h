@@ -32,5 +32,8 @@ std::string reasonsText(const Rating& r, std::string_view separator);
 // Loads the model now (it loads on first use otherwise): a window can do
 // this on a worker before the first list needs it.
 void preload();
+// Whether the model is loaded; never waits (a window asks before rating on
+// its own thread, so that it does not wait for a load under way elsewhere).
+bool ready();
 
 } // namespace corvanta::rating

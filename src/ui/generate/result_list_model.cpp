@@ -39,6 +39,8 @@ constexpr std::array<ColumnInfo, ResultListModel::ColumnCount> kColumns{{
 
 // Rows rated per slice between events: a few milliseconds of work.
 constexpr int kRatingSlice = 4096;
+// How often the slices look whether the rating model has been read.
+constexpr int kModelWaitMs = 25;
 
 QIcon makeRowIcon()
 {
@@ -106,6 +108,8 @@ int ResultListModel::stored(int row) const
 QVariant ResultListModel::ratingCell(int r, int role) const
 {
     if (r < 0 || r >= rowCount_) return {};
+    // Shown once the model is in (it loads on a pool thread at start).
+    if (!rating::ready()) return {};
     auto& cached = ratings_[static_cast<std::size_t>(r)];
     const std::string text = body(r, true);
     if (role == Qt::ToolTipRole) {
@@ -284,6 +288,16 @@ bool ResultListModel::rateSome(int budget)
 
 void ResultListModel::rateInSlices()
 {
+    if (!rating::ready()) {
+        rateTimer_.start(kModelWaitMs);
+        waitedForModel_ = true;
+        return;
+    }
+    rateTimer_.setInterval(0);
+    if (waitedForModel_ && rowCount_ > 0) {
+        waitedForModel_ = false;
+        emit dataChanged(index(0, RatingColumn), index(rowCount_ - 1, RatingColumn));
+    }
     if (!rateSome(kRatingSlice)) {
         rateTimer_.start();
         return;

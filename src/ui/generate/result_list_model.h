@@ -122,6 +122,7 @@ private:
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     bool sortPending_ = false;
     int rateCursor_ = 0; // stored rows before it are rated
+    bool waitedForModel_ = false;
     QTimer rateTimer_;
 };
 
