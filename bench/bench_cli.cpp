@@ -1,6 +1,6 @@
 // corvanta-cli generate of the largest combination run (50 characters,
 // three-character bodies, 117,600 rows) as TSV to /dev/null, beside its
-// limit: a minimal printer that writes the same bytes, from each character's
+// limit: a minimal printer that writes the same bytes (rating included), from each character's
 // texts and counts worked out once, in large blocks. Reports ours_ms,
 // limit_ms, their ratio and its budget.
 #include "charbase/gbk.h"
@@ -9,6 +9,7 @@
 #include "cli/cli.h"
 #include "generate/data.h"
 #include "generate/settings.h"
+#include "rating/rating.h"
 
 #include "side_by_side.h"
 
@@ -68,8 +69,10 @@ void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buff
     std::vector<int> score(1024);
     for (int t = 0; t < 1024; ++t)
         score[static_cast<std::size_t>(t)] = luckScore(t);
-    buffer.assign("number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\n");
+    buffer.assign("number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody"
+                  "\trating\n");
     long long row = 0;
+    std::string body;
     const std::size_t n = c.size();
     for (std::size_t a = 0; a < n; ++a)
         for (std::size_t b = 0; b < n; ++b) {
@@ -94,7 +97,11 @@ void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buff
                     buffer.append(x->element);
                 buffer += '\t';
                 number(buffer, score[static_cast<std::size_t>(kangxi & 1023)]);
-                buffer.append("\t").append(k[0]->text).append(k[1]->text).append(k[2]->text).append("\n");
+                buffer.append("\t").append(k[0]->text).append(k[1]->text).append(k[2]->text).append("\t");
+                // The rating is the same work on both sides: its own budget is in bench_rating.
+                body.assign(c[a]).append(c[b]).append(c[d]);
+                number(buffer, rating::rating(body));
+                buffer += '\n';
                 if (fd >= 0 && buffer.size() >= 256 * 1024) {
                     if (::write(fd, buffer.data(), buffer.size()) < 0) return;
                     buffer.clear();

@@ -11,6 +11,9 @@
 // - worst_stall_ms / worst_busy_ms: gaps between ticks of a 5 ms timer, in
 //   wall time and in the GUI thread's own CPU time.
 // Neither call nor event time may grow with the list: compare the two sizes.
+// - sort_event_ms / sort_ms: after the run, the list sorted best rated first
+//   (the header click on "推荐度"): the GUI thread's longest event until the
+//   rows stand sorted, and the wall time to get there.
 //
 // The filter window over the 117,600 rows of such a run: "确定" with the body
 // strokes 20..40 and the list rebuilt from the kept bodies, once with the
@@ -21,6 +24,7 @@
 #include "generate/generators.h"
 #include "generate/main_view.h"
 #include "generate/rows.h"
+#include "rating/rating.h"
 #include "ui/generate/filter_window.h"
 #include "ui/generate/result_list_model.h"
 #include "ui/generate/worker_bridge.h"
@@ -101,7 +105,9 @@ void BM_CombinationRunIntoShownList(benchmark::State& state)
         characters.push_back(gb2312Char(i * 7));
     const generate::GenerationData data;
     bench::StallMeter meter;
-    double longestCall = 0, longestEvent = 0, bytesPerRow = 0;
+    double longestCall = 0, longestEvent = 0, bytesPerRow = 0, sortEvent = 0, sortMs = 0;
+    // Read once per process, at the window's start, like the character tables.
+    rating::preload();
 
     for (auto _ : state) {
         ui::ResultListModel model;
@@ -136,6 +142,17 @@ void BM_CombinationRunIntoShownList(benchmark::State& state)
         const auto held = static_cast<double>(heapInUse()) - static_cast<double>(heapBefore);
         bytesPerRow = std::max(bytesPerRow, held / rows);
         if (model.rowCount() != rows) state.SkipWithError("the list does not hold every row");
+
+        app.resetLongestEvent();
+        QElapsedTimer sortClock;
+        sortClock.start();
+        table.setSortingEnabled(true);
+        table.sortByColumn(ui::ResultListModel::RatingColumn, Qt::DescendingOrder);
+        while (!model.isSorted())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(); // the paint of the sorted rows
+        sortMs = std::max(sortMs, static_cast<double>(sortClock.nsecsElapsed()) / 1e6);
+        sortEvent = std::max(sortEvent, app.longestEventMs());
     }
     state.counters["rows"] = rows;
     state.counters["longest_call_ms"] = longestCall;
@@ -145,6 +162,8 @@ void BM_CombinationRunIntoShownList(benchmark::State& state)
     state.counters["budget_bytes"] = 120;
     state.counters["worst_stall_ms"] = meter.worstStallMs();
     state.counters["worst_busy_ms"] = meter.worstBusyMs();
+    state.counters["sort_event_ms"] = sortEvent;
+    state.counters["sort_ms"] = sortMs;
 }
 BENCHMARK(BM_CombinationRunIntoShownList)
     ->Arg(23)

@@ -2,7 +2,7 @@
 # Dev-time only: the Debian sources that tools/ reads to regenerate data/.
 # A build never needs these.
 set -euo pipefail
-packages=(unicode-data libopencc-data opencc python3 python3-jieba)
+packages=(unicode-data libopencc-data opencc python3 python3-jieba python3-numpy)
 # node and npm come with the machine; tools/ installs its npm packages locally.
 missing=()
 for p in "${packages[@]}"; do

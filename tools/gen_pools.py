@@ -82,6 +82,18 @@ WORD_LIMIT = 3000
 # Words rarer than this in jieba are mostly fragments of longer words (亚书,
 # 汇东, 龙银); the floor keeps the list to words a reader knows.
 MIN_WORD_FREQ = 5
+# Screens taken from the rating model's counts of registered names
+# (data/rating/, tools/gen_rating.py): a pool character found in fewer
+# registered names than MIN_NAME_CHARS is one founders do not pick; one whose
+# dictionary use is nearly all inside person names (PERSON_ONLY thousandths)
+# and that is rare in registered names reads as somebody's given name; a word
+# found in fewer registered names than MIN_NAME_WORDS is a plain word, not a
+# name (平均, 利益, 文章).
+MIN_NAME_CHARS = 20
+PERSON_ONLY = 950
+PERSON_ONLY_MAX_NAMES = 100
+MIN_NAME_WORDS = 2
+RATING_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "rating")
 BLOCKLIST_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "blocklists")
 # Lists that only warn about how a name sounds; they screen nothing here.
 NOT_SCREENING = {"homophones.txt"}
@@ -147,6 +159,20 @@ def pool(text, char_freq, exclude=()):
     return out
 
 
+def read_rating_counts(folder):
+    """Characters -> (names holding it, person share in thousandths); pairs -> names holding it."""
+    chars, pairs = {}, {}
+    with open(os.path.join(folder, "chars.tsv"), encoding="gbk") as f:
+        for line in f:
+            c = line.rstrip("\n").split("\t")
+            chars[c[0]] = (int(c[4]), int(c[5]))
+    with open(os.path.join(folder, "pairs.tsv"), encoding="gbk") as f:
+        for line in f:
+            c = line.rstrip("\n").split("\t")
+            pairs[c[0]] = int(c[1])
+    return chars, pairs
+
+
 def write_lines(path, lines):
     with open(path, "wb") as f:
         for line in lines:
@@ -174,8 +200,23 @@ def main():
                 kept.append(ch)
         return kept
 
-    core = clean(pool(CORE, char_freq))
-    extra = clean(pool(EXTRA, char_freq, exclude=core))
+    name_chars, name_pairs = read_rating_counts(RATING_DIR)
+    unlike = {"rare in registered names": [], "mostly in person names": [], "words rare in registered names": []}
+
+    def like_names(chars):
+        kept = []
+        for ch in chars:
+            names, person = name_chars.get(ch, (0, 0))
+            if names < MIN_NAME_CHARS:
+                unlike["rare in registered names"].append(ch)
+            elif person >= PERSON_ONLY and names < PERSON_ONLY_MAX_NAMES:
+                unlike["mostly in person names"].append(ch)
+            else:
+                kept.append(ch)
+        return kept
+
+    core = like_names(clean(pool(CORE, char_freq)))
+    extra = like_names(clean(pool(EXTRA, char_freq, exclude=core)))
     long_pool = core + extra
     allowed = set(long_pool)
 
@@ -189,6 +230,9 @@ def main():
         if name:
             screened[name] += 1
             continue
+        if name_pairs.get(w, 0) < MIN_NAME_WORDS:
+            unlike["words rare in registered names"].append(w)
+            continue
         best[w] = max(best.get(w, 0), freq)
     word_list = sorted(best, key=lambda w: (-best[w], w))[:WORD_LIMIT]
 
@@ -199,7 +243,11 @@ def main():
     write_lines(os.path.join(args.out, "word_list.txt"), word_list)
     print(f"two_char_pool {len(core)}, long_pool {len(long_pool)}, word_list {len(word_list)}", file=sys.stderr)
     print("screened out by blocklist: " + ", ".join(f"{n} {c}" for n, c in sorted(screened.items())), file=sys.stderr)
-    dropped = [ch for ch in dict.fromkeys(CORE + EXTRA) if ch not in allowed and ch not in BAD and ch not in NOT_FOR_BODIES]
+    for why, items in unlike.items():
+        print(f"dropped as {why}: {len(set(items))} " + " ".join(sorted(set(items))[:40]), file=sys.stderr)
+    unliked = set(unlike["rare in registered names"]) | set(unlike["mostly in person names"])
+    dropped = [ch for ch in dict.fromkeys(CORE + EXTRA)
+               if ch not in allowed and ch not in BAD and ch not in NOT_FOR_BODIES and ch not in unliked]
     if dropped:
         print("too rare or outside GB2312: " + "".join(dropped), file=sys.stderr)
 

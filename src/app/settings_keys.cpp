@@ -38,6 +38,7 @@ const std::vector<SettingKeyInfo>& settingKeys()
         {City, product, "地区2"_gbk, T::Number, D::Current, {}},
         {Knowledge, product, "取名知识"_gbk, T::Number, D::Fixed, "0"},
         {MirrorSite, "最佳速度的站点"_gbk, "站点地址"_gbk, T::Text, D::Fixed, {}},
+        {RatingSort, product, "按推荐度排序"_gbk, T::Number, D::Fixed, "0"},
     };
     return keys;
 }

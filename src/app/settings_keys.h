@@ -33,6 +33,7 @@ enum class SettingKey {
     City,        // "地区2": row of its city list
     Knowledge,   // "取名知识": last row of the knowledge viewer's index
     MirrorSite,  // "站点地址" in "最佳速度的站点": base URL of the mirror in use
+    RatingSort,  // "按推荐度排序": 1 sorts the result list by rating after each run
 };
 
 enum class SettingType { Text, Number };

@@ -7,6 +7,7 @@
 #include "charbase/lookup.h"
 #include "charbase/luck.h"
 #include "check/name_check.h"
+#include "rating/rating.h"
 
 #include <array>
 
@@ -147,6 +148,26 @@ std::string checkSection(std::string_view prefix, std::string_view body, std::st
     return html;
 }
 
+// How natural the body reads as a trade name, with the reasons and the mark
+// of a registered name of the same text; a judgement beside the scores, not
+// one of them.
+std::string ratingSection(std::string_view body)
+{
+    const rating::Rating r = rating::rate(body);
+    std::string html = "<br><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                       "style=\"font-size: 13px; border-collapse: collapse\">\r\n<tr><td><b>"_gbk +
+                       "推荐度："_gbk + std::to_string(r.score) + " / 100</b>";
+    if (r.taken) html += "&nbsp;&nbsp;<font color=\"#b36b00\">" + rating::takenMark() + "</font>";
+    html += "</td></tr>\r\n";
+    for (const auto& reason : r.reasons)
+        html += "<tr><td>" + htmlEscape(reason) + "</td></tr>\r\n";
+    html += "<tr><td>";
+    html += "推荐度由真实登记的字号学得，只评名称本身读来是否自然；"
+            "“已有同名”表示已有登记的字号与它完全相同。"_gbk;
+    html += "</td></tr>\r\n</table>\r\n";
+    return html;
+}
+
 } // namespace
 
 std::string evaluateName(bool companyMode, std::string_view prefix, std::string_view body,
@@ -169,6 +190,7 @@ std::string evaluateName(bool companyMode, std::string_view prefix, std::string_
     std::string content =
         fillTemplate(numberExplanationBlock(sums.bodyFolded), {{kName, bodyName}, {kStrokes, bodySum}});
     content += scoreBox(sums.bodyFolded);
+    content += ratingSection(b);
     if (companyMode) {
         const std::string totalSum = std::to_string(sums.total);
         const std::string wholeName = htmlEscape(p + b + s);

@@ -5,6 +5,7 @@
 #include "assess/name_attributes.h"
 #include "assess/resources.h"
 #include "charbase/gbk.h"
+#include "rating/rating.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,10 +38,25 @@ std::string dictionaryLink(std::string_view ch)
     return "zidian.htm?word=" + percentEncode(ch);
 }
 
+namespace {
+
+// The shortlist's "推荐度" cell: the rating, the taken mark, the reasons on hover.
+std::string ratingCell(std::string_view body)
+{
+    const rating::Rating r = rating::rate(body);
+    std::string cell = "<span title=\"" + htmlEscape(rating::reasonsText(r, "；"_gbk)) + "\">" +
+                       std::to_string(r.score);
+    if (r.taken) cell += " <font color=\"#b36b00\">" + rating::takenMark() + "</font>";
+    return cell + "</span>";
+}
+
+} // namespace
+
 std::string attributeRow(std::string_view name, PageKind kind)
 {
     static const std::string k1 = "替换1"_gbk, kA = "替换A"_gbk, k2 = "替换2"_gbk, k3 = "替换3"_gbk,
-                             k4 = "替换4"_gbk, k5 = "替换5"_gbk, k6 = "替换6"_gbk, k7 = "替换7"_gbk;
+                             k4 = "替换4"_gbk, k5 = "替换5"_gbk, k6 = "替换6"_gbk, k7 = "替换7"_gbk,
+                             k8 = "替换8"_gbk;
     const NameAttributeTexts t = nameAttributeTexts(name);
     std::string links;
     for (const std::string& c : t.units) {
@@ -63,7 +79,8 @@ std::string attributeRow(std::string_view name, PageKind kind)
                                {k4, kangxi},
                                {k5, elements},
                                {k6, simplifiedTotal},
-                               {k7, kangxiTotal}});
+                               {k7, kangxiTotal},
+                               {k8, kind == PageKind::Shortlist ? ratingCell(name) : std::string()}});
 }
 
 std::string listPage(PageKind kind, const std::vector<std::string>& names)

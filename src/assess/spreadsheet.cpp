@@ -4,6 +4,7 @@
 #include "assess/name_attributes.h"
 #include "charbase/gbk.h"
 #include "check/name_check.h"
+#include "rating/rating.h"
 
 #include <xlsxwriter.h>
 
@@ -103,12 +104,20 @@ std::vector<std::string> checkCells(std::string_view prefix, std::string_view bo
     return {hint.mark.empty() ? "通过"_gbk : hint.mark, hint.reasons};
 }
 
+// The rating and its reasons, the taken mark first.
+void appendRatingCells(std::vector<std::string>& row, std::string_view body)
+{
+    const rating::Rating r = rating::rate(body);
+    row.push_back(std::to_string(r.score));
+    row.push_back(rating::reasonsText(r, "；"_gbk));
+}
+
 } // namespace
 
 std::vector<std::string> candidateHeader()
 {
-    return {"编号"_gbk,     "公司名"_gbk, "简体笔画"_gbk, "繁体字"_gbk, "康熙笔画"_gbk,
-            "五行属性"_gbk, "评分"_gbk,   "主体"_gbk,     "检查"_gbk,   "提示"_gbk};
+    return {"编号"_gbk, "公司名"_gbk, "简体笔画"_gbk, "繁体字"_gbk, "康熙笔画"_gbk, "五行属性"_gbk,
+            "评分"_gbk, "主体"_gbk,   "检查"_gbk,     "提示"_gbk,   "推荐度"_gbk,   "推荐理由"_gbk};
 }
 
 std::vector<std::string> candidateRow(const generate::NameCandidate& c, std::string_view prefix,
@@ -119,6 +128,7 @@ std::vector<std::string> candidateRow(const generate::NameCandidate& c, std::str
         std::to_string(c.kangxiTotal), c.fiveElements, std::to_string(c.score),           c.body};
     for (auto& cell : checkCells(prefix, c.body, suffix))
         row.push_back(std::move(cell));
+    appendRatingCells(row, c.body);
     return row;
 }
 
@@ -144,8 +154,8 @@ SheetFormat sheetFormatOf(const std::filesystem::path& file)
 Table shortlistTable(const std::vector<std::string>& bodies, std::string_view prefix, std::string_view suffix)
 {
     Table t;
-    t.header = {"公司名"_gbk,   "字号"_gbk,       "拼音"_gbk, "简体笔画"_gbk, "简体总笔画"_gbk,
-                "康熙笔画"_gbk, "康熙总笔画"_gbk, "五行"_gbk, "检查"_gbk,     "提示"_gbk};
+    t.header = {"公司名"_gbk,     "字号"_gbk, "拼音"_gbk, "简体笔画"_gbk, "简体总笔画"_gbk, "康熙笔画"_gbk,
+                "康熙总笔画"_gbk, "五行"_gbk, "检查"_gbk, "提示"_gbk,     "推荐度"_gbk,     "推荐理由"_gbk};
     for (const auto& body : bodies) {
         const std::string name = std::string(prefix) + body + std::string(suffix);
         const auto a = nameAttributeTexts(name);
@@ -159,6 +169,7 @@ Table shortlistTable(const std::vector<std::string>& bodies, std::string_view pr
                                         a.elements};
         for (auto& cell : checkCells(prefix, body, suffix))
             row.push_back(std::move(cell));
+        appendRatingCells(row, body);
         t.rows.push_back(std::move(row));
     }
     return t;

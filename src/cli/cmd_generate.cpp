@@ -14,6 +14,7 @@
 #include "generate/headless_views.h"
 #include "generate/rows.h"
 #include "generate/settings.h"
+#include "rating/rating.h"
 
 #include <algorithm>
 #include <charconv>
@@ -69,14 +70,21 @@ std::string jsonString(const std::string& gbk)
     return out + "\"";
 }
 
-const char* const kColumns[] = {"number",      "fullName",     "simplifiedTotal", "traditionalText",
-                                "kangxiTotal", "fiveElements", "score",           "body"};
+const char* const kColumns[] = {"number",          "fullName",    "simplifiedTotal",
+                                "traditionalText", "kangxiTotal", "fiveElements",
+                                "score",           "body",        "rating"};
 
 std::vector<std::string> rowFields(const NameCandidate& c)
 {
-    return {
-        std::to_string(c.number),      c.fullName,     std::to_string(c.simplifiedTotal), c.traditionalText,
-        std::to_string(c.kangxiTotal), c.fiveElements, std::to_string(c.score),           c.body};
+    return {std::to_string(c.number),
+            c.fullName,
+            std::to_string(c.simplifiedTotal),
+            c.traditionalText,
+            std::to_string(c.kangxiTotal),
+            c.fiveElements,
+            std::to_string(c.score),
+            c.body,
+            std::to_string(rating::rating(c.body))};
 }
 
 void appendNumber(std::string& out, long long value)
@@ -125,7 +133,8 @@ public:
                 gbkLine_.append("\t").append(*texts[f]).append("\t");
                 appendNumber(gbkLine_, numbers[f + 1]);
             }
-            gbkLine_.append("\t").append(*texts[3]);
+            gbkLine_.append("\t").append(*texts[3]).append("\t");
+            appendNumber(gbkLine_, rating::rating(c.body));
             return endTsvLine();
         }
         flush();
@@ -135,7 +144,7 @@ public:
             line = first_ ? "\n{" : ",\n{";
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (i) line += ",";
-                const bool numeric = i == 0 || i == 2 || i == 4 || i == 6;
+                const bool numeric = i == 0 || i == 2 || i == 4 || i == 6 || i == 8;
                 line +=
                     "\"" + std::string(kColumns[i]) + "\":" + (numeric ? fields[i] : jsonString(fields[i]));
             }
@@ -189,6 +198,8 @@ private:
             appendNumber(out_, r.score);
             out_ += '\t';
             fast = fast && units(r.body, r.bodyBytes);
+            out_ += '\t';
+            appendNumber(out_, rating::rating(std::string_view(r.body, r.bodyBytes)));
             out_ += '\n';
             if (fast) return;
             out_.resize(mark);
@@ -208,7 +219,8 @@ private:
         appendNumber(gbkLine_, r.kangxiTotal);
         gbkLine_.append("\t").append(texts_.fiveElements).append("\t");
         appendNumber(gbkLine_, r.score);
-        gbkLine_.append("\t").append(texts_.body);
+        gbkLine_.append("\t").append(texts_.body).append("\t");
+        appendNumber(gbkLine_, rating::rating(texts_.body));
         endTsvLine();
     }
     bool units(const char* bytes, std::size_t n)
@@ -314,6 +326,7 @@ struct GenerateRequest {
     bool cleanAffixes = true;
     std::string format;
     std::optional<std::uint64_t> seed;
+    bool sortByRating = false;
     std::vector<std::string> characters; // combination mode
 };
 
@@ -357,6 +370,10 @@ int readGenerateRequest(Context& ctx, const Options& opts, GenerateRequest& req)
         if (!s || *s < 0) return usageError(ctx, "--seed must be a non-negative integer");
         req.seed = static_cast<std::uint64_t>(*s);
     }
+    if (opts.has("sort")) {
+        if (opts.value("sort") != "rating") return usageError(ctx, "--sort takes rating");
+        req.sortByRating = true;
+    }
     if (opts.has("chars") && req.mode != "combination")
         return usageError(ctx, "--chars needs --mode combination");
     return req.mode == "combination" ? readCombinationCharacters(ctx, opts, req) : kExitOk;
@@ -364,11 +381,11 @@ int readGenerateRequest(Context& ctx, const Options& opts, GenerateRequest& req)
 
 int runGenerate(Context& ctx, const Args& args)
 {
-    const auto opts =
-        Options::parse(ctx, args,
-                       {"mode", "prefix", "suffix", "length", "restrict1", "restrict2", "restrict3",
-                        "restrict4", "chars", "clean-affixes", "seed", "format", "output", "data-dir"},
-                       {"clean"});
+    const auto opts = Options::parse(ctx, args,
+                                     {"mode", "prefix", "suffix", "length", "restrict1", "restrict2",
+                                      "restrict3", "restrict4", "chars", "clean-affixes", "seed", "format",
+                                      "output", "data-dir", "sort"},
+                                     {"clean"});
     if (!opts) return kExitUsage;
     GenerateRequest req;
     if (const int status = readGenerateRequest(ctx, *opts, req); status != kExitOk) return status;
@@ -393,15 +410,24 @@ int runGenerate(Context& ctx, const Args& args)
     view.answer = [yes = req.cleanAffixes](const std::string&) { return yes; };
     assess::Table sheet{assess::candidateHeader(), {}};
     const bool keepCleanOnly = opts->has("clean");
-    if (keepCleanOnly || format == "xlsx")
+    auto emit = [&](const NameCandidate& c) {
+        if (format == "xlsx")
+            sheet.rows.push_back(
+                assess::candidateRow(c, view.boxes[Box::RegionPrefix], view.boxes[Box::IndustrySuffix]));
+        else
+            printer.row(c);
+    };
+    // Sorting needs the whole run; rows keep the numbers of their draws.
+    std::vector<std::pair<int, NameCandidate>> held;
+    if (keepCleanOnly || format == "xlsx" || req.sortByRating)
         view.onRow = [&](const NameCandidate& c) {
-            const std::string& prefix = view.boxes[Box::RegionPrefix];
-            const std::string& suffix = view.boxes[Box::IndustrySuffix];
-            if (keepCleanOnly && !check::isClean(prefix, c.body, suffix)) return;
-            if (format == "xlsx")
-                sheet.rows.push_back(assess::candidateRow(c, prefix, suffix));
+            if (keepCleanOnly &&
+                !check::isClean(view.boxes[Box::RegionPrefix], c.body, view.boxes[Box::IndustrySuffix]))
+                return;
+            if (req.sortByRating)
+                held.emplace_back(rating::rating(c.body), c);
             else
-                printer.row(c);
+                emit(c);
         };
 
     ResultList results;
@@ -414,6 +440,10 @@ int runGenerate(Context& ctx, const Args& args)
         runAutoMode2(run);
     else
         runCombination(run, req.characters);
+    std::stable_sort(held.begin(), held.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& h : held)
+        emit(h.second);
     if (format != "xlsx") printer.footer();
     if (view.statusText != endOfRunHint()) ctx.error(view.statusText);
     std::string error;
@@ -428,7 +458,7 @@ int runGenerate(Context& ctx, const Args& args)
 CORVANTA_CLI_COMMAND(
     "generate",
     "generate --mode auto1|auto2|combination [--prefix P] [--suffix S] [--length 2|3|4] "
-    "[--restrict1..4 X] [--chars TEXT] [--clean-affixes yes|no] [--seed N] [--clean] "
+    "[--restrict1..4 X] [--chars TEXT] [--clean-affixes yes|no] [--seed N] [--clean] [--sort rating] "
     "[--format tsv|csv|json | --format xlsx --output FILE] [--data-dir DIR]\n"
     "      pools: two_char_pool.txt, long_pool.txt, word_list.txt in the desktop program's data\n"
     "      directory (or DIR) replace the built-in ones",
@@ -541,17 +571,24 @@ std::optional<FilterConditions> filterConditions(Context& ctx, const Options& op
     return c;
 }
 
+int printRatedBodies(Context& ctx, const Options& opts, const std::string& format,
+                     const std::string& keptText);
+
 int runFilter(Context& ctx, const Args& args)
 {
     std::vector<std::string> valued;
     for (const auto& o : kFilterOptions)
         valued.emplace_back(o.option);
-    valued.insert(valued.end(), {"prefix", "suffix"});
+    valued.insert(valued.end(), {"prefix", "suffix", "format", "sort"});
     const auto opts = Options::parse(ctx, args, valued, {"clean"});
     if (!opts) return kExitUsage;
     if (!opts->positional().empty()) return usageError(ctx, "filter takes its bodies on standard input");
     const auto conditions = filterConditions(ctx, *opts);
     if (!conditions) return kExitUsage;
+    const std::string format = opts->value("format", "bodies");
+    if (format != "bodies" && format != "tsv" && format != "csv" && format != "json")
+        return usageError(ctx, "--format must be bodies, tsv, csv or json");
+    if (opts->has("sort") && opts->value("sort") != "rating") return usageError(ctx, "--sort takes rating");
 
     const auto input = ctx.readInput();
     if (!input) return kExitUsage;
@@ -560,18 +597,55 @@ int runFilter(Context& ctx, const Args& args)
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty()) bodies.append(line).append("\r\n");
     }
-    for (const auto& body : splitAligned(filterBodies(*conditions, bodies), "\r\n"))
-        if (!opts->has("clean") || check::isClean(opts->value("prefix"), body, opts->value("suffix")))
+    if (format == "bodies" && !opts->has("sort")) {
+        for (const auto& body : splitAligned(filterBodies(*conditions, bodies), "\r\n"))
+            if (!opts->has("clean") || check::isClean(opts->value("prefix"), body, opts->value("suffix")))
+                ctx.println(body);
+        return kExitOk;
+    }
+    return printRatedBodies(ctx, *opts, format, filterBodies(*conditions, bodies));
+}
+
+// Kept bodies with their ratings, in the chosen format, sorted on request.
+int printRatedBodies(Context& ctx, const Options& opts, const std::string& format,
+                     const std::string& keptText)
+{
+    std::vector<std::pair<int, std::string>> kept;
+    for (auto& body : splitAligned(keptText, "\r\n"))
+        if (!opts.has("clean") || check::isClean(opts.value("prefix"), body, opts.value("suffix")))
+            kept.emplace_back(rating::rating(body), std::move(body));
+    if (opts.has("sort"))
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (format == "tsv" || format == "csv") ctx.println(format == "tsv" ? "body\trating" : "body,rating");
+    if (format == "json") ctx.print("[");
+    bool first = true;
+    for (const auto& [score, body] : kept) {
+        if (format == "bodies") {
             ctx.println(body);
+        } else if (format == "tsv") {
+            ctx.println(body + "\t" + std::to_string(score));
+        } else if (format == "csv") {
+            ctx.printUtf8(csvField(body) + "," + std::to_string(score));
+            ctx.println({});
+        } else {
+            ctx.printUtf8((first ? "\n{\"body\":" : ",\n{\"body\":") + jsonString(body) +
+                          ",\"rating\":" + std::to_string(score) + "}");
+        }
+        first = false;
+    }
+    if (format == "json") ctx.println(first ? "]" : "\n]");
     return kExitOk;
 }
 
-CORVANTA_CLI_COMMAND("filter",
-                     "filter [--char1..4-elements 金木水火土] [--must-have E] [--must-not E] | "
-                     "[--strokes simplified|kangxi] [--char1..4-strokes FROM-TO] [--total-strokes FROM-TO] | "
-                     "[--char1..4-pinyin X] [--any-pinyin X] | [--contains TEXT]  "
-                     "[--clean [--prefix P] [--suffix S]]  < bodies",
-                     runFilter);
+CORVANTA_CLI_COMMAND(
+    "filter",
+    "filter [--char1..4-elements 金木水火土] [--must-have E] [--must-not E] | "
+    "[--strokes simplified|kangxi] [--char1..4-strokes FROM-TO] [--total-strokes FROM-TO] | "
+    "[--char1..4-pinyin X] [--any-pinyin X] | [--contains TEXT]  "
+    "[--clean [--prefix P] [--suffix S]] [--format bodies|tsv|csv|json] [--sort rating]  < bodies\n"
+    "      tsv, csv and json give each kept body with its rating",
+    runFilter);
 
 } // namespace
 } // namespace corvanta::cli

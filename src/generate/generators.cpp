@@ -3,6 +3,7 @@
 #include "charbase/gbk.h"
 #include "check/word_lists.h"
 #include "generate/settings.h"
+#include "rating/rating.h"
 
 #include <algorithm>
 #include <numeric>
@@ -134,9 +135,10 @@ std::string pickWord(const std::vector<std::string>& cache, RandomSource& random
     return cache[random.index(cache.size())];
 }
 
-std::string composeBody(const std::vector<std::string>& cache, int k, RandomSource& random)
+namespace {
+
+std::string drawBody(const std::vector<std::string>& cache, int k, RandomSource& random)
 {
-    random.reseed();
     const std::size_t first = random.index(cache.size());
     if (k == 3) {
         static const std::vector<std::string> leads = splitChars(leadCharPool());
@@ -148,6 +150,31 @@ std::string composeBody(const std::vector<std::string>& cache, int k, RandomSour
         return cache[first] + cache[second];
     }
     return cache[first];
+}
+
+// Longer bodies are a lead and a word or two words: most read as pieces
+// glued together. Of two drawn the same way, the one that reads more like a
+// registered name is kept (a lead that heads names, words that run on); with
+// only two, every combination still comes up in a run, only less often.
+constexpr int kLongBodyDraws = 2;
+
+} // namespace
+
+std::string composeBody(const std::vector<std::string>& cache, int k, RandomSource& random)
+{
+    random.reseed();
+    std::string best = drawBody(cache, k, random);
+    if (k < 3) return best;
+    int bestRating = rating::rating(best);
+    for (int d = 1; d < kLongBodyDraws; ++d) {
+        std::string body = drawBody(cache, k, random);
+        const int r = rating::rating(body);
+        if (r > bestRating) {
+            bestRating = r;
+            best = std::move(body);
+        }
+    }
+    return best;
 }
 
 void runAutoMode2(RunContext& run)

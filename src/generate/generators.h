@@ -38,7 +38,8 @@ void runAutoMode2(RunContext& run);
 std::string buildPairText(const std::string& longPool, RandomSource& random, MainWindowView* view = nullptr);
 // One unit of the cache, uniformly; the cache must not be empty.
 std::string pickWord(const std::vector<std::string>& cache, RandomSource& random);
-// A body of k characters from the cache (which must not be empty).
+// A body of k characters from the cache (which must not be empty); for three
+// and four characters the better rated of two drawn alike.
 std::string composeBody(const std::vector<std::string>& cache, int k, RandomSource& random);
 
 // Combination mode over the characters of the combination window.

@@ -46,8 +46,9 @@ std::vector<std::vector<std::string>> rows(const std::string& out)
     const auto lines = split(out, '\n');
     EXPECT_FALSE(lines.empty());
     if (lines.empty()) return result;
-    EXPECT_EQ(lines[0],
-              "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody");
+    EXPECT_EQ(
+        lines[0],
+        "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\trating");
     for (std::size_t i = 1; i < lines.size(); ++i)
         result.push_back(split(lines[i], '\t'));
     return result;
@@ -61,14 +62,15 @@ TEST(CliGenerate, CombinationOfThreeCharactersGivesSixRowsWithTheirValues)
                            "--prefix", "", "--suffix", ""});
     ASSERT_EQ(r.code, 0) << r.err;
     // 美 9/9 水, 达 6/16 (達) 火, 易 8/8 火; 25, 17 and 24 are all 吉.
-    EXPECT_EQ(r.out,
-              "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\n"
-              "1\t美达\t15\t美達\t25\t水火\t100\t美达\n"
-              "2\t美易\t17\t美易\t17\t水火\t100\t美易\n"
-              "3\t达美\t15\t達美\t25\t火水\t100\t达美\n"
-              "4\t达易\t14\t達易\t24\t火火\t100\t达易\n"
-              "5\t易美\t17\t易美\t17\t火水\t100\t易美\n"
-              "6\t易达\t14\t易達\t24\t火火\t100\t易达\n");
+    EXPECT_EQ(
+        r.out,
+        "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\trating\n"
+        "1\t美达\t15\t美達\t25\t水火\t100\t美达\t79\n"
+        "2\t美易\t17\t美易\t17\t水火\t100\t美易\t78\n"
+        "3\t达美\t15\t達美\t25\t火水\t100\t达美\t48\n"
+        "4\t达易\t14\t達易\t24\t火火\t100\t达易\t37\n"
+        "5\t易美\t17\t易美\t17\t火水\t100\t易美\t77\n"
+        "6\t易达\t14\t易達\t24\t火火\t100\t易达\t76\n");
 }
 
 TEST(CliGenerate, AutoMode1WithRestrictedFirstCharacter)
@@ -161,9 +163,10 @@ TEST(CliGenerate, CsvAndJsonCarryTheSameRows)
     csv.insert(csv.end(), {"--format", "csv"});
     const auto c = runCli(csv);
     ASSERT_EQ(c.code, 0);
-    EXPECT_EQ(c.out, "number,fullName,simplifiedTotal,traditionalText,kangxiTotal,fiveElements,score,body\n"
-                     "1,\"\"\"a,b美达\",13,\"\"\"a,b美達\",25,水火,100,美达\n"
-                     "2,\"\"\"a,b达美\",13,\"\"\"a,b達美\",25,火水,100,达美\n");
+    EXPECT_EQ(c.out,
+              "number,fullName,simplifiedTotal,traditionalText,kangxiTotal,fiveElements,score,body,rating\n"
+              "1,\"\"\"a,b美达\",13,\"\"\"a,b美達\",25,水火,100,美达,79\n"
+              "2,\"\"\"a,b达美\",13,\"\"\"a,b達美\",25,火水,100,达美,48\n");
     // The same document in GBK with CR LF line ends.
     csv.insert(csv.begin(), {"--encoding", "gbk"});
     std::string crlf;
@@ -178,10 +181,10 @@ TEST(CliGenerate, CsvAndJsonCarryTheSameRows)
     EXPECT_EQ(j.out, "[\n"
                      "{\"number\":1,\"fullName\":\"\\\"a,b美达\",\"simplifiedTotal\":13,"
                      "\"traditionalText\":\"\\\"a,b美達\",\"kangxiTotal\":25,\"fiveElements\":\"水火\","
-                     "\"score\":100,\"body\":\"美达\"},\n"
+                     "\"score\":100,\"body\":\"美达\",\"rating\":79},\n"
                      "{\"number\":2,\"fullName\":\"\\\"a,b达美\",\"simplifiedTotal\":13,"
                      "\"traditionalText\":\"\\\"a,b達美\",\"kangxiTotal\":25,\"fiveElements\":\"火水\","
-                     "\"score\":100,\"body\":\"达美\"}\n"
+                     "\"score\":100,\"body\":\"达美\",\"rating\":48}\n"
                      "]\n");
     // "€" would be the single byte 0x80, which took the quote after it for a
     // pair and lost the "b" of the traditional text: it is refused.

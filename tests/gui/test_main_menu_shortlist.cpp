@@ -287,7 +287,8 @@ void MainMenuShortlistTest::sheetExportAsCsvHoldsEveryRow()
     const std::string bytes = readBytes(file);
     QVERIFY(bytes.starts_with("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(bytes.substr(3)).split(u"\r\n"_s);
-    QCOMPARE(lines.front(), u"编号,公司名,简体笔画,繁体字,康熙笔画,五行属性,评分,主体,检查,提示"_s);
+    QCOMPARE(lines.front(),
+             u"编号,公司名,简体笔画,繁体字,康熙笔画,五行属性,评分,主体,检查,提示,推荐度,推荐理由"_s);
     QCOMPARE(lines.size(), rows() + 2); // the header, every row, and the last line end
     QVERIFY(lines.back().isEmpty());
     for (int r = 0; r < rows(); ++r) {
@@ -314,11 +315,12 @@ void MainMenuShortlistTest::sheetExportAsXlsxHoldsEveryColumn()
     };
     const QString sheet = unzip(u"xl/worksheets/sheet1.xml"_s);
     const QString strings = unzip(u"xl/sharedStrings.xml"_s);
-    // The header row has all ten columns, A to J, and every row the first nine.
-    for (const QString& title : {u"编号"_s, u"公司名"_s, u"简体笔画"_s, u"繁体字"_s, u"康熙笔画"_s,
-                                 u"五行属性"_s, u"评分"_s, u"主体"_s, u"检查"_s, u"提示"_s})
+    // The header row has all twelve columns, A to L, and every row the first nine.
+    for (const QString& title :
+         {u"编号"_s, u"公司名"_s, u"简体笔画"_s, u"繁体字"_s, u"康熙笔画"_s, u"五行属性"_s, u"评分"_s,
+          u"主体"_s, u"检查"_s, u"提示"_s, u"推荐度"_s, u"推荐理由"_s})
         QVERIFY2(strings.contains(u"<t>"_s + title + u"</t>"_s), qPrintable(title));
-    for (const QChar column : u"ABCDEFGHIJ"_s)
+    for (const QChar column : u"ABCDEFGHIJKL"_s)
         QVERIFY2(sheet.contains(u"<c r=\"%1%2\""_s.arg(column).arg(1)), qPrintable(column));
     for (int r = 0; r < rows(); ++r) {
         for (const QChar column : u"ABCDEFGHI"_s)

@@ -4,6 +4,7 @@
 #include "charbase/gbk.h"
 #include "generate/results.h"
 #include "gui_test.h"
+#include "rating/rating.h"
 #include "ui/app/contact_window.h"
 #include "ui/app/control_anchor.h"
 #include "ui/app/main_window.h"
@@ -16,9 +17,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +101,7 @@ private slots:
     void runInEachAutoModeFillsTheListAndRestoresTheButtons_data();
     void runInEachAutoModeFillsTheListAndRestoresTheButtons();
     void combinationRunFromTheCombinationWindow();
+    void sortByRatingSettingOrdersEachRun();
     void combinationRefusals();
     void affixQuestionsFromTheWorker_data();
     void affixQuestionsFromTheWorker();
@@ -196,9 +200,9 @@ void MainWindowTest::hasItsCaptionAndDesignGeometry()
     QVERIFY(child<QWidget>(w_.get(), u"图片框3"_s)->isVisible());
     QVERIFY(!child<QWidget>(w_.get(), u"外形框dq"_s)->isVisible());
     QVERIFY(child<QRadioButton>(w_.get(), u"单选框1"_s)->isChecked());
-    // The eight columns of the list, the body column hidden, and the check's hint.
+    // The eight columns of the list, the body column hidden, the check's hint and "推荐度".
     auto* list = child<QTableView>(w_.get(), u"超级列表框1"_s);
-    QCOMPARE(list->model()->columnCount(), 9);
+    QCOMPARE(list->model()->columnCount(), 10);
     QVERIFY(list->isColumnHidden(7));
     // The birthday boxes.
     QCOMPARE(child<QComboBox>(w_.get(), u"组合框18"_s)->count(), 82);
@@ -253,6 +257,41 @@ void MainWindowTest::runInEachAutoModeFillsTheListAndRestoresTheButtons()
     QCOMPARE(child<QStatusBar>(w_.get(), u"状态条1"_s)->findChild<QLabel*>()->text(),
              u"提示:在表格上点击鼠标右键有操作菜单；直接双击表格一行可以查看评分。"_s);
     QVERIFY(boxes_->shown.empty());
+}
+
+// "按推荐度排序": off at first, the run's order; ticked, every run ends
+// sorted best first and the choice is kept in the settings file.
+void MainWindowTest::sortByRatingSettingOrdersEachRun()
+{
+    w_->show();
+    setOwner();
+    auto* box = child<QCheckBox>(w_.get(), u"选择框推荐度"_s);
+    QCOMPARE(box->text(), u"按推荐度排序"_s);
+    QVERIFY(!box->isChecked());
+    QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
+    child<QPushButton>(w_.get(), u"按钮1"_s)->click();
+    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QCOMPARE(w_->resultModel()->candidate(0).number, 1);
+
+    box->setChecked(true); // sorts the list there and then
+    QCOMPARE(w_->settings().readSetting("Corvanta", "按推荐度排序"_gbk), std::string("1"));
+    const auto sortedBest = [this] {
+        int last = 101;
+        for (int r = 0; r < rows(); ++r) {
+            const int rating = rating::rating(w_->resultModel()->body(r));
+            if (rating > last) return false;
+            last = rating;
+        }
+        return true;
+    };
+    QTRY_VERIFY(w_->resultModel()->isSorted());
+    QVERIFY(sortedBest());
+    child<QPushButton>(w_.get(), u"按钮1"_s)->click();
+    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QTRY_VERIFY(w_->resultModel()->isSorted());
+    QVERIFY(sortedBest());
+    QCOMPARE(child<QTableView>(w_.get(), u"超级列表框1"_s)->horizontalHeader()->sortIndicatorSection(),
+             static_cast<int>(ui::ResultListModel::RatingColumn));
 }
 
 void MainWindowTest::combinationRunFromTheCombinationWindow()

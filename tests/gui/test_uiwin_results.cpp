@@ -3,6 +3,7 @@
 // question blocks only the worker; shutdown stops a job without killing it.
 #include "test_uiwin_support.h"
 
+#include "rating/rating.h"
 #include "ui/generate/worker_bridge.h"
 
 #include <QHeaderView>
@@ -43,16 +44,17 @@ private slots:
     void bridgeAnswersAQuestionFromTheWorker();
     void shutdownStopsAJobThatNeverEnds();
     void aFailingJobStillFinishes();
+    void headerClickSortsByRatingAndKeepsTheSelection();
 };
 
 void ResultsTest::modelShowsTheColumnsOfTheList()
 {
     ui::ResultListModel model;
-    const QStringList titles{u"编号"_s,     u"公司名"_s,   u"简体笔画"_s, u"繁体字"_s,
-                             u"康熙笔画"_s, u"五行属性"_s, u"评分"_s,     u"主体"_s, u"提示"_s};
-    const QList<int> widths{55, 180, 75, 180, 75, 80, 60, 0, 60};
-    QCOMPARE(model.columnCount(), 9);
-    for (int c = 0; c < 9; ++c) {
+    const QStringList titles{u"编号"_s,     u"公司名"_s, u"简体笔画"_s, u"繁体字"_s, u"康熙笔画"_s,
+                             u"五行属性"_s, u"评分"_s,   u"主体"_s,     u"提示"_s,   u"推荐度"_s};
+    const QList<int> widths{55, 180, 75, 180, 75, 80, 60, 0, 60, 110};
+    QCOMPARE(model.columnCount(), 10);
+    for (int c = 0; c < 10; ++c) {
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), titles[c]);
         QCOMPARE(ui::ResultListModel::columnWidth(c), widths[c]);
     }
@@ -84,6 +86,14 @@ void ResultsTest::modelShowsTheColumnsOfTheList()
     QVERIFY(model.data(model.index(1, ui::ResultListModel::HintColumn), Qt::ToolTipRole)
                 .toString()
                 .contains(u"第十二条"_s));
+    // "推荐度": stars and the number; the reasons and the taken mark in the tooltip.
+    const int stars = (rating::rating("美达"_gbk) + 10) / 20;
+    QCOMPARE(model.data(model.index(0, ui::ResultListModel::RatingColumn)).toString(),
+             QString(stars, QChar(0x2605)) + QString(5 - stars, QChar(0x2606)) + u" "_s +
+                 QString::number(rating::rating("美达"_gbk)));
+    const QString tip =
+        model.data(model.index(0, ui::ResultListModel::RatingColumn), Qt::ToolTipRole).toString();
+    QVERIFY2(tip.contains(u"已有同名"_s) && tip.contains(u"两字均为常见字号用字"_s), qPrintable(tip));
     const auto icon = model.data(model.index(0, 0), Qt::DecorationRole).value<QIcon>();
     QVERIFY(!icon.isNull());
     QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
@@ -248,4 +258,60 @@ void ResultsTest::aFailingJobStillFinishes()
 }
 
 QTEST_MAIN(ResultsTest)
+// 117,600 rows: a click on "推荐度" rates them between events and then
+// orders them best first; the selected row stays selected; a new batch
+// comes back in run order.
+void ResultsTest::headerClickSortsByRatingAndKeepsTheSelection()
+{
+    constexpr int kRows = 117600;
+    ui::ResultListModel model;
+    QTableView view;
+    view.setModel(&model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view.setSortingEnabled(true);
+    for (int i = 0; i < kRows; ++i) {
+        generate::NameCandidate c;
+        c.number = i + 1;
+        c.body = bodyFor(i);
+        c.fullName = c.body;
+        model.appendCandidate(c);
+    }
+    model.flush();
+    QCOMPARE(model.candidate(0).number, 1); // still the run's order
+    view.selectRow(5);
+    const std::string selected = model.body(5);
+
+    QTest::mouseClick(
+        view.horizontalHeader()->viewport(), Qt::LeftButton, {},
+        QPoint(view.horizontalHeader()->sectionViewportPosition(ui::ResultListModel::RatingColumn) + 5, 5));
+    if (view.horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder)
+        view.sortByColumn(ui::ResultListModel::RatingColumn, Qt::DescendingOrder);
+    QTRY_VERIFY_WITH_TIMEOUT(model.isSorted(), 30000);
+    int last = 101;
+    for (int row = 0; row < kRows; row += 97) {
+        const int r = rating::rating(model.body(row));
+        QVERIFY2(r <= last, qPrintable(u"row %1"_s.arg(row)));
+        last = r;
+    }
+    QCOMPARE(rating::rating(model.body(0)), [] {
+        int best = 0;
+        for (int i = 0; i < kRows; ++i)
+            best = std::max(best, rating::rating(bodyFor(i)));
+        return best;
+    }());
+    const QModelIndexList sel = view.selectionModel()->selectedRows();
+    QCOMPARE(sel.size(), 1);
+    QCOMPARE(model.body(sel.front().row()), selected);
+
+    // Another column sorts by its numbers; no column gives the run's order back.
+    view.sortByColumn(ui::ResultListModel::NumberColumn, Qt::DescendingOrder);
+    QCOMPARE(model.candidate(0).number, kRows);
+    view.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    QCOMPARE(model.candidate(0).number, 1);
+    QVERIFY(!model.isSorted());
+    model.clear();
+    QVERIFY(!model.isSorted());
+}
+
 #include "test_uiwin_results.moc"

@@ -21,6 +21,7 @@
 #include "ui/online/online_session.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -182,6 +183,33 @@ void MainWindow::wireResultList()
     });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &MainWindow::updatePlaceholder);
     connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::updatePlaceholder);
+    // Sorted on a header click; until then the rows keep the run's order.
+    list->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    list->setSortingEnabled(true);
+    // A text column keeps the run's order, so it shows no sort arrow.
+    connect(list->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [header = list->horizontalHeader()](int section, Qt::SortOrder order) {
+                if (section >= 0 && !ResultListModel::isSortable(section))
+                    header->setSortIndicator(-1, order);
+            });
+    ui_.sortByRating->setChecked(app::readKey(store_, app::SettingKey::RatingSort, 0) != 0);
+    connect(ui_.sortByRating, &QCheckBox::toggled, this, [this](bool on) {
+        app::writeKey(store_, app::SettingKey::RatingSort, on ? 1 : 0);
+        if (on && ui_.list->isEnabled()) sortByRatingIfAsked();
+    });
+}
+
+void MainWindow::clearList()
+{
+    model_->clear();
+    // A new batch starts in the order of its run.
+    ui_.list->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void MainWindow::sortByRatingIfAsked()
+{
+    if (ui_.sortByRating->isChecked())
+        ui_.list->sortByColumn(ResultListModel::RatingColumn, Qt::DescendingOrder);
 }
 
 void MainWindow::buildMenus()
@@ -414,7 +442,7 @@ void MainWindow::generate()
 
 void MainWindow::clearForRun()
 {
-    model_->clear();
+    clearList();
     ui_.placeholder->hide();
     ui_.progress->raise();
     // An emptied list has no batch to filter or page through, also when the
@@ -464,6 +492,7 @@ void MainWindow::startCombinationRun(std::vector<std::string> characters)
 void MainWindow::onRunFinished()
 {
     model_->flush();
+    sortByRatingIfAsked();
     updatePlaceholder();
     emit runFinished();
 }

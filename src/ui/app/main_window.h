@@ -112,6 +112,9 @@ private:
 
     void wireControls();
     void wireResultList();
+    // Sorts the rows by rating, best first, when "按推荐度排序" is ticked.
+    void sortByRatingIfAsked();
+    void clearList();
     void buildMenus();
     void attachAnchors();
     void restoreSettings();

@@ -3,6 +3,7 @@
 #include "app/main_logic.h"
 #include "ui/app/region_picker.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHash>
@@ -113,6 +114,15 @@ const std::vector<ControlDecl> kControls = {
      false,
      {},
      to(&Ui::hints, 0)},
+    {u"选择框推荐度",
+     K::Check,
+     {},
+     {616, 88, 100, 20},
+     u"按推荐度排序",
+     L::Plain,
+     false,
+     {},
+     to(&Ui::sortByRating)},
     caption({}, {30, 120, 70, 20}, u"字词限定："),
     {u"编辑框A1", K::Edit, {}, {101, 118, 38, 22}, {}, L::Input, false, {}, to(&Ui::restricted, 0)},
     {u"编辑框A2", K::Edit, {}, {147, 118, 38, 22}, {}, L::Input, false, {}, to(&Ui::restricted, 1)},
@@ -290,6 +300,8 @@ QWidget* create(const ControlDecl& d)
         return new RegionPicker;
     case K::Hyperlink:
         return new QLabel;
+    case K::Check:
+        return new QCheckBox(caption);
     }
     return new QWidget;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -44,6 +45,7 @@ enum class ControlKind {
     Toolbar,
     RegionPicker,
     Hyperlink, // invisible
+    Check,
 };
 
 enum class ControlLook {
@@ -102,6 +104,7 @@ struct MainWindowUi {
     QProgressBar* progress = nullptr;          // "进度条4"
     std::array<QFrame*, 4> bars{};             // "进度条1", "进度条2", "进度条3", "进度条5"
     QLabel* maximizeLabel = nullptr;           // "透明标签4"
+    QCheckBox* sortByRating = nullptr;         // "选择框推荐度": sort each run's rows by rating
     QPushButton* logoButton = nullptr;         // "图形按钮1"
     QToolBar* toolbar = nullptr;               // "工具条1"
     RegionPicker* regionPicker = nullptr;      // "外形框dq"

@@ -45,7 +45,7 @@ public:
     void focusBox(generate::Box b) override { box(b)->setFocus(); }
     bool askYesNo(const std::string& text) override { return ui::askYesNo(&w_, u"询问"_s, fromGbk(text)); }
     void processEvents() override {}
-    void clearRows() override { w_.model_->clear(); }
+    void clearRows() override { w_.clearList(); }
     void appendCandidateRow(const generate::NameCandidate& c) override { w_.model_->appendCandidate(c); }
     void appendCandidateRows(const generate::RowSpan& rows) override { w_.model_->appendRows(rows); }
     void setListEnabled(bool enabled) override { ui_.list->setEnabled(enabled); }

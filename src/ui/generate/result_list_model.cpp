@@ -2,16 +2,20 @@
 
 #include "charbase/gbk.h"
 #include "check/name_check.h"
+#include "rating/rating.h"
 #include "ui/charbase/gbk_text.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
 
 namespace corvanta::ui {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -30,7 +34,13 @@ constexpr std::array<ColumnInfo, ResultListModel::ColumnCount> kColumns{{
     {u"评分", 60},
     {u"主体", 0},
     {u"提示", 60},
+    {u"推荐度", 110},
 }};
+
+// Rows rated per slice between events: a few milliseconds of work.
+constexpr int kRatingSlice = 4096;
+// How often the slices look whether the rating model has been read.
+constexpr int kModelWaitMs = 25;
 
 QIcon makeRowIcon()
 {
@@ -57,6 +67,12 @@ ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent),
     timer_.setSingleShot(true);
     timer_.setInterval(40);
     connect(&timer_, &QTimer::timeout, this, &ResultListModel::flush);
+    rateTimer_.setSingleShot(true);
+    rateTimer_.setInterval(0);
+    connect(&rateTimer_, &QTimer::timeout, this, &ResultListModel::rateInSlices);
+    // Reading the model takes a few hundred milliseconds: never on the GUI
+    // thread, and done long before the first batch asks for a rating.
+    QThreadPool::globalInstance()->start([] { rating::preload(); });
 }
 
 int ResultListModel::rowCount(const QModelIndex& parent) const
@@ -75,11 +91,41 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DecorationRole) return index.column() == NumberColumn ? QVariant(icon_) : QVariant();
     if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    const Segment* s = locate(index.row());
+    const int row = stored(index.row());
+    if (index.column() == RatingColumn) return ratingCell(row, role);
+    const Segment* s = locate(row);
     if (!s) return {};
     if (index.column() == HintColumn)
-        return hint(*s, s->first + static_cast<std::uint32_t>(index.row() - s->row), role);
-    return cell(*s, s->first + static_cast<std::uint32_t>(index.row() - s->row), index.column());
+        return hint(*s, s->first + static_cast<std::uint32_t>(row - s->row), role);
+    return cell(*s, s->first + static_cast<std::uint32_t>(row - s->row), index.column());
+}
+
+int ResultListModel::stored(int row) const
+{
+    return row >= 0 && row < static_cast<int>(order_.size()) ? order_[static_cast<std::size_t>(row)] : row;
+}
+
+QVariant ResultListModel::ratingCell(int r, int role) const
+{
+    if (r < 0 || r >= rowCount_) return {};
+    // Shown once the model is in (it loads on a pool thread at start).
+    if (!rating::ready()) return {};
+    auto& cached = ratings_[static_cast<std::size_t>(r)];
+    const std::string text = body(r, true);
+    if (role == Qt::ToolTipRole) {
+        const rating::Rating full = rating::rate(text);
+        QString tip = u"推荐度 %1/100"_s.arg(full.score);
+        if (full.taken) tip += u"\n"_s + fromGbk(rating::takenMark());
+        for (const auto& reason : full.reasons)
+            tip += u"\n"_s + fromGbk(reason);
+        return tip;
+    }
+    if (cached < 0) cached = static_cast<std::int8_t>(rating::rating(text));
+    // Five stars, a half step each ten points, and the number.
+    const int stars = (cached + 10) / 20;
+    const QString shown = QString(stars, QChar(0x2605)) + QString(5 - stars, QChar(0x2606)) + u" "_s +
+                          QString::number(cached);
+    return shown;
 }
 
 QVariant ResultListModel::cell(const Segment& s, std::uint32_t i, int column) const
@@ -167,7 +213,7 @@ const ResultListModel::Segment* ResultListModel::locate(int row) const
 
 generate::NameCandidate ResultListModel::candidate(int row) const
 {
-    const Segment* s = locate(row);
+    const Segment* s = locate(row = stored(row));
     if (!s) return {};
     return s->chunk->candidate(s->first + static_cast<std::uint32_t>(row - s->row));
 }
@@ -177,8 +223,9 @@ std::string ResultListModel::fullName(int row) const
     return candidate(row).fullName;
 }
 
-std::string ResultListModel::body(int row) const
+std::string ResultListModel::body(int row, bool storedRow) const
 {
+    if (!storedRow) row = stored(row);
     const Segment* s = locate(row);
     if (!s) return {};
     generate::RowTexts t;
@@ -222,7 +269,131 @@ void ResultListModel::flush()
     pending_.clear();
     rowCount_ += pendingCount_;
     pendingCount_ = 0;
+    ratings_.resize(static_cast<std::size_t>(rowCount_), -1);
     endInsertRows();
+    // Rated ahead, so that a sort by rating after the run is instant.
+    if (!rateTimer_.isActive()) rateTimer_.start();
+}
+
+bool ResultListModel::rateSome(int budget)
+{
+    for (; rateCursor_ < rowCount_ && budget > 0; ++rateCursor_) {
+        auto& cached = ratings_[static_cast<std::size_t>(rateCursor_)];
+        if (cached >= 0) continue;
+        cached = static_cast<std::int8_t>(rating::rating(body(rateCursor_, true)));
+        --budget;
+    }
+    return rateCursor_ >= rowCount_;
+}
+
+void ResultListModel::rateInSlices()
+{
+    if (!rating::ready()) {
+        rateTimer_.start(kModelWaitMs);
+        waitedForModel_ = true;
+        return;
+    }
+    rateTimer_.setInterval(0);
+    if (waitedForModel_ && rowCount_ > 0) {
+        waitedForModel_ = false;
+        emit dataChanged(index(0, RatingColumn), index(rowCount_ - 1, RatingColumn));
+    }
+    if (!rateSome(kRatingSlice)) {
+        rateTimer_.start();
+        return;
+    }
+    if (sortPending_) {
+        sortPending_ = false;
+        applySort();
+    }
+}
+
+void ResultListModel::sort(int column, Qt::SortOrder order)
+{
+    sortColumn_ = isSortable(column) ? column : -1;
+    sortOrder_ = order;
+    if (sortColumn_ == RatingColumn && !rateSome(0)) {
+        sortPending_ = true;
+        if (!rateTimer_.isActive()) rateTimer_.start();
+        return;
+    }
+    sortPending_ = false;
+    applySort();
+}
+
+bool ResultListModel::isSortable(int column)
+{
+    return column == NumberColumn || column == SimplifiedColumn || column == KangxiColumn ||
+           column == ScoreColumn || column == RatingColumn;
+}
+
+std::vector<int> ResultListModel::sortKeys(int column) const
+{
+    std::vector<int> keys;
+    keys.reserve(static_cast<std::size_t>(rowCount_));
+    if (column == RatingColumn) {
+        keys.assign(ratings_.begin(), ratings_.begin() + rowCount_);
+        return keys;
+    }
+    // Segment by segment: no search per row.
+    for (const Segment& s : rows_)
+        for (std::uint32_t i = s.first; i < s.last; ++i) {
+            const generate::RowRecord& r = s.chunk->record(i);
+            keys.push_back(column == SimplifiedColumn ? r.simplifiedTotal
+                           : column == KangxiColumn   ? r.kangxiTotal
+                           : column == ScoreColumn    ? r.score
+                                                      : r.number);
+        }
+    return keys;
+}
+
+void ResultListModel::applySort()
+{
+    const QModelIndexList persistent = persistentIndexList();
+    std::vector<int> storedRows;
+    storedRows.reserve(static_cast<std::size_t>(persistent.size()));
+    for (const QModelIndex& i : persistent)
+        storedRows.push_back(stored(i.row()));
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> order;
+    if (sortColumn_ >= 0) {
+        // The keys are small integers (ratings, strokes, scores, row
+        // numbers): a counting sort, stable and linear, keeps 117,600 rows
+        // well inside one frame.
+        const std::vector<int> keys = sortKeys(sortColumn_);
+        const bool down = sortOrder_ == Qt::DescendingOrder;
+        const auto [lo, hi] = keys.empty() ? std::pair<int, int>{0, 0}
+                                           : std::pair<int, int>{*std::min_element(keys.begin(), keys.end()),
+                                                                 *std::max_element(keys.begin(), keys.end())};
+        const auto bucket = [&](int key) { return static_cast<std::size_t>(down ? hi - key : key - lo); };
+        order.resize(keys.size());
+        if (static_cast<long long>(hi) - lo <= 4ll * static_cast<long long>(keys.size()) + 1024) {
+            std::vector<int> starts(static_cast<std::size_t>(hi - lo) + 2);
+            for (const int k : keys)
+                ++starts[bucket(k) + 1];
+            for (std::size_t b = 1; b < starts.size(); ++b)
+                starts[b] += starts[b - 1];
+            for (std::size_t r = 0; r < keys.size(); ++r)
+                order[static_cast<std::size_t>(starts[bucket(keys[r])]++)] = static_cast<int>(r);
+        } else {
+            for (std::size_t r = 0; r < keys.size(); ++r)
+                order[r] = static_cast<int>(r);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                return bucket(keys[static_cast<std::size_t>(a)]) < bucket(keys[static_cast<std::size_t>(b)]);
+            });
+        }
+    }
+    order_ = std::move(order);
+    std::vector<int> shownAt(static_cast<std::size_t>(rowCount_));
+    for (int row = 0; row < rowCount_; ++row)
+        shownAt[static_cast<std::size_t>(stored(row))] = row;
+    QModelIndexList to;
+    for (qsizetype k = 0; k < persistent.size(); ++k)
+        to.push_back(index(shownAt[static_cast<std::size_t>(storedRows[static_cast<std::size_t>(k)])],
+                           persistent[k].column()));
+    changePersistentIndexList(persistent, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void ResultListModel::clear()
@@ -231,10 +402,15 @@ void ResultListModel::clear()
     pending_.clear();
     pendingCount_ = 0;
     own_.clear();
+    rateTimer_.stop();
+    sortPending_ = false;
+    rateCursor_ = 0;
     if (rowCount_ == 0) return;
     beginResetModel();
     rows_.clear();
     rows_.shrink_to_fit();
+    ratings_.clear();
+    order_.clear();
     rowCount_ = 0;
     endResetModel();
 }

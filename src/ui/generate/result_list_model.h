@@ -39,7 +39,8 @@ public:
         ScoreColumn = 6,
         BodyColumn = 7,
         HintColumn = 8,
-        ColumnCount = 9,
+        RatingColumn = 9, // "推荐度": stars, the score and reasons in the tooltip
+        ColumnCount = 10,
     };
 
     explicit ResultListModel(QObject* parent = nullptr);
@@ -48,6 +49,14 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Orders the inserted rows by a column; a negative column restores the
+    // order of the run. The rating column is sorted once every row is rated,
+    // which happens in slices between events, so the GUI thread never stalls.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The number columns and the rating; the text columns keep the run's order.
+    static bool isSortable(int column);
+    // The rows' order: sorted by a column (true) or as the run made them.
+    bool isSorted() const { return !order_.empty(); }
 
     // Titles' widths as the list is created (column 7 is 0 wide and hidden).
     static int columnWidth(int column);
@@ -72,7 +81,7 @@ public:
     // list (-1 when nothing is selected) reads as an empty row.
     generate::NameCandidate candidate(int row) const;
     std::string fullName(int row) const;
-    std::string body(int row) const;
+    std::string body(int row, bool storedRow = false) const;
     int pendingCount() const { return pendingCount_; }
 
 private:
@@ -86,6 +95,15 @@ private:
     static void appendSegment(std::vector<Segment>& to, const Segment& s);
     // The segment holding an inserted row, or null.
     const Segment* locate(int row) const;
+    // The stored row shown at list row `row`.
+    int stored(int row) const;
+    QVariant ratingCell(int storedRow, int role) const;
+    // Rates up to `budget` more stored rows; true when all are rated.
+    bool rateSome(int budget);
+    void rateInSlices();
+    void applySort();
+    // The number each stored row is ordered by in `column`.
+    std::vector<int> sortKeys(int column) const;
     QVariant hint(const Segment& s, std::uint32_t i, int role) const;
     QVariant cell(const Segment& s, std::uint32_t i, int column) const;
 
@@ -97,6 +115,15 @@ private:
     QTimer timer_;
     QIcon icon_;
     int batchSize_ = 4096;
+    // Ratings of stored rows (-1 not yet rated) and the list order when sorted.
+    mutable std::vector<std::int8_t> ratings_;
+    std::vector<int> order_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    bool sortPending_ = false;
+    int rateCursor_ = 0; // stored rows before it are rated
+    bool waitedForModel_ = false;
+    QTimer rateTimer_;
 };
 
 } // namespace corvanta::ui

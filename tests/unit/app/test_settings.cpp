@@ -208,16 +208,27 @@ TEST(SettingKeys, EveryKeyHasOneRowWithItsSectionKeyAndType)
     using enum SettingKey;
     using T = SettingType;
     const Row expected[] = {
-        {BodyLength, "Corvanta", "名称字数", T::Number}, {Region, "Corvanta", "地区名", T::Text},
-        {Suffix, "Corvanta", "类别名", T::Text},         {Restricted1, "Corvanta", "A1", T::Text},
-        {Restricted2, "Corvanta", "A2", T::Text},        {Restricted3, "Corvanta", "A3", T::Text},
-        {Restricted4, "Corvanta", "A4", T::Text},        {Restricted5, "Corvanta", "A5", T::Text},
-        {WindowState, "Corvanta", "位置A", T::Number},   {BirthYear, "Corvanta", "选项18", T::Number},
-        {BirthMonth, "Corvanta", "选项21", T::Number},   {BirthDay, "Corvanta", "选项22", T::Number},
-        {BirthHour, "Corvanta", "选项23", T::Number},    {Gender, "Corvanta", "选项sx", T::Number},
-        {Surname, "Corvanta", "老板姓名1", T::Text},     {GivenName, "Corvanta", "老板姓名2", T::Text},
-        {Province, "Corvanta", "地区1", T::Number},      {City, "Corvanta", "地区2", T::Number},
-        {Knowledge, "Corvanta", "取名知识", T::Number},  {MirrorSite, "最佳速度的站点", "站点地址", T::Text},
+        {BodyLength, "Corvanta", "名称字数", T::Number},
+        {Region, "Corvanta", "地区名", T::Text},
+        {Suffix, "Corvanta", "类别名", T::Text},
+        {Restricted1, "Corvanta", "A1", T::Text},
+        {Restricted2, "Corvanta", "A2", T::Text},
+        {Restricted3, "Corvanta", "A3", T::Text},
+        {Restricted4, "Corvanta", "A4", T::Text},
+        {Restricted5, "Corvanta", "A5", T::Text},
+        {WindowState, "Corvanta", "位置A", T::Number},
+        {BirthYear, "Corvanta", "选项18", T::Number},
+        {BirthMonth, "Corvanta", "选项21", T::Number},
+        {BirthDay, "Corvanta", "选项22", T::Number},
+        {BirthHour, "Corvanta", "选项23", T::Number},
+        {Gender, "Corvanta", "选项sx", T::Number},
+        {Surname, "Corvanta", "老板姓名1", T::Text},
+        {GivenName, "Corvanta", "老板姓名2", T::Text},
+        {Province, "Corvanta", "地区1", T::Number},
+        {City, "Corvanta", "地区2", T::Number},
+        {Knowledge, "Corvanta", "取名知识", T::Number},
+        {MirrorSite, "最佳速度的站点", "站点地址", T::Text},
+        {RatingSort, "Corvanta", "按推荐度排序", T::Number},
     };
     ASSERT_EQ(settingKeys().size(), std::size(expected));
     for (const Row& r : expected) {

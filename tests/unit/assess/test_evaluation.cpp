@@ -1,9 +1,11 @@
 #include "assess/evaluation.h"
+#include "assess/html.h"
 #include "assess/resources.h"
 #include "assess_test_support.h"
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
 #include "charbase/luck.h"
+#include "rating/rating.h"
 
 #include <gtest/gtest.h>
 
@@ -256,4 +258,19 @@ TEST(Evaluation, SumsFollowTheKangxiTable)
     EXPECT_GT(sums.suffix, 0);
     EXPECT_EQ(sums.total, 28 + 44 + sums.suffix);
     EXPECT_EQ(sums.totalFolded, foldStrokeSum(sums.total));
+}
+
+TEST(Evaluation, ReportRatesTheBodyWithReasonsAndTheTakenMark)
+{
+    const std::string taken = evaluateName(true, G("苏州"), G("华美"), G("软件有限公司"));
+    const rating::Rating r = rating::rate(G("华美"));
+    EXPECT_NE(findAligned(taken, G("推荐度：") + std::to_string(r.score) + " / 100"), kNotFound);
+    EXPECT_NE(findAligned(taken, G("已有同名")), kNotFound);
+    for (const auto& reason : r.reasons)
+        EXPECT_NE(findAligned(taken, htmlEscape(reason)), kNotFound) << test::U(reason);
+    // The general mode rates the body too; an unregistered body has no mark.
+    const std::string fresh = evaluateName(false, "", G("逸汉亿"), "");
+    EXPECT_NE(findAligned(fresh, G("推荐度：")), kNotFound);
+    EXPECT_EQ(findAligned(fresh, G("已有同名：")), kNotFound);
+    EXPECT_EQ(count(fresh, G("已有同名")), 1u); // only in the explanation line
 }

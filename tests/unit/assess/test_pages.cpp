@@ -3,6 +3,7 @@
 #include "assess_test_support.h"
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
+#include "rating/rating.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,12 @@ TEST(Pages, RowShowsLinksIconAndAttributeTexts)
     const std::string removeRow = attributeRow(G("澜鹭"), PageKind::Shortlist);
     EXPECT_NE(removeRow.find("src=\"button_prvs.gif\""), std::string::npos);
     EXPECT_EQ(removeRow.find("arrow_200.gif"), std::string::npos);
+    // The shortlist shows the rating; a registered name of the same text gets the mark.
+    EXPECT_NE(removeRow.find(">" + std::to_string(rating::rating(G("澜鹭")))), std::string::npos);
+    EXPECT_EQ(removeRow.find(G("替换")), std::string::npos);
+    const std::string taken = attributeRow(G("华美"), PageKind::Shortlist);
+    EXPECT_NE(taken.find(G("已有同名</font>")), std::string::npos);
+    EXPECT_EQ(row.find(G("已有同名")), std::string::npos);
 }
 
 TEST(Pages, UnknownCharactersStillGetARowWithNotFoundValues)

@@ -28,7 +28,7 @@ TEST(GenerationData, ShippedPoolsAreCommonDistinctCharactersAndWords)
             EXPECT_FALSE(containsAligned(*pool, G(bad))) << bad;
     }
     const auto words = splitWords(data.wordList);
-    EXPECT_GT(words.size(), 1500u); // enough for 300 distinct four-character bodies
+    EXPECT_GT(words.size(), 800u); // far more than 300 distinct four-character bodies need
     const auto longUnits = splitChars(data.longPool);
     const std::set<std::string> longSet(longUnits.begin(), longUnits.end());
     for (const auto& w : words)

@@ -1,0 +1,104 @@
+// The rating against the trainer's own scores, its edges, the taken mark
+// and the reasons.
+#include "rating/rating.h"
+#include "support/gbk_test.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace corvanta::rating {
+namespace {
+
+using test::G;
+using test::U;
+
+// tools/gen_rating.py writes the logit of sample bodies (held-out and
+// training names, generator output, a few hand-picked ones); the program's
+// figures must give the same score, or the shipped weights mean nothing.
+TEST(Rating, AgreesWithTheTrainerOnItsSampleBodies)
+{
+    std::ifstream in(std::string(CORVANTA_FIXTURES_DIR) + "/rating/parity.tsv", std::ios::binary);
+    ASSERT_TRUE(in) << "parity.tsv missing";
+    std::string line;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos);
+        const std::string body = line.substr(0, tab);
+        const double z = std::stod(line.substr(tab + 1));
+        const int expected = static_cast<int>(std::lround(100.0 / (1.0 + std::exp(-z))));
+        EXPECT_EQ(rating(body), expected) << U(body);
+        EXPECT_EQ(rate(body).score, expected) << U(body);
+        ++rows;
+    }
+    EXPECT_GT(rows, 200);
+}
+
+TEST(Rating, TextThatIsNoBodyRatesZeroWithAReason)
+{
+    for (const std::string& text : {std::string(), G("美"), std::string("ab"), std::string("abc"),
+                                    G("美") + "a", G("一二三四五六七八九十一二三四五六七")}) {
+        EXPECT_EQ(rating(text), 0) << U(text);
+        EXPECT_FALSE(rate(text).reasons.empty()) << U(text);
+    }
+    // Bytes that are no GBK pair still rate, within bounds.
+    const int odd = rating(std::string("\x80\x80\xff\xff", 4));
+    EXPECT_GE(odd, 0);
+    EXPECT_LE(odd, 100);
+}
+
+TEST(Rating, TheTakenMarkNamesExactRegisteredNamesOnly)
+{
+    // Both from the registered short names; the third is their glue.
+    EXPECT_TRUE(isTaken(G("阿巴町")));
+    EXPECT_TRUE(rate(G("阿宝")).taken);
+    EXPECT_FALSE(isTaken(G("阿巴町阿宝")));
+    EXPECT_FALSE(isTaken(G("阿巴")));
+    EXPECT_FALSE(isTaken(""));
+    EXPECT_EQ(U(takenMark()), "已有同名");
+    Rating r{50, {G("甲"), G("乙")}, true};
+    EXPECT_EQ(U(reasonsText(r, G("；"))), "已有同名；甲；乙");
+    r.taken = false;
+    EXPECT_EQ(U(reasonsText(r, G("；"))), "甲；乙");
+}
+
+TEST(Rating, ReasonsNameWhatTheScoreSaw)
+{
+    struct Case {
+        const char* body;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"桌子", "“桌子”是普通名词"},
+        {"华美", "两字均为常见字号用字"},
+        {"华美", "“华美”常见于真实字号"},
+        {"未来希望", "由“未来”“希望”两个词拼成"},
+    };
+    for (const auto& c : cases) {
+        const auto r = rate(G(c.body));
+        bool found = false;
+        std::string all;
+        for (const auto& reason : r.reasons) {
+            found = found || U(reason) == c.reason;
+            all += U(reason) + "|";
+        }
+        EXPECT_TRUE(found) << c.body << ": " << all;
+        EXPECT_LE(r.reasons.size(), 4u);
+    }
+}
+
+TEST(Rating, NamesLikeRealOnesRateAboveRandomGlue)
+{
+    // Everyday trade names against bodies no one would register.
+    const char* good[] = {"华美", "金鼎", "天和", "鑫源"};
+    const char* poor[] = {"桌子", "逸汉亿", "烁棠蒙茂"};
+    for (const char* g : good)
+        for (const char* p : poor)
+            EXPECT_GT(rating(G(g)), rating(G(p))) << g << " vs " << p;
+}
+
+} // namespace
+} // namespace corvanta::rating

@@ -1,0 +1,411 @@
+#!/usr/bin/python3
+"""Trains the name rating and writes it to data/rating/ (GBK, tab-separated).
+
+The rating answers: does this body read like a real Chinese trade name? It is
+learned from the registered short names of the Company-Names-Corpus (positives)
+against what our own generators draw (negatives), plus the word frequencies and
+part-of-speech tags of the jieba dictionary.
+
+Why this model (see tools/README-rating.md for the measurements):
+  * A per-character or per-pair weight learned straight from positives versus
+    negatives would only learn which characters the pools hold. So the
+    learned part sees dense figures only, each computed from the real names
+    and the dictionary: how often a character heads, ends or sits inside real
+    names, how often each adjacent pair occurs in real names (anywhere, as the
+    opening pair, as the closing pair), pointwise mutual information of each
+    pair, whether the body or its halves are dictionary words and of which
+    kind, and how much each character belongs to person names.
+  * A training name's own figures would include itself, so every figure of a
+    training name leaves that name out (the program does the same for a body
+    that is one of the training names).
+  * One logistic model per body length (2, 3, 4+): what makes a good
+    two-character name differs from what makes a good four-character one,
+    and the per-length AUC is what matters for a run of one length.
+A tenth of the names (FNV-1a hash of the GBK bytes mod 10 == HELD_OUT) is
+never counted nor trained on; the AUC of those against fresh generator output
+is printed per length.
+
+Usage: /usr/bin/python3 tools/gen_rating.py [--names FILE] [--dict FILE] [--out DIR]
+"""
+import argparse
+import collections
+import math
+import os
+import random
+import sys
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..")
+HELD_OUT = 7
+OTHER_NAMES_WEIGHT = float(os.environ.get("OTHER_NAMES_WEIGHT", "0.25"))
+# A pair seen in fewer other names than this counts as unseen; it keeps the
+# pair table small and the figure the same in training and in the program.
+MIN_PAIR = 2
+# Dictionary words kept: rarer ones are mostly fragments and cost space.
+MIN_WORD_FREQ = 3
+MIN_LONG_WORD_FREQ = 10
+LEAD_CHARS = "梦邦酷福东圣同利吉凯美瑞星泽千胜科龙兰博正惠嘉联悦奥维中风云德月天通万真欧达元亚信羽飞宝彩尚富高盛百汇华海世迈新冠远泰顺茂润亿启凡康智金银微爱振耀苏贝优蓝雷双玉创清精大白全速水时缘花铁"
+# Tag classes of a dictionary word, as the program reads them.
+TAG_CLASSES = {"n": 1, "nr": 2, "nrfg": 2, "nrt": 2, "ns": 3, "nt": 4, "nz": 5, "a": 6, "an": 6, "ad": 6,
+               "v": 7, "vn": 7, "vd": 7, "i": 8, "l": 8}
+FEATURES = [
+    "bias", "head", "tail", "mid", "charMin", "charMean", "pairMin", "pairMean", "pairMax",
+    "pmiMin", "pmiMean", "startPair", "endPair", "unseenPairs", "word", "wordNoun", "wordPerson",
+    "wordPlace", "wordVerb", "wordIdiom", "wordOther", "halfWordMin", "halfWordMax", "innerWord",
+    "personMax", "personMean", "headShare", "tailShare", "shortHead", "shortTail",
+]
+
+
+def fnv1a(data):
+    h = 0x811C9DC5
+    for b in data:
+        h = ((h ^ b) * 0x01000193) & 0xFFFFFFFF
+    return h
+
+
+def gbk_ok(text):
+    try:
+        b = text.encode("gbk")
+    except UnicodeEncodeError:
+        return False
+    return len(b) == 2 * len(text) and all(x >= 0x81 for x in b[::2])
+
+
+def read_names(path):
+    out = []
+    with open(path, encoding="utf-8-sig") as f:
+        for line in f:
+            n = line.strip()
+            if n and gbk_ok(n) and len(n) >= 2:
+                out.append(n)
+    return out
+
+
+def held_out(name):
+    return fnv1a(name.encode("gbk")) % 10 == HELD_OUT
+
+
+def read_dict(path):
+    words = {}
+    char_all = collections.Counter()
+    char_person = collections.Counter()
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            p = line.split()
+            if len(p) != 3:
+                continue
+            w, freq, tag = p[0], int(p[1]), p[2]
+            if not gbk_ok(w):
+                continue
+            for ch in set(w):
+                char_all[ch] += freq
+                if tag.startswith("nr"):
+                    char_person[ch] += freq
+            if 2 <= len(w) <= 4 and freq >= (MIN_WORD_FREQ if len(w) == 2 else MIN_LONG_WORD_FREQ):
+                if w not in words or words[w][0] < freq:
+                    words[w] = (freq, TAG_CLASSES.get(tag, 9))
+    return words, char_all, char_person
+
+
+class Stats:
+    """Counts over the training names; each query can leave one name out."""
+
+    def __init__(self, names):
+        self.head = collections.Counter()
+        self.tail = collections.Counter()
+        self.mid = collections.Counter()
+        self.any = collections.Counter()
+        self.pair = collections.Counter()
+        self.start = collections.Counter()
+        self.end = collections.Counter()
+        self.short_head = collections.Counter()
+        self.short_tail = collections.Counter()
+        for n in names:
+            self.add(n)
+        self.total = len(names)
+
+    def add(self, n):
+        self.head[n[0]] += 1
+        self.tail[n[-1]] += 1
+        for c in n[1:-1]:
+            self.mid[c] += 1
+        for c in n:
+            self.any[c] += 1
+        for i in range(len(n) - 1):
+            self.pair[n[i:i + 2]] += 1
+        self.start[n[:2]] += 1
+        self.end[n[-2:]] += 1
+        if len(n) == 2:
+            self.short_head[n[0]] += 1
+            self.short_tail[n[1]] += 1
+
+
+def lg(x):
+    return math.log1p(max(x, 0))
+
+
+class Model:
+    """The figures the program computes; mirrored in src/rating/rating.cpp."""
+
+    def __init__(self, stats, words, char_all, char_person):
+        self.s = stats
+        self.words = words
+        self.person = {}
+        for ch, f in char_all.items():
+            # Stored in thousandths, and used so here too.
+            self.person[ch] = round(char_person[ch] * 1000 / f) / 1000 if f >= 50 else 0.0
+
+    def pair_other(self, table, p, own):
+        c = table.get(p, 0) - own
+        return c if c >= MIN_PAIR else 0
+
+    def features(self, b, own=False):
+        """own: b is one of the training names, counted in the tables."""
+        s = self.s
+        o = 1 if own else 0
+        n = len(b)
+        f = dict.fromkeys(FEATURES, 0.0)
+        f["bias"] = 1.0
+        f["head"] = lg(s.head.get(b[0], 0) - o)
+        f["tail"] = lg(s.tail.get(b[-1], 0) - o)
+        if n > 2:
+            f["mid"] = min(lg(s.mid.get(c, 0) - o * b[1:-1].count(c)) for c in b[1:-1])
+        chars = [lg(s.any.get(c, 0) - o * b.count(c)) for c in b]
+        f["charMin"] = min(chars)
+        f["charMean"] = sum(chars) / n
+        f["headShare"] = f["head"] - lg(s.any.get(b[0], 0) - o * b.count(b[0]))
+        f["tailShare"] = f["tail"] - lg(s.any.get(b[-1], 0) - o * b.count(b[-1]))
+        pairs, pmis = [], []
+        unseen = 0
+        for i in range(n - 1):
+            p = b[i:i + 2]
+            own_pairs = o * sum(1 for j in range(n - 1) if b[j:j + 2] == p)
+            c = self.pair_other(s.pair, p, own_pairs)
+            pairs.append(lg(c))
+            if c == 0:
+                unseen += 1
+            a1 = s.any.get(p[0], 0) - o * b.count(p[0])
+            a2 = s.any.get(p[1], 0) - o * b.count(p[1])
+            pmis.append(math.log((c + 0.5) * s.total / ((a1 + 1.0) * (a2 + 1.0))))
+        f["pairMin"] = min(pairs)
+        f["pairMean"] = sum(pairs) / len(pairs)
+        f["pairMax"] = max(pairs)
+        f["pmiMin"] = min(pmis)
+        f["pmiMean"] = sum(pmis) / len(pmis)
+        f["unseenPairs"] = unseen / len(pairs)
+        f["startPair"] = lg(self.pair_other(s.start, b[:2], o))
+        f["endPair"] = lg(self.pair_other(s.end, b[-2:], o))
+        w = self.words.get(b)
+        if w:
+            v = lg(w[0])
+            f["word"] = v
+            cls = w[1]
+            key = {1: "wordNoun", 2: "wordPerson", 3: "wordPlace", 7: "wordVerb", 8: "wordIdiom"}.get(cls, "wordOther")
+            f[key] = v
+        if n >= 3:
+            halves = [b[:2], b[-2:]] if n == 4 else [b[:2], b[1:]]
+            hv = [lg(self.words[h][0]) if h in self.words else 0.0 for h in halves]
+            f["halfWordMin"] = min(hv)
+            f["halfWordMax"] = max(hv)
+            inner = [lg(self.words[b[i:i + 2]][0]) if b[i:i + 2] in self.words else 0.0 for i in range(n - 1)]
+            f["innerWord"] = max(inner)
+        per = [self.person.get(c, 0.0) for c in b]
+        f["personMax"] = max(per)
+        f["personMean"] = sum(per) / n
+        o2 = o if n == 2 else 0
+        f["shortHead"] = lg(s.short_head.get(b[0], 0) - o2)
+        f["shortTail"] = lg(s.short_tail.get(b[-1], 0) - o2)
+        return [f[k] for k in FEATURES]
+
+
+def read_pool(path):
+    with open(path, "rb") as f:
+        return "".join(f.read().decode("gbk").split())
+
+
+def generated(rng, two_pool, long_pool, words, kind, length, count):
+    """Bodies the way the automatic generators draw them."""
+    out = []
+    for i in range(count):
+        if kind == "auto1":
+            pool = two_pool if length == 2 else long_pool
+            out.append("".join(rng.sample(pool, length)))
+        elif length == 2:
+            if i % 15 == 0:
+                out.append(rng.choice(words))
+            else:
+                out.append(rng.choice(long_pool) + rng.choice(long_pool))
+        elif length == 3:
+            out.append(rng.choice(LEAD_CHARS) + rng.choice(words))
+        else:
+            a, b = rng.sample(range(len(words)), 2)
+            out.append(words[a] + words[b])
+    return out
+
+
+def negatives(rng, pools, per_kind):
+    two_pool, long_pool, words = pools
+    out = []
+    for kind in ("auto1", "auto2"):
+        for length in (2, 3, 4):
+            out += [(kind, b) for b in generated(rng, two_pool, long_pool, words, kind, length, per_kind)]
+    return out
+
+
+def length_class(n):
+    return min(max(n, 2), 4)
+
+
+def train_logistic(x, y, w, l2=10.0, iters=300):
+    """Weighted logistic regression by Newton steps (few features, many rows)."""
+    mu = x[:, 1:].mean(axis=0)
+    sd = x[:, 1:].std(axis=0)
+    sd[sd == 0] = 1.0
+    z = x.copy()
+    z[:, 1:] = (x[:, 1:] - mu) / sd
+    beta = np.zeros(z.shape[1])
+    for _ in range(iters):
+        p = 1.0 / (1.0 + np.exp(-(z @ beta)))
+        g = z.T @ (w * (p - y)) + l2 * np.r_[0.0, beta[1:]]
+        h = (z * (w * p * (1 - p))[:, None]).T @ z + l2 * np.eye(len(beta))
+        step = np.linalg.solve(h, g)
+        beta -= step
+        if np.abs(step).max() < 1e-8:
+            break
+    # Back to raw feature scale so the program needs no standardisation.
+    raw = beta.copy()
+    raw[1:] = beta[1:] / sd
+    raw[0] = beta[0] - (beta[1:] * mu / sd).sum()
+    return raw
+
+
+def auc(pos, neg):
+    scores = np.r_[pos, neg]
+    order = scores.argsort(kind="mergesort")
+    ranks = np.empty(len(scores))
+    ranks[order] = np.arange(1, len(scores) + 1)
+    # Average ranks of ties.
+    s_sorted = scores[order]
+    i = 0
+    while i < len(s_sorted):
+        j = i
+        while j + 1 < len(s_sorted) and s_sorted[j + 1] == s_sorted[i]:
+            j += 1
+        if j > i:
+            ranks[order[i:j + 1]] = (i + j + 2) / 2.0
+        i = j + 1
+    rp = ranks[: len(pos)].sum()
+    return (rp - len(pos) * (len(pos) + 1) / 2.0) / (len(pos) * len(neg))
+
+
+def write_tsv(path, rows):
+    with open(path, "wb") as f:
+        for r in rows:
+            f.write(("\t".join(str(x) for x in r) + "\n").encode("gbk"))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--names", default="/work/shared/data/company-names/company-short-names.txt")
+    ap.add_argument("--nt", default=os.path.join(ROOT, "data", "mirror", "jieba-nt.txt"))
+    ap.add_argument("--dict", default="/usr/lib/python3/dist-packages/jieba/dict.txt")
+    ap.add_argument("--pools", default=os.path.join(ROOT, "data", "generate"))
+    ap.add_argument("--out", default=os.path.join(ROOT, "data", "rating"))
+    ap.add_argument("--parity", default=os.path.join(ROOT, "tests", "fixtures", "rating", "parity.tsv"))
+    ap.add_argument("--report", default=None, help="also write the evaluation here")
+    args = ap.parse_args()
+    log = []
+
+    def say(text):
+        print(text, file=sys.stderr)
+        log.append(text)
+
+    names = read_names(args.names)
+    if not os.path.exists(args.names):
+        sys.exit("names list missing")
+    train = [n for n in names if not held_out(n)]
+    test = [n for n in names if held_out(n)]
+    train_set = set(train)
+    say(f"names {len(names)}: training {len(train)}, held out {len(test)}")
+    words, char_all, char_person = read_dict(args.dict)
+    stats = Stats(train)
+    model = Model(stats, words, char_all, char_person)
+    pools = (read_pool(os.path.join(args.pools, "two_char_pool.txt")),
+             read_pool(os.path.join(args.pools, "long_pool.txt")),
+             [w for w in (lambda t: [t[i:i + 2] for i in range(0, len(t) - 1, 2)])(
+                 read_pool(os.path.join(args.pools, "word_list.txt")))])
+    pool_chars = set(pools[0]) | set(pools[1]) | set("".join(pools[2])) | set(LEAD_CHARS)
+    rng = random.Random(20261214)
+    neg_train = negatives(rng, pools, 20000)
+    neg_test = negatives(random.Random(99), pools, 5000)
+
+    weights = {}
+    for length in (2, 3, 4):
+        pos = [n for n in train if length_class(len(n)) == length]
+        share = np.array([1.0 if set(n) <= pool_chars else OTHER_NAMES_WEIGHT for n in pos])
+        neg = [b for _, b in neg_train if len(b) == length]
+        x = np.array([model.features(n, own=True) for n in pos] + [model.features(b, b in train_set) for b in neg])
+        y = np.r_[np.ones(len(pos)), np.zeros(len(neg))]
+        w = np.r_[share * 0.5 / share.sum(), np.full(len(neg), 0.5 / len(neg))] * len(y)
+        weights[length] = train_logistic(x, y, w)
+
+    def score(b):
+        return float(np.dot(weights[length_class(len(b))], model.features(b, b in train_set)))
+
+    say("held-out ROC AUC, real names never trained on vs generator output:")
+    all_pos, all_neg = [], []
+    for length in (2, 3, 4):
+        pos = np.array([score(n) for n in test if length_class(len(n)) == length])
+        for kind in ("auto1", "auto2"):
+            neg = np.array([score(b) for k, b in neg_test if k == kind and len(b) == length])
+            say(f"  length {length} vs {kind}: {auc(pos, neg):.3f} ({len(pos)} real, {len(neg)} generated)")
+        neg = np.array([score(b) for _, b in neg_test if len(b) == length])
+        say(f"  length {length} all: {auc(pos, neg):.3f}")
+        pp = np.array([score(n) for n in test if length_class(len(n)) == length and set(n) <= pool_chars])
+        say(f"  length {length}, real names of pool characters only ({len(pp)}): {auc(pp, neg):.3f}")
+        all_pos.append(pos)
+        all_neg.append(neg)
+    say(f"  all lengths: {auc(np.concatenate(all_pos), np.concatenate(all_neg)):.3f}")
+    for length in (2, 3, 4):
+        say(f"  weights {length}: " + " ".join(f"{k}={v:.3f}" for k, v in zip(FEATURES, weights[length])))
+
+    os.makedirs(args.out, exist_ok=True)
+    write_tsv(os.path.join(args.out, "weights.tsv"),
+              [["feature", "length2", "length3", "length4"]] +
+              [[k] + [f"{weights[l][i]:.6f}" for l in (2, 3, 4)] for i, k in enumerate(FEATURES)] +
+              [["namesCounted", stats.total, stats.total, stats.total]])
+    # Every name of the shipped name database, for the mark of a taken name
+    # and to leave a training name out of its own figures; a dictionary
+    # organisation word that is no company name carries a 1.
+    nt = read_names(args.nt)
+    known = set(names)
+    write_tsv(os.path.join(args.out, "names.tsv"),
+              [[n] for n in names] + [[n, 1] for n in dict.fromkeys(nt) if n not in known])
+    chars = sorted(set(stats.any) | {c for c, v in model.person.items() if v > 0})
+    write_tsv(os.path.join(args.out, "chars.tsv"),
+              [[c, stats.head.get(c, 0), stats.tail.get(c, 0), stats.mid.get(c, 0), stats.any.get(c, 0),
+                int(round(model.person.get(c, 0.0) * 1000)), stats.short_head.get(c, 0), stats.short_tail.get(c, 0)]
+               for c in chars if gbk_ok(c)])
+    keys = {p for p, c in stats.pair.items() if c >= MIN_PAIR}
+    keys |= {p for p, c in stats.start.items() if c >= MIN_PAIR}
+    keys |= {p for p, c in stats.end.items() if c >= MIN_PAIR}
+    write_tsv(os.path.join(args.out, "pairs.tsv"),
+              [[k, stats.pair.get(k, 0), stats.start.get(k, 0), stats.end.get(k, 0)] for k in sorted(keys)])
+    write_tsv(os.path.join(args.out, "words.tsv"), [[k, f, t] for k, (f, t) in sorted(words.items())])
+    rows = keys
+    say(f"written: {len(chars)} characters, {len(keys)} pairs, {len(words)} words, {stats.total} names counted")
+    # Bodies with the trainer's scores: the program's unit test computes them
+    # again and must agree, so the two feature codes cannot drift apart.
+    sample = random.Random(5)
+    bodies = sample.sample(test, 60) + sample.sample(train, 60) + [b for _, b in sample.sample(neg_test, 120)]
+    bodies += ["美达", "华为", "阿里巴巴", "美美", "中华人民", "天天向上", "科技", "张伟"]
+    write_tsv(args.parity, [[b, f"{score(b):.6f}"] for b in dict.fromkeys(bodies)])
+    if args.report:
+        with open(args.report, "w", encoding="utf-8") as f:
+            f.write("\n".join(log) + "\n")
+
+
+if __name__ == "__main__":
+    main()
