@@ -110,6 +110,9 @@ protected:
         c.port = 0;
         c.db = ""; // queries that get through answer 503
         c.limits.readTimeout = std::chrono::milliseconds(500);
+        // The raw exchanges read until the server closes.
+        c.limits.firstRequestTimeout = std::chrono::milliseconds(500);
+        c.limits.keepAliveTimeout = std::chrono::milliseconds(500);
         return c;
     }
     int statusOf(const std::string& raw) { return parseReply(rawExchange(server_.port(), raw)).status; }

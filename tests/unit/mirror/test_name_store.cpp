@@ -39,7 +39,7 @@ protected:
     std::vector<std::string> find(const std::string& body, std::size_t limit = 50,
                                   const std::string& province = {}, const std::string& industry = {})
     {
-        return store_->search({body, province, industry, limit});
+        return store_->search({body, province, industry, limit, {}});
     }
 
     TempDir dir_;
@@ -90,7 +90,7 @@ TEST_P(NameStoreTest, ACancelledSearchStops)
         many.push_back({"澜" + std::to_string(i) + "有限公司", "", ""});
     load(many);
     std::atomic<bool> gone{true};
-    SearchQuery q{"有限", "", "", 50};
+    SearchQuery q{"有限", "", "", 50, {}};
     q.control.cancelled = &gone;
     EXPECT_EQ(store_->search(q), std::vector<std::string>{});
     q.control.cancelled = nullptr;
@@ -170,10 +170,10 @@ TEST(PostgresStore, ADroppedPooledConnectionIsReplaced)
         batch->add({"澜鹭科技", "", ""});
         batch->commit();
     }
-    ASSERT_EQ(store->search({"澜鹭", "", "", 50}), std::vector<std::string>{"澜鹭科技"});
+    ASSERT_EQ(store->search({"澜鹭", "", "", 50, {}}), std::vector<std::string>{"澜鹭科技"});
     ASSERT_TRUE(cluster->runSql(conninfo, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
                                           " WHERE datname = current_database() AND pid <> pg_backend_pid()"));
-    EXPECT_EQ(store->search({"澜鹭", "", "", 50}), std::vector<std::string>{"澜鹭科技"});
+    EXPECT_EQ(store->search({"澜鹭", "", "", 50, {}}), std::vector<std::string>{"澜鹭科技"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, NameStoreTest, ::testing::Values(Kind::sqlite, Kind::postgres),
