@@ -78,11 +78,11 @@ public:
                                         "南京", "武汉", "成都", "西安", "长沙", "郑州", "济南", "青岛",
                                         "厦门", "福州", "合肥", "南昌", "昆明", "贵阳", "南宁", "沈阳",
                                         "大连", "长春", "宁波", "无锡", "佛山", "东莞", "温州", "常州"};
-        static const char* industries[] = {"科技",     "科技",     "信息技术", "贸易",     "贸易",
-                                           "实业",     "建筑工程", "餐饮管理", "文化传媒", "电子商务",
+        static const char* industries[] = {"科技",     "科技",     "信息技术",   "贸易",     "贸易",
+                                           "实业",     "建筑工程", "餐饮管理",   "文化传媒", "电子商务",
                                            "物流",     "医药",     "房地产开发", "咨询服务", "网络科技",
-                                           "机械设备", "环保科技", "新能源",   "农业发展", "食品"};
-        static const char* forms[] = {"有限公司", "有限公司", "有限公司", "有限公司",     "有限公司",
+                                           "机械设备", "环保科技", "新能源",     "农业发展", "食品"};
+        static const char* forms[] = {"有限公司", "有限公司", "有限公司",     "有限公司",     "有限公司",
                                       "有限公司", "有限公司", "股份有限公司", "有限责任公司", "集团有限公司"};
         std::string n = regions[gen_() % std::size(regions)];
         n += trades_[gen_() % trades_.size()];
@@ -151,10 +151,12 @@ struct SearchWorld {
             std::cerr << "bench_mirror: loading " << count << " names into PostgreSQL\n";
             fill(*openNameStore(c.db), trades, count);
             std::cerr << "bench_mirror: PostgreSQL import "
-                      << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() << " s\n";
+                      << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()
+                      << " s\n";
             pg = start(c);
         }
-        for (const char* k : {"有限公司", "有限", "公司", "科技", "科技有限公司", "股份有限", "贸易有限", "技有"})
+        for (const char* k :
+             {"有限公司", "有限", "公司", "科技", "科技有限公司", "股份有限", "贸易有限", "技有"})
             common.push_back(percentGbk(k));
         // Ordinary keys: trade names, each in some hundreds of names at most.
         std::mt19937 gen(7);
@@ -226,7 +228,8 @@ double percentile(std::vector<double> ms, double p)
 }
 
 template <class Target>
-void measure(benchmark::State& state, unsigned short port, Target target, const std::string& from = "127.0.0.1")
+void measure(benchmark::State& state, unsigned short port, Target target,
+             const std::string& from = "127.0.0.1")
 {
     Client client(port, from);
     std::vector<double> ms;
@@ -238,13 +241,16 @@ void measure(benchmark::State& state, unsigned short port, Target target, const 
         std::size_t n = 0;
         refused += client.get(target(i++), &n) != 200;
         bytes += n;
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    state.counters["req/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["req/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["p50_ms"] = percentile(ms, 0.50);
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["p99/budget"] = percentile(ms, 0.99) / kBudgetMs;
-    state.counters["bytes/req"] = ms.empty() ? 0.0 : static_cast<double>(bytes) / static_cast<double>(ms.size());
+    state.counters["bytes/req"] =
+        ms.empty() ? 0.0 : static_cast<double>(bytes) / static_cast<double>(ms.size());
     state.counters["not_200"] = static_cast<double>(refused);
 }
 
@@ -276,8 +282,9 @@ void searchesUnderCommonLoad(benchmark::State& state, bool postgres)
             for (std::size_t i = 0; !done.load(); ++i)
                 c.get(listAsp(w.common[i % w.common.size()]));
         });
-    measure(state, server->port(), [&](std::size_t i) { return listAsp(w.ordinary[i % w.ordinary.size()]); },
-            "127.0.3.1");
+    measure(
+        state, server->port(), [&](std::size_t i) { return listAsp(w.ordinary[i % w.ordinary.size()]); },
+        "127.0.3.1");
     done = true;
     for (auto& t : loaders)
         t.join();
@@ -315,7 +322,8 @@ void BM_RawLoopback(benchmark::State& state)
     asio::io_context ioc;
     tcp::acceptor acceptor(ioc, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     const std::string body(196, 'x');
-    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string reply =
+        "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     std::thread server([&] {
         tcp::socket s(ioc);
         acceptor.accept(s);
@@ -366,7 +374,8 @@ std::vector<double> pageLatencies(unsigned short port, int requests)
     for (int i = 0; i < requests; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         c.get("/P20111229/html3/" + std::to_string(10000 + (i * 37) % 20000) + ".html");
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     return ms;
 }
@@ -446,7 +455,8 @@ private:
         for (int i = 0; i < 40; ++i) {
             readers.push_back(connect(ioc, "127.0.1." + std::to_string(1 + i % 4), 4096));
             boost::system::error_code ec;
-            asio::write(readers.back(), asio::buffer(std::string("GET /big.zip HTTP/1.1\r\nHost: b\r\n\r\n")), ec);
+            asio::write(readers.back(), asio::buffer(std::string("GET /big.zip HTTP/1.1\r\nHost: b\r\n\r\n")),
+                        ec);
             readers.back().non_blocking(true);
         }
         while (!stop_) {

@@ -19,9 +19,9 @@ struct VersionConfig {
 };
 
 struct Limits {
-    std::size_t headerBytes = 8 * 1024; // request line and headers together
-    std::size_t targetBytes = 4 * 1024; // the request line's target
-    std::size_t keyBytes = 256;         // a decoded query key
+    std::size_t headerBytes = 8 * 1024;            // request line and headers together
+    std::size_t targetBytes = 4 * 1024;            // the request line's target
+    std::size_t keyBytes = 256;                    // a decoded query key
     std::chrono::milliseconds readTimeout{15000};  // a whole request, once its first byte came
     std::chrono::milliseconds writeTimeout{30000}; // a whole answer
     // Idle before the first byte: short on a new connection, longer between

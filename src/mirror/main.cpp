@@ -10,9 +10,9 @@
 #include <map>
 #include <optional>
 #include <pthread.h>
-#include <sys/resource.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 

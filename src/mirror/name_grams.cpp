@@ -49,7 +49,8 @@ std::vector<std::string> queryGrams(std::string_view utf8)
 void orderNames(std::vector<std::string>& names)
 {
     const auto length = [](const std::string& s) {
-        return std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        return std::count_if(s.begin(), s.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     };
     std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
         const auto la = length(a);

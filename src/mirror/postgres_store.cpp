@@ -107,8 +107,8 @@ std::unique_ptr<Connection> openConnection(const std::string& conninfo, const Po
     auto c = std::make_unique<Connection>();
     // A frozen server must not hold a search forever: connect_timeout comes
     // first, so one written into the connection string still wins.
-    const auto seconds = std::max<long long>(
-        2, (options.connectTimeout.count() + 999) / 1000); // libpq's unit; it takes nothing under 2
+    const auto seconds = std::max<long long>(2, (options.connectTimeout.count() + 999) /
+                                                    1000); // libpq's unit; it takes nothing under 2
     const std::string timeout = std::to_string(seconds);
     const char* keys[] = {"connect_timeout", "dbname", nullptr};
     const char* values[] = {timeout.c_str(), conninfo.c_str(), nullptr};
@@ -232,25 +232,27 @@ public:
     }
 
 private:
-    std::vector<std::string> searchOn(Connection& conn, const SearchQuery& q, const std::vector<std::string>& grams)
+    std::vector<std::string> searchOn(Connection& conn, const SearchQuery& q,
+                                      const std::vector<std::string>& grams)
     {
         // The search's own deadline, within the configured statement limit.
         auto timeout = options_.statementTimeout;
         if (q.control.deadline != std::chrono::steady_clock::time_point::max()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(q.control.deadline -
-                                                                                     std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                q.control.deadline - std::chrono::steady_clock::now());
             timeout = std::clamp(left, std::chrono::milliseconds(1), timeout);
         }
         run(conn, kTimeout, {std::to_string(timeout.count())}, PGRES_TUPLES_OK);
         std::vector<std::string> out;
-        const bool exact = PQntuples(run(conn, kExact, {q.body, q.province, q.industry}, PGRES_TUPLES_OK).r) > 0;
+        const bool exact =
+            PQntuples(run(conn, kExact, {q.body, q.province, q.industry}, PGRES_TUPLES_OK).r) > 0;
         std::unordered_set<std::string> seen;
         if (exact) seen.insert(q.body);
         // A name stored under several provinces comes once per row: ask for
         // a few more rows than names.
-        const Result res = run(conn, kSearch,
-                               {arrayLiteral(grams), q.body, q.province, q.industry, std::to_string(q.limit * 4)},
-                               PGRES_TUPLES_OK);
+        const Result res = run(
+            conn, kSearch, {arrayLiteral(grams), q.body, q.province, q.industry, std::to_string(q.limit * 4)},
+            PGRES_TUPLES_OK);
         for (int i = 0; i < PQntuples(res.r) && seen.size() < q.limit; ++i) {
             std::string name(PQgetvalue(res.r, i, 0), static_cast<std::size_t>(PQgetlength(res.r, i, 0)));
             if (seen.insert(name).second && name != q.body) out.push_back(std::move(name));

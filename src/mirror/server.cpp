@@ -193,31 +193,34 @@ private:
     {
         const std::string client = clientOf(req);
         if (!server_.limiter.allow(client))
-            return send(req, Site::searchRefusal(http::status::too_many_requests, req.version(), req.keep_alive()));
+            return send(
+                req, Site::searchRefusal(http::status::too_many_requests, req.version(), req.keep_alive()));
         Counter::Ticket share = server_.searchesPerClient.take(client, server_.searchShare);
         if (!share)
-            return send(req, Site::searchRefusal(http::status::too_many_requests, req.version(), req.keep_alive()));
+            return send(
+                req, Site::searchRefusal(http::status::too_many_requests, req.version(), req.keep_alive()));
         // A client that hangs up while its search runs cancels it.
         auto cancelled = std::make_shared<std::atomic<bool>>(false);
         watchForHangUp(cancelled);
         auto self = shared_from_this();
         // The deadline counts from arrival: time spent queued is part of it.
         const auto deadline = std::chrono::steady_clock::now() + server_.config.limits.searchDeadline;
-        asio::post(server_.searchPool, [self, req = std::move(req), cancelled, deadline,
-                                        share = std::make_shared<Counter::Ticket>(std::move(share))]() mutable {
-            SearchControl control;
-            control.deadline = deadline;
-            control.cancelled = cancelled.get();
-            Reply res = self->server_.site.answer(req, control);
-            share.reset();
-            asio::post(self->stream_.get_executor(),
-                       [self, req = std::move(req), res = std::move(res), cancelled]() mutable {
-                           beast::error_code ignored;
-                           self->stream_.socket().cancel(ignored); // the hang-up watch
-                           if (cancelled->load()) return self->close();
-                           self->send(req, std::move(res));
-                       });
-        });
+        asio::post(server_.searchPool,
+                   [self, req = std::move(req), cancelled, deadline,
+                    share = std::make_shared<Counter::Ticket>(std::move(share))]() mutable {
+                       SearchControl control;
+                       control.deadline = deadline;
+                       control.cancelled = cancelled.get();
+                       Reply res = self->server_.site.answer(req, control);
+                       share.reset();
+                       asio::post(self->stream_.get_executor(),
+                                  [self, req = std::move(req), res = std::move(res), cancelled]() mutable {
+                                      beast::error_code ignored;
+                                      self->stream_.socket().cancel(ignored); // the hang-up watch
+                                      if (cancelled->load()) return self->close();
+                                      self->send(req, std::move(res));
+                                  });
+                   });
     }
 
     void watchForHangUp(const std::shared_ptr<std::atomic<bool>>& cancelled)
@@ -251,9 +254,9 @@ private:
 
     template <class Message> void write(std::shared_ptr<Message> message)
     {
-        http::async_write(stream_, *message, [self = shared_from_this(), message](beast::error_code e, std::size_t) {
-            self->onWrite(e);
-        });
+        http::async_write(
+            stream_, *message,
+            [self = shared_from_this(), message](beast::error_code e, std::size_t) { self->onWrite(e); });
     }
 
     void onWrite(beast::error_code ec)
@@ -319,8 +322,9 @@ private:
 
 void Server::Impl::accept()
 {
-    acceptor.async_accept(asio::make_strand(ioc),
-                          [this](beast::error_code ec, tcp::socket socket) { onAccept(ec, std::move(socket)); });
+    acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+        onAccept(ec, std::move(socket));
+    });
 }
 
 void Server::Impl::onAccept(beast::error_code ec, tcp::socket socket)

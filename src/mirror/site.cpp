@@ -419,8 +419,8 @@ Reply Site::documentList(const Request& req) const
             while (const dirent* e = ::readdir(d)) {
                 const std::string n = e->d_name;
                 struct stat st {};
-                if (n.front() != '.' && !n.starts_with("index.") && ::fstatat(::dirfd(d), n.c_str(), &st, 0) == 0 &&
-                    S_ISREG(st.st_mode))
+                if (n.front() != '.' && !n.starts_with("index.") &&
+                    ::fstatat(::dirfd(d), n.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode))
                     files.push_back(n);
             }
             ::closedir(d);

@@ -56,7 +56,8 @@ private:
     // is one more branch here.
     Reply route(const Request& request, const SearchControl& control) const;
     Reply staticFile(const Request& request, const std::vector<std::string>& segments) const;
-    Response duplicateQuery(const Request& request, std::string_view query, const SearchControl& control) const;
+    Response duplicateQuery(const Request& request, std::string_view query,
+                            const SearchControl& control) const;
     Reply todayPage(const Request& request, std::string_view query) const;
     Reply documentList(const Request& request) const;
     // Resolved through the index and every link on the way; found only

@@ -26,9 +26,10 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS names("
 // comes: stepping stops at the limit, so a bigram found in most names (有限,
 // 公司) is cheaper than a rare one, not the whole table. No ORDER BY, which
 // would fetch every match first.
-constexpr const char* kSearch = "SELECT names.name FROM name_grams CROSS JOIN names ON names.id = name_grams.rowid"
-                                " WHERE name_grams MATCH ?1 AND instr(names.name, ?2) > 0"
-                                " AND (?3 = '' OR province = ?3) AND (?4 = '' OR industry = ?4)";
+constexpr const char* kSearch =
+    "SELECT names.name FROM name_grams CROSS JOIN names ON names.id = name_grams.rowid"
+    " WHERE name_grams MATCH ?1 AND instr(names.name, ?2) > 0"
+    " AND (?3 = '' OR province = ?3) AND (?4 = '' OR industry = ?4)";
 constexpr const char* kExact = "SELECT 1 FROM names WHERE name = ?1"
                                " AND (?2 = '' OR province = ?2) AND (?3 = '' OR industry = ?3) LIMIT 1";
 

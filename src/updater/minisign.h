@@ -1,7 +1,7 @@
 #pragma once
 // Verification of minisign signatures (Ed25519 over the BLAKE2b-512 hash of
-// the file; legacy signatures over the whole file are refused) with libsodium. Only verification: signing is the release
-// script's business.
+// the file; legacy signatures over the whole file are refused) with libsodium. Only verification: signing is
+// the release script's business.
 #include <array>
 #include <cstdint>
 #include <optional>

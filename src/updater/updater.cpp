@@ -174,7 +174,8 @@ int runTar(const std::vector<std::string>& args, const std::string& errFile, con
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (!outFile.empty())
-        posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
@@ -258,7 +259,8 @@ UpdateResult fetchAndVerify(const UpdateRequest& req, const std::string& package
     // transfer; it is an interrupted download, not a forgery.
     if (!v.ok && !framed)
         return fail(Outcome::Truncated, "the server sent no length and the package does not match its "
-                                        "signature: " + v.problem);
+                                        "signature: " +
+                                            v.problem);
     if (!v.ok) return fail(Outcome::BadSignature, v.problem);
     r = {};
     r.newVersion = trustedVersion(v.trustedComment);
@@ -320,17 +322,18 @@ UpdateResult unpack(const std::string& package, const std::string& staged, const
     text << listing.rdbuf();
     if (!listsOnlyPlainMembers(text.str(), offending))
         return fail(Outcome::BadPackage, "the package holds a special file: " + offending);
-    const int rc = runTar({"tar", "-xzf", package, "-C", staged, "--no-same-owner", "--no-same-permissions"},
-                          errFile);
+    const int rc =
+        runTar({"tar", "-xzf", package, "-C", staged, "--no-same-owner", "--no-same-permissions"}, errFile);
     if (rc == 0) {
         if (!plainTree(staged, offending))
             return fail(Outcome::BadPackage, "the package holds a special file: " + offending);
         struct stat program {};
         const fs::path bin = fs::path(staged) / "bin" / "corvanta";
-        if (::lstat(bin.c_str(), &program) != 0 || !S_ISREG(program.st_mode) || (program.st_mode & S_IXUSR) == 0 ||
-            !fs::exists(fs::path(staged) / kInstallMarker, ec))
-            return fail(Outcome::BadPackage, "the package is not a Corvanta installation tree with an executable "
-                                             "bin/corvanta");
+        if (::lstat(bin.c_str(), &program) != 0 || !S_ISREG(program.st_mode) ||
+            (program.st_mode & S_IXUSR) == 0 || !fs::exists(fs::path(staged) / kInstallMarker, ec))
+            return fail(Outcome::BadPackage,
+                        "the package is not a Corvanta installation tree with an executable "
+                        "bin/corvanta");
         return {Outcome::Installed, {}, {}, {}};
     }
     const std::string err = readText(errFile);
@@ -500,7 +503,8 @@ UpdateResult startAndConfirm(UpdateResult r, std::chrono::milliseconds wait)
                     break;
                 }
                 if (std::chrono::steady_clock::now() >= until) {
-                    why = "the new version was not ready within " + std::to_string(wait.count() / 1000) + " s";
+                    why =
+                        "the new version was not ready within " + std::to_string(wait.count() / 1000) + " s";
                     ::kill(-pid, SIGTERM);
                     for (int i = 0; i < 20 && ::waitpid(pid, &status, WNOHANG) != pid; ++i)
                         std::this_thread::sleep_for(std::chrono::milliseconds(50));

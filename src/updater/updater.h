@@ -74,7 +74,8 @@ bool startInstalled(const std::string& installRoot);
 // writes the file named by kReadyFileVariable) or `wait` passes. When it
 // does not, the previous tree is switched back and started instead, and the
 // result becomes NotStarted.
-UpdateResult startAndConfirm(UpdateResult installed, std::chrono::milliseconds wait = std::chrono::seconds(10));
+UpdateResult startAndConfirm(UpdateResult installed,
+                             std::chrono::milliseconds wait = std::chrono::seconds(10));
 
 // The message the user reads for an outcome (UTF-8).
 std::string outcomeMessage(const UpdateResult& result, const std::string& runningVersion);

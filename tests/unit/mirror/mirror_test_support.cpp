@@ -128,8 +128,8 @@ std::string PostgresCluster::freshDatabase()
 
 bool PostgresCluster::runSql(const std::string& conninfo, const std::string& sql)
 {
-    return runProgram(asServerUser({(bin_ / "psql").string(), "-q", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c", sql})) ==
-           0;
+    return runProgram(asServerUser(
+               {(bin_ / "psql").string(), "-q", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c", sql})) == 0;
 }
 
 PostgresCluster::~PostgresCluster()

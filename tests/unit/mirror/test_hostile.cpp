@@ -73,7 +73,8 @@ int getOn(tcp::socket& s, const std::string& target, const std::string& headers 
         const std::size_t end = got.find("\r\n\r\n");
         if (end != std::string::npos) {
             const HttpReply r = parseReply(got);
-            const std::size_t length = std::stoul(r.header("content-length").empty() ? "0" : r.header("content-length"));
+            const std::size_t length =
+                std::stoul(r.header("content-length").empty() ? "0" : r.header("content-length"));
             if (got.size() >= end + 4 + length) return r.status;
         }
         const std::size_t n = s.read_some(asio::buffer(b), ec);
@@ -211,7 +212,8 @@ TEST(HostileRoot, IndexFilesAndVisibleLinksToHiddenFilesStayConfined)
     fs::create_directories(root.path() / "hidden" / ".private");
     std::ofstream(root.path() / "hidden" / ".private" / "key.html") << "private";
     std::ofstream(root.path() / ".htpasswd") << "private";
-    fs::create_symlink(root.path() / "hidden" / ".private" / "key.html", root.path() / "hidden" / "index.html");
+    fs::create_symlink(root.path() / "hidden" / ".private" / "key.html",
+                       root.path() / "hidden" / "index.html");
     fs::create_symlink(root.path() / ".htpasswd", root.path() / "visible.html");
     fs::create_directories(root.path() / "fine");
     std::ofstream(root.path() / "fine" / "page.html") << "inside";
@@ -231,15 +233,15 @@ TEST(HostileRoot, IndexFilesAndVisibleLinksToHiddenFilesStayConfined)
 TEST_F(Hostile, FolderRedirectsStayOnThisHost)
 {
     for (const char* target : {"//today", "///today", "/./today", "//P20111229//html2"}) {
-        const HttpReply r = parseReply(rawExchange(server_.port(), std::string("GET ") + target +
-                                                                       " HTTP/1.1\r\nHost: x\r\n\r\n"));
+        const HttpReply r = parseReply(
+            rawExchange(server_.port(), std::string("GET ") + target + " HTTP/1.1\r\nHost: x\r\n\r\n"));
         EXPECT_EQ(r.status, 301) << target;
         const std::string location = r.header("location");
         EXPECT_TRUE(location.starts_with("/") && !location.starts_with("//")) << target << " -> " << location;
     }
-    EXPECT_EQ(parseReply(rawExchange(server_.port(), "GET //today HTTP/1.1\r\nHost: x\r\n\r\n"))
-                  .header("location"),
-              "/today/");
+    EXPECT_EQ(
+        parseReply(rawExchange(server_.port(), "GET //today HTTP/1.1\r\nHost: x\r\n\r\n")).header("location"),
+        "/today/");
 }
 
 // Out of descriptors, a page that exists is not "not found": the client is
@@ -422,13 +424,13 @@ TEST(ClientKey, ForwardedForOnlyFromTrustedProxies)
         const char* header;
         const char* client;
     } cases[] = {
-        {"192.0.2.1", "198.51.100.9", "192.0.2.1"},                  // not a proxy: header ignored
-        {"10.0.0.1", "198.51.100.9", "198.51.100.9"},                // the proxy's client
-        {"10.0.0.1", "6.6.6.6, 198.51.100.9", "198.51.100.9"},       // the left part is the client's own
-        {"10.0.0.1", "198.51.100.9, 10.0.0.2", "198.51.100.9"},      // proxies in a chain
-        {"10.0.0.1", "", "10.0.0.1"},                                // nothing forwarded
-        {"10.0.0.1", "garbage", "10.0.0.1"},                         // not an address
-        {"::ffff:10.0.0.1", "2001:db8::5", "2001:db8::5"},           // a mapped proxy address
+        {"192.0.2.1", "198.51.100.9", "192.0.2.1"},             // not a proxy: header ignored
+        {"10.0.0.1", "198.51.100.9", "198.51.100.9"},           // the proxy's client
+        {"10.0.0.1", "6.6.6.6, 198.51.100.9", "198.51.100.9"},  // the left part is the client's own
+        {"10.0.0.1", "198.51.100.9, 10.0.0.2", "198.51.100.9"}, // proxies in a chain
+        {"10.0.0.1", "", "10.0.0.1"},                           // nothing forwarded
+        {"10.0.0.1", "garbage", "10.0.0.1"},                    // not an address
+        {"::ffff:10.0.0.1", "2001:db8::5", "2001:db8::5"},      // a mapped proxy address
     };
     for (const auto& c : cases)
         EXPECT_EQ(forwardedClient(a(c.peer), c.header, trusted), a(c.client)) << c.peer << " / " << c.header;

@@ -77,8 +77,9 @@ TEST_P(NameStoreTest, ACommonKeyStopsAtTheLimit)
     EXPECT_EQ(found[1], "澜0科技有限公司");
     EXPECT_EQ(found[49], "澜48科技有限公司");
     EXPECT_EQ(find("有限", 50, "江苏").size(), 50u);
-    EXPECT_EQ(find("9科技有限", 5), (std::vector<std::string>{"澜9科技有限公司", "澜19科技有限公司", "澜29科技有限公司",
-                                                             "澜39科技有限公司", "澜49科技有限公司"}));
+    EXPECT_EQ(find("9科技有限", 5),
+              (std::vector<std::string>{"澜9科技有限公司", "澜19科技有限公司", "澜29科技有限公司",
+                                        "澜39科技有限公司", "澜49科技有限公司"}));
 }
 
 // A search whose client has gone, or whose deadline passed, gives up at once

@@ -90,9 +90,10 @@ protected:
     {
         const fs::path tree = dir_ / ("tree-" + name);
         writeScript(tree / "bin" / "corvanta",
-                    program.empty() ? "echo " + version + " > '" + (dir_ / "started").string() +
-                                          "'\n[ -n \"$CORVANTA_READY_FILE\" ] && : > \"$CORVANTA_READY_FILE\"\nexit 0"
-                                    : program);
+                    program.empty()
+                        ? "echo " + version + " > '" + (dir_ / "started").string() +
+                              "'\n[ -n \"$CORVANTA_READY_FILE\" ] && : > \"$CORVANTA_READY_FILE\"\nexit 0"
+                        : program);
         std::ofstream(tree / "VERSION") << version << "\n";
         return tree;
     }
@@ -227,14 +228,18 @@ TEST_F(UpdaterWithMirror, SignedPackagesThatAreNotInstallationTreesAreRefused)
 {
     {
         const fs::path tree = makeTree("8.01", "bare");
-        ASSERT_EQ(test::runProgram({"/usr/bin/env", "tar", "-czf", (root_ / "bare.tar.gz").string(), "-C", tree.string(), "."}), 0);
+        ASSERT_EQ(test::runProgram({"/usr/bin/env", "tar", "-czf", (root_ / "bare.tar.gz").string(), "-C",
+                                    tree.string(), "."}),
+                  0);
         signOnly("8.01", root_ / "bare.tar.gz");
     }
     {
         const fs::path tree = makeTree("8.01", "noexec");
         std::ofstream(tree / ".corvanta-install");
         fs::permissions(tree / "bin" / "corvanta", fs::perms::owner_read | fs::perms::owner_write);
-        ASSERT_EQ(test::runProgram({"/usr/bin/env", "tar", "-czf", (root_ / "noexec.tar.gz").string(), "-C", tree.string(), "."}), 0);
+        ASSERT_EQ(test::runProgram({"/usr/bin/env", "tar", "-czf", (root_ / "noexec.tar.gz").string(), "-C",
+                                    tree.string(), "."}),
+                  0);
         signOnly("8.01", root_ / "noexec.tar.gz");
     }
     {
@@ -269,8 +274,8 @@ TEST_F(UpdaterWithMirror, PermissionsAreTamedAndStaleWorkIsSwept)
     const fs::path tree = makeTree("8.01", "suid");
     writeScript(tree / "bin" / "helper", "exit 0");
     ASSERT_EQ(::chmod((tree / "bin" / "helper").c_str(), 04755), 0);
-    ASSERT_EQ(test::runProgram({"/bin/bash", kSign, "-k", kKey, "8.01", (root_ / "suid.tar.gz").string(),
-                                tree.string()}),
+    ASSERT_EQ(test::runProgram(
+                  {"/bin/bash", kSign, "-k", kKey, "8.01", (root_ / "suid.tar.gz").string(), tree.string()}),
               0);
     // A work folder whose updater was killed: its owner no longer runs.
     const pid_t gone = ::fork();
@@ -344,9 +349,9 @@ TEST_F(Updater, ADownloadThatLostItsLengthIsTruncatedNotForged)
     const std::string signature = readAll(root_ / "good.tar.gz.minisig");
     test::LoopbackServer server([&](int fd, const std::string& request) {
         if (request.find(".minisig ") != std::string::npos)
-            return test::LoopbackServer::sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " +
-                                                         std::to_string(signature.size()) + "\r\n\r\n" +
-                                                         signature);
+            return test::LoopbackServer::sendAll(
+                fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(signature.size()) + "\r\n\r\n" +
+                        signature);
         test::LoopbackServer::sendAll(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
                                               package.substr(0, package.size() / 2));
     });
