@@ -1,20 +1,36 @@
-// corvanta-mirror under load: a static page and the duplicate query over
-// 1,000,000 names (the shipped list scaled up with suffixes, for this bench
-// only), SQLite against PostgreSQL, with 64 idle connections held open on
-// each server. Figures: requests/s, p50 and p99 latency, and p99 as a share
-// of the 50 ms budget. BM_RawLoopback is the limit of the same work: a
-// blocking loopback server that answers a fixed reply of the page's size.
+// corvanta-mirror under load.
+//
+// Searches: names shaped like registered ones (region + trade name +
+// industry + legal form, e.g. 苏州澜鹭科技有限公司), 1,000,000 of them by
+// default (CORVANTA_BENCH_NAMES sets another count), in SQLite and in
+// PostgreSQL. Keys are of two kinds: the most common bigrams of such names
+// (有限, 公司, 科技, 有限公司 ...) and ordinary trade-name keys. Figures:
+// p50 and p99 latency, and p99 as a share of the 50 ms budget; the ordinary
+// keys are also timed while other clients send common keys all along.
+//
+// Soak: a second client fetches a page while one address holds 2,000 idle
+// connections (re-opening those the server drops), another asks for 40
+// missing files a second in a folder of 20,000, and 40 clients read a 32 MB
+// file as slowly as they can. The figure is that client's p99 under attack
+// as a ratio to its p99 with no attack, measured in the same run (budget 3).
+//
+// BM_RawLoopback is the limit of a page fetch: a blocking loopback server
+// that answers a fixed reply of the page's size.
 #include "charbase/gbk.h"
-#include "mirror/importer.h"
 #include "mirror/server.h"
 #include "mirror_test_support.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <thread>
+
+#include <sys/resource.h>
 
 using namespace corvanta::mirror;
 using namespace corvanta::mirror::test;
@@ -24,110 +40,158 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kNames = 1'000'000;
 constexpr double kBudgetMs = 50.0;
+constexpr double kSoakBudget = 3.0;
 
-std::vector<std::string> baseNames()
+std::size_t nameCount()
+{
+    const char* v = std::getenv("CORVANTA_BENCH_NAMES");
+    return v ? std::strtoull(v, nullptr, 10) : 1'000'000;
+}
+
+void raiseDescriptorLimit()
+{
+    rlimit r{};
+    if (::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
+        r.rlim_cur = r.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &r);
+    }
+}
+
+std::vector<std::string> tradeNames()
 {
     std::ifstream in(fs::path(CORVANTA_SOURCE_DIR) / "data/mirror/company-names.txt");
     std::vector<std::string> out;
     for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(line);
+        if (line.size() >= 6 && line.size() <= 12) out.push_back(line);
     return out;
 }
 
-void fill(NameStore& store, const std::vector<std::string>& base)
+// Region + trade name + industry + legal form, in the proportions of a
+// register: most are 有限公司, many 科技 or 贸易.
+class NameMaker {
+public:
+    explicit NameMaker(const std::vector<std::string>& trades) : trades_(trades) {}
+    std::string operator()()
+    {
+        static const char* regions[] = {"北京", "上海", "天津", "重庆", "广州", "深圳", "苏州", "杭州",
+                                        "南京", "武汉", "成都", "西安", "长沙", "郑州", "济南", "青岛",
+                                        "厦门", "福州", "合肥", "南昌", "昆明", "贵阳", "南宁", "沈阳",
+                                        "大连", "长春", "宁波", "无锡", "佛山", "东莞", "温州", "常州"};
+        static const char* industries[] = {"科技",     "科技",     "信息技术",   "贸易",     "贸易",
+                                           "实业",     "建筑工程", "餐饮管理",   "文化传媒", "电子商务",
+                                           "物流",     "医药",     "房地产开发", "咨询服务", "网络科技",
+                                           "机械设备", "环保科技", "新能源",     "农业发展", "食品"};
+        static const char* forms[] = {"有限公司", "有限公司", "有限公司",     "有限公司",     "有限公司",
+                                      "有限公司", "有限公司", "股份有限公司", "有限责任公司", "集团有限公司"};
+        std::string n = regions[gen_() % std::size(regions)];
+        n += trades_[gen_() % trades_.size()];
+        n += industries[gen_() % std::size(industries)];
+        n += forms[gen_() % std::size(forms)];
+        return n;
+    }
+
+private:
+    const std::vector<std::string>& trades_;
+    std::mt19937_64 gen_{20261214};
+};
+
+std::string percentGbk(const std::string& utf8)
 {
-    static const char* suffixes[] = {"", "科技", "实业", "集团", "商贸"};
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string k;
+    for (const unsigned char c : corvanta::toGbk(utf8).value_or(std::string()))
+        k += {'%', digits[c >> 4], digits[c & 15]};
+    return k;
+}
+
+void fill(NameStore& store, const std::vector<std::string>& trades, std::size_t count)
+{
+    NameMaker make(trades);
     auto batch = store.beginImport();
-    for (std::size_t n = 0; n < kNames; ++n)
-        batch->add({base[n % base.size()] + suffixes[(n / base.size()) % std::size(suffixes)], "", ""});
+    for (std::size_t n = 0; n < count; ++n)
+        batch->add({make(), "", ""});
     batch->commit();
 }
 
-// Two-character keys cut from real names, spread over the list, sent as
-// percent-encoded GBK.
-std::vector<std::string> keys(const std::vector<std::string>& base)
+ServerConfig benchConfig(const fs::path& root)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::vector<std::string> out;
-    for (std::size_t i = 0; out.size() < 512 && i < base.size(); i += 97) {
-        const std::string& n = base[i];
-        if (n.size() < 6 || static_cast<unsigned char>(n[0]) < 0xE0 ||
-            static_cast<unsigned char>(n[3]) < 0xE0)
-            continue;
-        const auto gbk = corvanta::toGbk(n.substr(0, 6));
-        if (!gbk) continue;
-        std::string k;
-        for (const unsigned char c : *gbk) {
-            k += '%';
-            k += digits[c >> 4];
-            k += digits[c & 15];
-        }
-        out.push_back(k);
-    }
-    return out;
+    ServerConfig c;
+    c.root = root;
+    c.port = 0;
+    c.rate = {1e9, 1e9};
+    return c;
 }
 
-struct World {
+struct SearchWorld {
     TempDir dir;
-    std::vector<std::string> base = baseNames();
-    std::vector<std::string> queryKeys;
+    std::vector<std::string> trades = tradeNames();
+    std::vector<std::string> common;
+    std::vector<std::string> ordinary;
     std::unique_ptr<Server> lite;
     std::unique_ptr<Server> pg;
     std::string pgSkipped;
-    asio::io_context ioc;
-    std::vector<tcp::socket> idle;
 
-    World()
+    SearchWorld()
     {
-        const fs::path root = fs::path(CORVANTA_SOURCE_DIR) / "tests/fixtures/mirror-root";
-        ServerConfig c;
-        c.root = root;
-        c.port = 0;
-        c.rate = {1e9, 1e9};
+        raiseDescriptorLimit();
+        const std::size_t count = nameCount();
+        ServerConfig c = benchConfig(fs::path(CORVANTA_SOURCE_DIR) / "tests/fixtures/mirror-root");
+        c.searchThreads = 2;
         c.db = "sqlite:" + (dir.path() / "names.db").string();
-        std::cerr << "bench_mirror: loading " << kNames << " names into SQLite\n";
-        fill(*openNameStore(c.db), base);
+        auto t0 = std::chrono::steady_clock::now();
+        std::cerr << "bench_mirror: loading " << count << " names into SQLite\n";
+        fill(*openNameStore(c.db), trades, count);
+        std::cerr << "bench_mirror: SQLite import "
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() << " s\n";
         lite = start(c);
         if (PostgresCluster* cluster = PostgresCluster::shared(pgSkipped)) {
             c.db = cluster->freshDatabase();
-            std::cerr << "bench_mirror: loading " << kNames << " names into PostgreSQL\n";
-            fill(*openNameStore(c.db), base);
+            t0 = std::chrono::steady_clock::now();
+            std::cerr << "bench_mirror: loading " << count << " names into PostgreSQL\n";
+            fill(*openNameStore(c.db), trades, count);
+            std::cerr << "bench_mirror: PostgreSQL import "
+                      << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()
+                      << " s\n";
             pg = start(c);
         }
-        for (const auto& k : keys(base))
-            queryKeys.push_back(k);
+        for (const char* k :
+             {"有限公司", "有限", "公司", "科技", "科技有限公司", "股份有限", "贸易有限", "技有"})
+            common.push_back(percentGbk(k));
+        // Ordinary keys: trade names, each in some hundreds of names at most.
+        std::mt19937 gen(7);
+        for (int i = 0; i < 512; ++i)
+            ordinary.push_back(percentGbk(trades[gen() % trades.size()]));
     }
 
-    std::unique_ptr<Server> start(const ServerConfig& c)
+    static std::unique_ptr<Server> start(const ServerConfig& c)
     {
         auto s = std::make_unique<Server>(c);
         std::string error;
         if (!s->start(error)) throw std::runtime_error(error);
-        for (int i = 0; i < 64; ++i) {
-            idle.emplace_back(ioc);
-            idle.back().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), s->port()));
-        }
         return s;
     }
 };
 
-World& world()
+SearchWorld& searchWorld()
 {
-    static World w;
+    static SearchWorld w;
     return w;
 }
 
-// A keep-alive client reading Content-Length replies.
+// A keep-alive client reading Content-Length replies, from a loopback
+// address of its own (each address is one client to the server's limits).
 class Client {
 public:
-    explicit Client(unsigned short port) : socket_(ioc_)
+    Client(unsigned short port, const std::string& from = "127.0.0.1") : socket_(ioc_)
     {
+        socket_.open(tcp::v4());
+        socket_.bind(tcp::endpoint(asio::ip::make_address(from), 0));
         socket_.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
         socket_.set_option(tcp::no_delay(true));
     }
-    std::size_t get(const std::string& target)
+    // The status; the body's length in `bytes`.
+    int get(const std::string& target, std::size_t* bytes = nullptr)
     {
         const std::string req = "GET " + target + " HTTP/1.1\r\nHost: b\r\n\r\n";
         asio::write(socket_, asio::buffer(req));
@@ -136,10 +200,12 @@ public:
             readMore();
         const std::size_t at = buffer_.find("Content-Length: ");
         const std::size_t length = std::stoul(buffer_.substr(at + 16));
+        const int status = std::stoi(buffer_.substr(9, 3));
         while (buffer_.size() < headerEnd + 4 + length)
             readMore();
         buffer_.erase(0, headerEnd + 4 + length);
-        return length;
+        if (bytes) *bytes = length;
+        return status;
     }
 
 private:
@@ -154,55 +220,99 @@ private:
     std::string buffer_;
 };
 
-template <class Target> void measure(benchmark::State& state, unsigned short port, Target target)
+double percentile(std::vector<double> ms, double p)
 {
-    Client client(port);
+    if (ms.empty()) return 0.0;
+    std::sort(ms.begin(), ms.end());
+    return ms[std::min(ms.size() - 1, static_cast<std::size_t>(p * static_cast<double>(ms.size())))];
+}
+
+template <class Target>
+void measure(benchmark::State& state, unsigned short port, Target target,
+             const std::string& from = "127.0.0.1")
+{
+    Client client(port, from);
     std::vector<double> ms;
     std::size_t i = 0;
     std::size_t bytes = 0;
+    std::size_t refused = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        bytes += client.get(target(i++));
+        std::size_t n = 0;
+        refused += client.get(target(i++), &n) != 200;
+        bytes += n;
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    std::sort(ms.begin(), ms.end());
-    const auto pct = [&](double p) {
-        return ms.empty() ? 0.0
-                          : ms[std::min(ms.size() - 1,
-                                        static_cast<std::size_t>(p * static_cast<double>(ms.size())))];
-    };
     state.counters["req/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["p50_ms"] = pct(0.50);
-    state.counters["p99_ms"] = pct(0.99);
-    state.counters["p99/budget"] = pct(0.99) / kBudgetMs;
+    state.counters["p50_ms"] = percentile(ms, 0.50);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["p99/budget"] = percentile(ms, 0.99) / kBudgetMs;
     state.counters["bytes/req"] =
         ms.empty() ? 0.0 : static_cast<double>(bytes) / static_cast<double>(ms.size());
+    state.counters["not_200"] = static_cast<double>(refused);
 }
 
-void BM_StaticPage(benchmark::State& state)
+std::string listAsp(const std::string& key)
 {
-    measure(state, world().lite->port(),
-            [](std::size_t) { return std::string("/P20111229/html3/13183.html"); });
+    return "/P20111229/companyname_gs/list.asp?key=" + key;
 }
 
-void listAsp(benchmark::State& state, Server* server)
+void searches(benchmark::State& state, bool postgres, bool commonKeys)
 {
-    auto& w = world();
+    auto& w = searchWorld();
+    Server* server = postgres ? w.pg.get() : w.lite.get();
     if (!server) return state.SkipWithError(("PostgreSQL skipped: " + w.pgSkipped).c_str());
-    measure(state, server->port(), [&](std::size_t i) {
-        return "/P20111229/companyname_gs/list.asp?key=" + w.queryKeys[i % w.queryKeys.size()];
-    });
+    const auto& keys = commonKeys ? w.common : w.ordinary;
+    measure(state, server->port(), [&](std::size_t i) { return listAsp(keys[i % keys.size()]); });
 }
 
-void BM_ListAsp_Sqlite(benchmark::State& state)
+// Ordinary keys while two other clients send nothing but common keys.
+void searchesUnderCommonLoad(benchmark::State& state, bool postgres)
 {
-    listAsp(state, world().lite.get());
+    auto& w = searchWorld();
+    Server* server = postgres ? w.pg.get() : w.lite.get();
+    if (!server) return state.SkipWithError(("PostgreSQL skipped: " + w.pgSkipped).c_str());
+    std::atomic<bool> done{false};
+    std::vector<std::thread> loaders;
+    for (int t = 0; t < 2; ++t)
+        loaders.emplace_back([&, t] {
+            Client c(server->port(), "127.0.2." + std::to_string(t + 1));
+            for (std::size_t i = 0; !done.load(); ++i)
+                c.get(listAsp(w.common[i % w.common.size()]));
+        });
+    measure(
+        state, server->port(), [&](std::size_t i) { return listAsp(w.ordinary[i % w.ordinary.size()]); },
+        "127.0.3.1");
+    done = true;
+    for (auto& t : loaders)
+        t.join();
 }
-void BM_ListAsp_Postgres(benchmark::State& state)
+
+void BM_ListAsp_Sqlite_Ordinary(benchmark::State& state)
 {
-    listAsp(state, world().pg.get());
+    searches(state, false, false);
+}
+void BM_ListAsp_Sqlite_CommonBigrams(benchmark::State& state)
+{
+    searches(state, false, true);
+}
+void BM_ListAsp_Sqlite_OrdinaryWhileCommonRun(benchmark::State& state)
+{
+    searchesUnderCommonLoad(state, false);
+}
+void BM_ListAsp_Postgres_Ordinary(benchmark::State& state)
+{
+    searches(state, true, false);
+}
+void BM_ListAsp_Postgres_CommonBigrams(benchmark::State& state)
+{
+    searches(state, true, true);
+}
+void BM_ListAsp_Postgres_OrdinaryWhileCommonRun(benchmark::State& state)
+{
+    searchesUnderCommonLoad(state, true);
 }
 
 // The limit: the same request and a reply of the page's size, answered by
@@ -238,9 +348,173 @@ void BM_RawLoopback(benchmark::State& state)
     server.join();
 }
 
+// --- soak ---
+
+struct SoakRoot {
+    TempDir dir;
+    SoakRoot()
+    {
+        const fs::path html3 = dir.path() / "P20111229" / "html3";
+        fs::create_directories(html3);
+        const std::string page = std::string(2000, 'x');
+        for (int i = 0; i < 20000; ++i)
+            std::ofstream(html3 / (std::to_string(10000 + i) + ".html")) << page;
+        std::ofstream big(dir.path() / "big.zip", std::ios::binary);
+        const std::string block(1 << 20, 'z');
+        for (int i = 0; i < 32; ++i)
+            big << block;
+    }
+};
+
+// Times `requests` page fetches of one client; the latencies in ms.
+std::vector<double> pageLatencies(unsigned short port, int requests)
+{
+    Client c(port, "127.0.0.2");
+    std::vector<double> ms;
+    for (int i = 0; i < requests; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        c.get("/P20111229/html3/" + std::to_string(10000 + (i * 37) % 20000) + ".html");
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return ms;
+}
+
+class Attack {
+public:
+    explicit Attack(unsigned short port) : port_(port)
+    {
+        threads_.emplace_back([this] { holdIdle(); });
+        threads_.emplace_back([this] { miss(); });
+        threads_.emplace_back([this] { readSlowly(); });
+    }
+    ~Attack()
+    {
+        stop_ = true;
+        for (auto& t : threads_)
+            t.join();
+    }
+    std::size_t idleHeld() const { return idleOpen_.load(); }
+
+private:
+    tcp::socket connect(asio::io_context& ioc, const std::string& from, int rcvbuf = 0)
+    {
+        tcp::socket s(ioc);
+        s.open(tcp::v4());
+        if (rcvbuf > 0) s.set_option(asio::socket_base::receive_buffer_size(rcvbuf));
+        s.bind(tcp::endpoint(asio::ip::make_address(from), 0));
+        boost::system::error_code ec;
+        s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_), ec);
+        return s;
+    }
+
+    // 2,000 connections from one address that never send a byte; those the
+    // server closes are opened again at once.
+    void holdIdle()
+    {
+        asio::io_context ioc;
+        std::vector<tcp::socket> idle;
+        for (int i = 0; i < 2000 && !stop_; ++i) {
+            idle.push_back(connect(ioc, "127.0.0.3"));
+            idle.back().non_blocking(true);
+        }
+        while (!stop_) {
+            std::size_t open = 0;
+            for (auto& s : idle) {
+                char b[16];
+                boost::system::error_code ec;
+                s.read_some(asio::buffer(b), ec);
+                if (ec == asio::error::would_block) {
+                    ++open;
+                    continue;
+                }
+                s.close(ec);
+                s = connect(ioc, "127.0.0.3");
+                s.non_blocking(true);
+            }
+            idleOpen_ = open;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    // 40 requests a second for files that are not there.
+    void miss()
+    {
+        Client c(port_, "127.0.0.4");
+        for (int i = 0; !stop_; ++i) {
+            c.get("/P20111229/html3/missing" + std::to_string(i) + ".HTML");
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+    }
+
+    // 40 clients asking for the 32 MB file and reading a few bytes a second.
+    void readSlowly()
+    {
+        asio::io_context ioc;
+        std::vector<tcp::socket> readers;
+        for (int i = 0; i < 40; ++i) {
+            readers.push_back(connect(ioc, "127.0.1." + std::to_string(1 + i % 4), 4096));
+            boost::system::error_code ec;
+            asio::write(readers.back(), asio::buffer(std::string("GET /big.zip HTTP/1.1\r\nHost: b\r\n\r\n")),
+                        ec);
+            readers.back().non_blocking(true);
+        }
+        while (!stop_) {
+            for (auto& s : readers) {
+                char b[64];
+                boost::system::error_code ec;
+                s.read_some(asio::buffer(b), ec);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+
+    unsigned short port_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> idleOpen_{0};
+    std::vector<std::thread> threads_;
+};
+
+void BM_Soak(benchmark::State& state)
+{
+    raiseDescriptorLimit();
+    SoakRoot root;
+    const auto server = SearchWorld::start(benchConfig(root.dir.path()));
+    std::vector<double> ratios;
+    double calmP99 = 0;
+    double attackedP99 = 0;
+    std::size_t held = 0;
+    for (auto _ : state) {
+        pageLatencies(server->port(), 200); // warm
+        const auto calm = pageLatencies(server->port(), 2000);
+        std::vector<double> attacked;
+        {
+            Attack attack(server->port());
+            std::this_thread::sleep_for(std::chrono::seconds(2)); // in full swing
+            attacked = pageLatencies(server->port(), 2000);
+            held = attack.idleHeld();
+        }
+        calmP99 = percentile(calm, 0.99);
+        attackedP99 = percentile(attacked, 0.99);
+        ratios.push_back(attackedP99 / calmP99);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["calm_p99_ms"] = calmP99;
+    state.counters["attacked_p99_ms"] = attackedP99;
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_max"] = ratios.back();
+    state.counters["budget"] = kSoakBudget;
+    state.counters["idle_held_by_attacker"] = static_cast<double>(held);
+}
+
 } // namespace
 
 BENCHMARK(BM_RawLoopback)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_StaticPage)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ListAsp_Sqlite)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ListAsp_Postgres)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Soak)->UseRealTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ListAsp_Sqlite_Ordinary)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ListAsp_Sqlite_CommonBigrams)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ListAsp_Sqlite_OrdinaryWhileCommonRun)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ListAsp_Postgres_Ordinary)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ListAsp_Postgres_CommonBigrams)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ListAsp_Postgres_OrdinaryWhileCommonRun)->UseRealTime()->MinTime(2.0);

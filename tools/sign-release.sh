@@ -25,8 +25,10 @@ version="$1"
 package="$2"
 root="${3:-}"
 
-if ! [[ "$version" =~ ^[0-9]+(\.[0-9]+)*$ ]]; then
-  echo "sign-release: version must be a decimal number such as 8.1, not '$version'" >&2
+# The updater compares versions as decimal numbers ("8.01" > "8.0"): a
+# second dot ("8.0.1") would read as 8.0 and never install.
+if ! [[ "$version" =~ ^[0-9]{1,4}(\.[0-9]{1,6})?$ ]]; then
+  echo "sign-release: version must be a decimal number such as 8.1 or 8.01, not '$version'" >&2
   exit 2
 fi
 if [[ -n "$root" ]]; then

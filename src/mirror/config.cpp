@@ -80,6 +80,19 @@ bool readServer(const Ini& ini, ServerConfig& c)
     text(ini, "server", "access_log", c.accessLog);
     if (const char* v = ini.GetValue("server", "listen"); v && !parseListen(v, c.address, c.port))
         return false;
+    if (const char* v = ini.GetValue("server", "trusted_proxies")) {
+        c.trustedProxies.clear();
+        std::string item;
+        for (const char* p = v;; ++p) {
+            if (*p == ',' || *p == ' ' || *p == '\0') {
+                if (!item.empty()) c.trustedProxies.push_back(item);
+                item.clear();
+                if (*p == '\0') break;
+            } else {
+                item += *p;
+            }
+        }
+    }
     return number(ini.GetValue("server", "max_rows"), c.maxRows) &&
            number(ini.GetValue("server", "io_threads"), c.ioThreads) &&
            number(ini.GetValue("server", "search_threads"), c.searchThreads) &&
@@ -89,6 +102,12 @@ bool readServer(const Ini& ini, ServerConfig& c)
            number(ini.GetValue("limits", "max_connections"), c.limits.maxConnections) &&
            milliseconds(ini.GetValue("limits", "read_timeout_ms"), c.limits.readTimeout) &&
            milliseconds(ini.GetValue("limits", "write_timeout_ms"), c.limits.writeTimeout) &&
+           milliseconds(ini.GetValue("limits", "first_request_timeout_ms"), c.limits.firstRequestTimeout) &&
+           milliseconds(ini.GetValue("limits", "keep_alive_timeout_ms"), c.limits.keepAliveTimeout) &&
+           number(ini.GetValue("limits", "max_connections_per_client"), c.limits.maxConnectionsPerClient) &&
+           milliseconds(ini.GetValue("limits", "search_deadline_ms"), c.limits.searchDeadline) &&
+           milliseconds(ini.GetValue("server", "db_connect_timeout_ms"), c.dbConnectTimeout) &&
+           milliseconds(ini.GetValue("server", "db_statement_timeout_ms"), c.dbStatementTimeout) &&
            number(ini.GetValue("rate", "per_minute"), c.rate.perMinute) &&
            number(ini.GetValue("rate", "burst"), c.rate.burst);
 }

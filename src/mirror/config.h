@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvanta::mirror {
 
@@ -18,12 +19,18 @@ struct VersionConfig {
 };
 
 struct Limits {
-    std::size_t headerBytes = 8 * 1024; // request line and headers together
-    std::size_t targetBytes = 4 * 1024; // the request line's target
-    std::size_t keyBytes = 256;         // a decoded query key
-    std::chrono::milliseconds readTimeout{15000};
-    std::chrono::milliseconds writeTimeout{30000};
+    std::size_t headerBytes = 8 * 1024;            // request line and headers together
+    std::size_t targetBytes = 4 * 1024;            // the request line's target
+    std::size_t keyBytes = 256;                    // a decoded query key
+    std::chrono::milliseconds readTimeout{15000};  // a whole request, once its first byte came
+    std::chrono::milliseconds writeTimeout{30000}; // a whole answer
+    // Idle before the first byte: short on a new connection, longer between
+    // the requests of a kept-alive one.
+    std::chrono::milliseconds firstRequestTimeout{3000};
+    std::chrono::milliseconds keepAliveTimeout{15000};
     std::size_t maxConnections = 1024;
+    std::size_t maxConnectionsPerClient = 32; // IPv6 clients counted per /64
+    std::chrono::milliseconds searchDeadline{500};
 };
 
 struct RateConfig {
@@ -35,6 +42,8 @@ struct ServerConfig {
     std::filesystem::path root;
     std::string db; // store URL; empty: duplicate queries answer 503
     bool dbReadOnly = false;
+    std::chrono::milliseconds dbConnectTimeout{5000};   // PostgreSQL
+    std::chrono::milliseconds dbStatementTimeout{2000}; // PostgreSQL
     std::string address = "127.0.0.1";
     unsigned short port = 8080;
     VersionConfig version;
@@ -44,6 +53,9 @@ struct ServerConfig {
     Limits limits;
     RateConfig rate;
     std::string accessLog; // a file, "-" for standard error, empty for none
+    // Reverse proxies whose X-Forwarded-For names the client; from anyone
+    // else the header is ignored.
+    std::vector<std::string> trustedProxies;
 };
 
 // Reads `file` over the values already in `config`. nullopt and a message

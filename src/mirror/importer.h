@@ -33,11 +33,13 @@ struct ImportReport {
     std::size_t lines = 0;
     std::size_t added = 0;
     std::size_t present = 0;
-    std::vector<BadLine> bad;
+    std::size_t skipped = 0;  // bad lines
+    std::vector<BadLine> bad; // the first thousand of them
 };
 
-// Imports `file`, reporting each bad line on `messages` ("FILE:LINE: ...")
-// and drawing a progress bar there when `progress`. Throws StoreError (with
+// Imports `file` as it reads it (memory does not grow with the file),
+// reporting each bad line on `messages` ("FILE:LINE: ...") and drawing a
+// progress bar with the rate there when `progress`. Throws StoreError (with
 // nothing imported) when the file cannot be read or the store fails.
 ImportReport importNameFile(NameStore& store, const std::filesystem::path& file, std::ostream& messages,
                             bool progress);

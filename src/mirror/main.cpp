@@ -13,6 +13,7 @@
 #include <pthread.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct Args {
     std::map<std::string, std::string> options;
     std::vector<std::string> files;
     bool quiet = false;
+    bool help = false;
 };
 
 // Options take one value each ("--db URL"); anything else is a file.
@@ -54,6 +56,8 @@ std::optional<Args> parseArgs(int argc, char** argv, int from, std::string& prob
         const std::string arg = argv[i];
         if (arg == "--quiet") {
             a.quiet = true;
+        } else if (arg == "--help" || arg == "-h") {
+            a.help = true;
         } else if (arg.starts_with("--")) {
             if (std::find(known.begin(), known.end(), arg) == known.end())
                 return problem = "unknown option " + arg, std::nullopt;
@@ -106,6 +110,12 @@ int serve(const ServerConfig& config)
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // Each client connection is a descriptor; the usual soft limit of 1,024
+    // is far below what the hard limit allows a server.
+    if (rlimit files{}; ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     Server server(config);
     std::string error;
     if (!server.start(error)) {
@@ -133,7 +143,7 @@ int import(const Args& a, ServerConfig config)
             const ImportReport r = importNameFile(
                 *store, file, a.quiet ? static_cast<std::ostream&>(quiet) : std::cerr, progress);
             std::cout << file << ": " << r.added << " names added, " << r.present << " already present, "
-                      << r.bad.size() << " bad lines skipped\n";
+                      << r.skipped << " bad lines skipped\n";
         }
         return 0;
     } catch (const StoreError& e) {
@@ -166,6 +176,10 @@ int main(int argc, char** argv)
     std::string problem;
     const auto args = parseArgs(argc, argv, 2, problem);
     if (!args) return usage(problem);
+    if (args->help) {
+        std::cout << kUsage;
+        return 0;
+    }
     auto config = buildConfig(*args, problem);
     if (!config) return usage(problem);
     if (command == "serve") {

@@ -46,15 +46,28 @@ std::vector<std::string> queryGrams(std::string_view utf8)
     return out;
 }
 
+void orderNames(std::vector<std::string>& names)
+{
+    const auto length = [](const std::string& s) {
+        return std::count_if(s.begin(), s.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        const auto la = length(a);
+        const auto lb = length(b);
+        return la != lb ? la < lb : a < b;
+    });
+}
+
 bool isPostgresUrl(std::string_view url)
 {
     return url.starts_with("postgresql://") || url.starts_with("postgres://") ||
            url.find("dbname=") != std::string_view::npos || url.find("host=") != std::string_view::npos;
 }
 
-std::unique_ptr<NameStore> openNameStore(const std::string& url, bool readOnly)
+std::unique_ptr<NameStore> openNameStore(const std::string& url, bool readOnly, PostgresOptions postgres)
 {
-    if (isPostgresUrl(url)) return openPostgresStore(url);
+    if (isPostgresUrl(url)) return openPostgresStore(url, postgres);
     constexpr std::string_view scheme = "sqlite:";
     std::string path = url.starts_with(scheme) ? url.substr(scheme.size()) : url;
     // sqlite:///abs/path as well as sqlite:/abs/path and sqlite:rel/path

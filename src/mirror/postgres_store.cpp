@@ -6,8 +6,11 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace corvanta::mirror {
@@ -21,11 +24,17 @@ constexpr const char* kSchema =
     " grams text[] NOT NULL, UNIQUE(name, province, industry));"
     "CREATE INDEX IF NOT EXISTS corvanta_names_grams ON corvanta_names USING gin(grams);";
 
-// Byte order ("C") for names, as SQLite's, so both stores list alike.
-constexpr const char* kSearch = "SELECT name FROM (SELECT DISTINCT name FROM corvanta_names"
+// LIMIT with no ORDER BY or DISTINCT over the matches: the planner reads
+// the array statistics, scans in table order for a bigram most names carry
+// (and stops at the limit at once), the GIN index for a rare one. Rows are
+// deduplicated and ordered here, with the same rule as SQLite's.
+constexpr const char* kSearch = "SELECT name FROM corvanta_names"
                                 " WHERE grams @> $1::text[] AND strpos(name, $2) > 0"
-                                " AND ($3 = '' OR province = $3) AND ($4 = '' OR industry = $4)) s"
-                                " ORDER BY name = $2 DESC, char_length(name), name LIMIT $5::bigint";
+                                " AND ($3 = '' OR province = $3) AND ($4 = '' OR industry = $4)"
+                                " LIMIT $5::bigint";
+constexpr const char* kExact = "SELECT 1 FROM corvanta_names WHERE name = $1"
+                               " AND ($2 = '' OR province = $2) AND ($3 = '' OR industry = $3) LIMIT 1";
+constexpr const char* kTimeout = "SELECT set_config('statement_timeout', $1, false)";
 
 constexpr const char* kInsert =
     "INSERT INTO corvanta_names(name, province, industry, grams)"
@@ -63,6 +72,13 @@ struct Result {
     ~Result() { PQclear(r); }
 };
 
+// A statement that ran out of time (statement_timeout or the search's own
+// deadline), as opposed to one that failed.
+class TimedOut : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 Result run(Connection& c, const char* sql, const std::vector<std::string>& params, ExecStatusType want)
 {
     std::vector<const char*> values;
@@ -70,7 +86,12 @@ Result run(Connection& c, const char* sql, const std::vector<std::string>& param
         values.push_back(p.c_str());
     Result res{PQexecParams(c.pg, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
                             nullptr, 0)};
-    if (PQresultStatus(res.r) != want) throw StoreError(std::string("postgresql: ") + PQerrorMessage(c.pg));
+    if (PQresultStatus(res.r) != want) {
+        const char* state = PQresultErrorField(res.r, PG_DIAG_SQLSTATE);
+        if (state != nullptr && std::strcmp(state, "57014") == 0)
+            throw TimedOut(std::string("postgresql: ") + PQerrorMessage(c.pg));
+        throw StoreError(std::string("postgresql: ") + PQerrorMessage(c.pg));
+    }
     return res;
 }
 
@@ -81,16 +102,24 @@ void command(Connection& c, const char* sql)
         throw StoreError(std::string("postgresql: ") + PQerrorMessage(c.pg));
 }
 
-std::unique_ptr<Connection> openConnection(const std::string& conninfo)
+std::unique_ptr<Connection> openConnection(const std::string& conninfo, const PostgresOptions& options)
 {
     auto c = std::make_unique<Connection>();
-    c->pg = PQconnectdb(conninfo.c_str());
+    // A frozen server must not hold a search forever: connect_timeout comes
+    // first, so one written into the connection string still wins.
+    const auto seconds = std::max<long long>(2, (options.connectTimeout.count() + 999) /
+                                                    1000); // libpq's unit; it takes nothing under 2
+    const std::string timeout = std::to_string(seconds);
+    const char* keys[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {timeout.c_str(), conninfo.c_str(), nullptr};
+    c->pg = PQconnectdbParams(keys, values, 1);
     if (!c->pg || PQstatus(c->pg) != CONNECTION_OK)
         throw StoreError(std::string("postgresql: cannot connect: ") +
                          (c->pg ? PQerrorMessage(c->pg) : "out of memory"));
     if (PQsetClientEncoding(c->pg, "UTF8") != 0)
         throw StoreError("postgresql: the server does not speak UTF8");
     command(*c, "SET client_min_messages = warning");
+    command(*c, ("SET statement_timeout = " + std::to_string(options.statementTimeout.count())).c_str());
     return c;
 }
 
@@ -98,6 +127,8 @@ class PostgresBatch : public ImportBatch {
 public:
     explicit PostgresBatch(std::unique_ptr<Connection> c) : conn_(std::move(c))
     {
+        // An import's inserts and ANALYZE may take longer than any search.
+        command(*conn_, "SET statement_timeout = 0");
         command(*conn_, "BEGIN");
         open_ = true;
     }
@@ -159,19 +190,32 @@ private:
 
 class PostgresStore : public NameStore {
 public:
-    explicit PostgresStore(std::string conninfo) : conninfo_(std::move(conninfo)) {}
+    PostgresStore(std::string conninfo, PostgresOptions options)
+        : conninfo_(std::move(conninfo)), options_(options)
+    {
+    }
 
     std::vector<std::string> search(const SearchQuery& q) override
     {
         const auto grams = queryGrams(q.body);
-        if (grams.empty() || q.limit == 0) return {};
+        if (grams.empty() || q.limit == 0 || q.control.over()) return {};
         auto conn = acquire();
-        const Result res = run(*conn, kSearch,
-                               {arrayLiteral(grams), q.body, q.province, q.industry, std::to_string(q.limit)},
-                               PGRES_TUPLES_OK);
         std::vector<std::string> out;
-        for (int i = 0; i < PQntuples(res.r); ++i)
-            out.emplace_back(PQgetvalue(res.r, i, 0), static_cast<std::size_t>(PQgetlength(res.r, i, 0)));
+        try {
+            out = searchOn(*conn, q, grams);
+        } catch (const TimedOut&) {
+            release(std::move(conn));
+            return out;
+        } catch (const StoreError&) {
+            // A pooled connection the server dropped (a restart) fails its
+            // first statement: open a fresh one and try once more.
+            if (PQstatus(conn->pg) == CONNECTION_OK) throw;
+            conn = open();
+            try {
+                out = searchOn(*conn, q, grams);
+            } catch (const TimedOut&) {
+            }
+        }
         release(std::move(conn));
         return out;
     }
@@ -188,6 +232,37 @@ public:
     }
 
 private:
+    std::vector<std::string> searchOn(Connection& conn, const SearchQuery& q,
+                                      const std::vector<std::string>& grams)
+    {
+        // The search's own deadline, within the configured statement limit.
+        auto timeout = options_.statementTimeout;
+        if (q.control.deadline != std::chrono::steady_clock::time_point::max()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                q.control.deadline - std::chrono::steady_clock::now());
+            timeout = std::clamp(left, std::chrono::milliseconds(1), timeout);
+        }
+        run(conn, kTimeout, {std::to_string(timeout.count())}, PGRES_TUPLES_OK);
+        std::vector<std::string> out;
+        const bool exact =
+            PQntuples(run(conn, kExact, {q.body, q.province, q.industry}, PGRES_TUPLES_OK).r) > 0;
+        std::unordered_set<std::string> seen;
+        if (exact) seen.insert(q.body);
+        // A name stored under several provinces comes once per row: ask for
+        // a few more rows than names.
+        const Result res = run(
+            conn, kSearch, {arrayLiteral(grams), q.body, q.province, q.industry, std::to_string(q.limit * 4)},
+            PGRES_TUPLES_OK);
+        for (int i = 0; i < PQntuples(res.r) && seen.size() < q.limit; ++i) {
+            std::string name(PQgetvalue(res.r, i, 0), static_cast<std::size_t>(PQgetlength(res.r, i, 0)));
+            if (seen.insert(name).second && name != q.body) out.push_back(std::move(name));
+        }
+        orderNames(out);
+        if (exact) out.insert(out.begin(), q.body);
+        if (out.size() > q.limit) out.resize(q.limit);
+        return out;
+    }
+
     std::unique_ptr<Connection> acquire() { return pool_.acquire(); }
     void release(std::unique_ptr<Connection> c)
     {
@@ -196,21 +271,22 @@ private:
     }
     std::unique_ptr<Connection> open()
     {
-        auto c = openConnection(conninfo_);
+        auto c = openConnection(conninfo_, options_);
         std::call_once(schemaOnce_, [&] { command(*c, kSchema); });
         return c;
     }
 
     std::string conninfo_;
+    PostgresOptions options_;
     std::once_flag schemaOnce_;
     ConnectionPool<Connection> pool_{[this] { return open(); }};
 };
 
 } // namespace
 
-std::unique_ptr<NameStore> openPostgresStore(const std::string& conninfo)
+std::unique_ptr<NameStore> openPostgresStore(const std::string& conninfo, PostgresOptions options)
 {
-    return std::make_unique<PostgresStore>(conninfo);
+    return std::make_unique<PostgresStore>(conninfo, options);
 }
 
 } // namespace corvanta::mirror

@@ -1,6 +1,7 @@
 #include "mirror/server.h"
 
 #include "mirror/access_log.h"
+#include "mirror/client_key.h"
 #include "mirror/rate_limit.h"
 #include "mirror/request_parser.h"
 #include "mirror/site.h"
@@ -11,6 +12,9 @@
 
 #include <atomic>
 #include <thread>
+#include <unordered_map>
+
+#include <sys/socket.h>
 
 namespace corvanta::mirror {
 
@@ -18,24 +22,90 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 using tcp = asio::ip::tcp;
 
+namespace {
+
+// Counts per client key, with a ceiling; a Ticket gives its unit back.
+class Counter {
+public:
+    class Ticket {
+    public:
+        Ticket() = default;
+        Ticket(Counter* c, std::string key) : counter_(c), key_(std::move(key)) {}
+        Ticket(Ticket&& o) noexcept : counter_(std::exchange(o.counter_, nullptr)), key_(std::move(o.key_)) {}
+        Ticket& operator=(Ticket&& o) noexcept
+        {
+            if (this != &o) {
+                release();
+                counter_ = std::exchange(o.counter_, nullptr);
+                key_ = std::move(o.key_);
+            }
+            return *this;
+        }
+        ~Ticket() { release(); }
+        explicit operator bool() const { return counter_ != nullptr; }
+
+    private:
+        void release()
+        {
+            if (counter_) counter_->give(key_);
+            counter_ = nullptr;
+        }
+        Counter* counter_ = nullptr;
+        std::string key_;
+    };
+
+    // An empty ticket when `key` already holds `ceiling`.
+    Ticket take(const std::string& key, std::size_t ceiling)
+    {
+        std::lock_guard lock(mutex_);
+        std::size_t& n = counts_[key];
+        if (n >= ceiling) {
+            if (n == 0) counts_.erase(key);
+            return {};
+        }
+        ++n;
+        return {this, key};
+    }
+
+private:
+    void give(const std::string& key)
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = counts_.find(key);
+        if (it != counts_.end() && --it->second == 0) counts_.erase(it);
+    }
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::size_t> counts_;
+};
+
+} // namespace
+
 struct Server::Impl {
     ServerConfig config;
     Site site;
     RateLimiter limiter;
     AccessLog log;
+    std::vector<asio::ip::address> trusted;
     std::atomic<std::size_t> connections{0};
+    Counter perClient;
+    Counter searchesPerClient;
+    std::size_t searchShare = 1;
     asio::thread_pool searchPool;
     std::vector<std::thread> threads;
     std::mutex stopMutex;
     bool running = false;
-    // Last member: destroyed first, taking pending handlers (and with them
+    // Last members: destroyed first, taking pending handlers (and with them
     // the sessions) while everything they use still exists.
     asio::io_context ioc;
     tcp::acceptor acceptor{ioc};
+    asio::steady_timer acceptPause{ioc};
+    std::chrono::milliseconds acceptBackOff{0};
 
     Impl(ServerConfig c, std::shared_ptr<NameStore> store)
         : config(std::move(c)), site(config, store ? std::move(store) : openStore(config)),
           limiter(config.rate.perMinute, config.rate.burst), log(config.accessLog),
+          // One client may hold half the search threads, never all of them.
+          searchShare(std::max(1, config.searchThreads / 2)),
           searchPool(static_cast<std::size_t>(config.searchThreads)), ioc(config.ioThreads)
     {
     }
@@ -43,22 +113,22 @@ struct Server::Impl {
     static std::shared_ptr<NameStore> openStore(const ServerConfig& c)
     {
         if (c.db.empty()) return nullptr;
-        return openNameStore(c.db, c.dbReadOnly);
+        return openNameStore(c.db, c.dbReadOnly, {c.dbConnectTimeout, c.dbStatementTimeout});
     }
 
     void accept();
+    void onAccept(beast::error_code ec, tcp::socket socket);
 };
 
 namespace {
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket&& socket, Server::Impl& server)
-        : stream_(std::move(socket)), server_(server), buffer_(server.config.limits.headerBytes * 2)
+    Session(tcp::socket&& socket, Server::Impl& server, asio::ip::address peer, Counter::Ticket slot)
+        : stream_(std::move(socket)), server_(server), buffer_(server.config.limits.headerBytes * 2),
+          peer_(std::move(peer)), slot_(std::move(slot))
     {
-        beast::error_code ec;
-        const auto endpoint = stream_.socket().remote_endpoint(ec);
-        client_ = ec ? std::string("-") : endpoint.address().to_string();
+        client_ = peer_.to_string();
         ++server_.connections;
     }
     ~Session() { --server_.connections; }
@@ -69,7 +139,22 @@ public:
     }
 
 private:
+    // Waits for the first byte of the next request under the idle timeout,
+    // then gives the whole request the read timeout.
     void read()
+    {
+        if (buffer_.size() > 0) return readRequest(); // pipelined
+        stream_.expires_after(served_ == 0 ? server_.config.limits.firstRequestTimeout
+                                           : server_.config.limits.keepAliveTimeout);
+        stream_.async_read_some(buffer_.prepare(4096),
+                                [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                    if (ec) return self->close();
+                                    self->buffer_.commit(n);
+                                    self->readRequest();
+                                });
+    }
+
+    void readRequest()
     {
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(server_.config.limits.headerBytes));
@@ -78,6 +163,12 @@ private:
         stream_.expires_after(server_.config.limits.readTimeout);
         http::async_read(stream_, buffer_, *parser_,
                          beast::bind_front_handler(&Session::onRead, shared_from_this()));
+    }
+
+    std::string clientOf(const Request& req) const
+    {
+        if (server_.trusted.empty()) return clientKey(peer_);
+        return clientKey(forwardedClient(peer_, req["X-Forwarded-For"], server_.trusted));
     }
 
     void onRead(beast::error_code ec, std::size_t)
@@ -89,42 +180,83 @@ private:
             return refuse(oversizedHeaderStatus(*parser_));
         if (ec) return refuse(http::status::bad_request);
         Request req = parser_->release();
+        ++served_;
         if (req.target().size() > server_.config.limits.targetBytes)
             return refuse(http::status::uri_too_long);
         if (Site::isSearch(req.target()) &&
-            (req.method() == http::verb::get || req.method() == http::verb::head)) {
-            if (!server_.limiter.allow(client_))
-                return send(req, Site::searchRefusal(http::status::too_many_requests, req.version(),
-                                                     req.keep_alive()));
-            auto self = shared_from_this();
-            asio::post(server_.searchPool, [self, req = std::move(req)]() mutable {
-                Response res = self->server_.site.answer(req);
-                asio::post(self->stream_.get_executor(),
-                           [self, req = std::move(req), res = std::move(res)]() mutable {
-                               self->send(req, std::move(res));
-                           });
-            });
-            return;
-        }
+            (req.method() == http::verb::get || req.method() == http::verb::head))
+            return search(std::move(req));
         send(req, server_.site.answer(req));
     }
 
-    void send(const Request& req, Response res)
+    void search(Request req)
     {
-        server_.log.write(client_, req.method_string(), req.target(), req.version(),
-                          static_cast<unsigned>(res.result_int()), res.body().size());
-        closeAfter_ = !res.keep_alive();
+        const std::string client = clientOf(req);
+        if (!server_.limiter.allow(client))
+            return send(
+                req, Site::searchRefusal(http::status::too_many_requests, req.version(), req.keep_alive()));
+        Counter::Ticket share = server_.searchesPerClient.take(client, server_.searchShare);
+        if (!share)
+            return send(
+                req, Site::searchRefusal(http::status::too_many_requests, req.version(), req.keep_alive()));
+        // A client that hangs up while its search runs cancels it.
+        auto cancelled = std::make_shared<std::atomic<bool>>(false);
+        watchForHangUp(cancelled);
+        auto self = shared_from_this();
+        // The deadline counts from arrival: time spent queued is part of it.
+        const auto deadline = std::chrono::steady_clock::now() + server_.config.limits.searchDeadline;
+        asio::post(server_.searchPool,
+                   [self, req = std::move(req), cancelled, deadline,
+                    share = std::make_shared<Counter::Ticket>(std::move(share))]() mutable {
+                       SearchControl control;
+                       control.deadline = deadline;
+                       control.cancelled = cancelled.get();
+                       Reply res = self->server_.site.answer(req, control);
+                       share.reset();
+                       asio::post(self->stream_.get_executor(),
+                                  [self, req = std::move(req), res = std::move(res), cancelled]() mutable {
+                                      beast::error_code ignored;
+                                      self->stream_.socket().cancel(ignored); // the hang-up watch
+                                      if (cancelled->load()) return self->close();
+                                      self->send(req, std::move(res));
+                                  });
+                   });
+    }
+
+    void watchForHangUp(const std::shared_ptr<std::atomic<bool>>& cancelled)
+    {
+        stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this(),
+                                                             cancelled](beast::error_code ec) {
+            if (ec) return;
+            char c;
+            const ssize_t n = ::recv(self->stream_.socket().native_handle(), &c, 1, MSG_PEEK | MSG_DONTWAIT);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) cancelled->store(true);
+        });
+    }
+
+    void send(const Request& req, Reply reply)
+    {
+        server_.log.write(client_, req.method_string(), req.target(), req.version(), statusOf(reply),
+                          static_cast<std::size_t>(bodyBytes(reply)));
+        closeAfter_ = !keepsAlive(reply);
         stream_.expires_after(server_.config.limits.writeTimeout);
-        if (req.method() == http::verb::head) {
-            auto head = std::make_shared<http::response<http::empty_body>>(std::move(res.base()));
-            return http::async_write(
-                stream_, *head,
-                [self = shared_from_this(), head](beast::error_code e, std::size_t) { self->onWrite(e); });
-        }
-        auto full = std::make_shared<Response>(std::move(res));
+        const bool head = req.method() == http::verb::head;
+        std::visit(
+            [&](auto& res) {
+                if (head) {
+                    auto header = std::make_shared<http::response<http::empty_body>>(std::move(res.base()));
+                    return write(header);
+                }
+                write(std::make_shared<std::decay_t<decltype(res)>>(std::move(res)));
+            },
+            reply);
+    }
+
+    template <class Message> void write(std::shared_ptr<Message> message)
+    {
         http::async_write(
-            stream_, *full,
-            [self = shared_from_this(), full](beast::error_code e, std::size_t) { self->onWrite(e); });
+            stream_, *message,
+            [self = shared_from_this(), message](beast::error_code e, std::size_t) { self->onWrite(e); });
     }
 
     void onWrite(beast::error_code ec)
@@ -140,11 +272,8 @@ private:
     {
         server_.log.write(client_, "-", "-", 11, static_cast<unsigned>(status), 0);
         closeAfter_ = true;
-        auto res = std::make_shared<Response>(Site::errorPage(status, 11, false));
         stream_.expires_after(server_.config.limits.writeTimeout);
-        http::async_write(stream_, *res, [self = shared_from_this(), res](beast::error_code e, std::size_t) {
-            self->onWrite(e);
-        });
+        write(std::make_shared<Response>(Site::errorPage(status, 11, false)));
     }
 
     // Closing with unread bytes would reset the connection and could take
@@ -180,7 +309,10 @@ private:
     Server::Impl& server_;
     beast::flat_buffer buffer_;
     std::optional<RequestParser> parser_;
+    asio::ip::address peer_;
+    Counter::Ticket slot_;
     std::string client_;
+    std::size_t served_ = 0;
     bool closeAfter_ = false;
     std::array<char, 8192> scratch_{};
     std::size_t drained_ = 0;
@@ -191,16 +323,45 @@ private:
 void Server::Impl::accept()
 {
     acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-        if (ec == asio::error::operation_aborted) return;
-        if (!ec) {
-            if (connections.load() >= config.limits.maxConnections) {
-                socket.close(ec);
-            } else {
-                std::make_shared<Session>(std::move(socket), *this)->run();
-            }
-        }
-        accept();
+        onAccept(ec, std::move(socket));
     });
+}
+
+void Server::Impl::onAccept(beast::error_code ec, tcp::socket socket)
+{
+    if (ec == asio::error::operation_aborted) return;
+    if (ec) {
+        // Out of descriptors or memory: retrying at once would only spin.
+        // Wait, doubling up to a second, and let connections end meanwhile.
+        acceptBackOff = std::min<std::chrono::milliseconds>(
+            std::chrono::milliseconds(1000),
+            std::max<std::chrono::milliseconds>(std::chrono::milliseconds(10), acceptBackOff * 2));
+        acceptPause.expires_after(acceptBackOff);
+        acceptPause.async_wait([this](beast::error_code e) {
+            if (!e) accept();
+        });
+        return;
+    }
+    acceptBackOff = std::chrono::milliseconds(0);
+    beast::error_code peerError;
+    const auto endpoint = socket.remote_endpoint(peerError);
+    if (peerError || connections.load() >= config.limits.maxConnections) {
+        socket.close(peerError);
+        return accept();
+    }
+    const auto peer = endpoint.address();
+    Counter::Ticket slot;
+    // A trusted proxy carries many clients on its connections: it is not
+    // held to one client's share.
+    if (!isTrusted(peer, trusted)) {
+        slot = perClient.take(clientKey(peer), config.limits.maxConnectionsPerClient);
+        if (!slot) {
+            socket.close(peerError);
+            return accept();
+        }
+    }
+    std::make_shared<Session>(std::move(socket), *this, peer, std::move(slot))->run();
+    accept();
 }
 
 Server::Server(ServerConfig config, std::shared_ptr<NameStore> store)
@@ -221,6 +382,14 @@ bool Server::start(std::string& error)
         error = "not an address: " + impl_->config.address;
         return false;
     }
+    impl_->trusted.clear();
+    for (const auto& proxy : impl_->config.trustedProxies) {
+        impl_->trusted.push_back(asio::ip::make_address(proxy, ec));
+        if (ec) {
+            error = "trusted proxy is not an address: " + proxy;
+            return false;
+        }
+    }
     const tcp::endpoint endpoint(address, impl_->config.port);
     auto& a = impl_->acceptor;
     a.open(endpoint.protocol(), ec);
@@ -238,7 +407,6 @@ bool Server::start(std::string& error)
         impl_->threads.emplace_back([this] { impl_->ioc.run(); });
     return true;
 }
-
 unsigned short Server::port() const
 {
     beast::error_code ec;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::string_view kHtml = "text/html; charset=GBK";
 constexpr std::string_view kText = "text/plain; charset=GBK";
-constexpr std::uintmax_t kMaxFileBytes = 64ull * 1024 * 1024;
 
 bool equalsAsciiCaseless(std::string_view a, std::string_view b)
 {
@@ -95,35 +95,27 @@ Response make(const Request& req, http::status status, std::string_view type, st
     return make(status, req.version(), req.keep_alive(), type, std::move(body));
 }
 
-// A part of a regular file. A FIFO or device planted in the root is refused
-// at once instead of holding a server thread.
-std::optional<std::string> readFile(const fs::path& file, std::uint64_t offset, std::uint64_t length)
+// A path for a Location header: each segment percent-encoded, so that no
+// segment can turn the address into another host ("//host").
+std::string encodedPath(const std::vector<std::string>& segments)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::string data(static_cast<std::size_t>(length), '\0');
-    std::size_t done = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        while (done < data.size()) {
-            const ssize_t n = ::pread(fd, data.data() + done, data.size() - done,
-                                      static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const auto& segment : segments) {
+        out += '/';
+        for (const char c : segment) {
+            const auto b = static_cast<unsigned char>(c);
+            if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || c == '-' ||
+                c == '_' || c == '.' || c == '~') {
+                out += c;
+            } else {
+                out += '%';
+                out += digits[b >> 4];
+                out += digits[b & 15];
+            }
         }
     }
-    ::close(fd);
-    if (done != data.size()) return std::nullopt;
-    return data;
-}
-
-std::optional<std::string> readWhole(const fs::path& file)
-{
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (ec || size > kMaxFileBytes) return std::nullopt;
-    return readFile(file, 0, size);
+    return out + "/";
 }
 
 // "M月D日" as GBK: the month and the day, or nullopt.
@@ -153,6 +145,21 @@ std::optional<std::pair<int, int>> parseMonthDay(std::string_view key)
 
 } // namespace
 
+unsigned statusOf(const Reply& reply)
+{
+    return std::visit([](const auto& r) { return static_cast<unsigned>(r.result_int()); }, reply);
+}
+
+std::uint64_t bodyBytes(const Reply& reply)
+{
+    return std::visit([](const auto& r) -> std::uint64_t { return r.payload_size().value_or(0); }, reply);
+}
+
+bool keepsAlive(const Reply& reply)
+{
+    return std::visit([](const auto& r) { return r.keep_alive(); }, reply);
+}
+
 Site::Site(const ServerConfig& config, std::shared_ptr<NameStore> store, content::DynamicPages::Clock today)
     : versionText_(versionFileText(config.version)), store_(std::move(store)), maxRows_(config.maxRows),
       limits_(config.limits)
@@ -163,6 +170,7 @@ Site::Site(const ServerConfig& config, std::shared_ptr<NameStore> store, content
     if (!root_.empty())
         dynamic_ = std::make_shared<const content::DynamicPages>(root_, today ? std::move(today)
                                                                               : content::beijingToday);
+    index_ = std::make_unique<ContentIndex>(root_);
 }
 
 bool Site::isSearch(std::string_view target)
@@ -219,19 +227,19 @@ Response Site::searchRefusal(http::status status, unsigned version, bool keepAli
     return res;
 }
 
-Response Site::answer(const Request& req) const
+Reply Site::answer(const Request& req, const SearchControl& control) const
 {
     if (req.method() != http::verb::get && req.method() != http::verb::head)
         return errorPage(http::status::method_not_allowed, req.version(), req.keep_alive());
     try {
-        return route(req);
+        return route(req, control);
     } catch (const std::exception&) {
         // A file that vanished under us, memory: one request fails, not the server.
         return errorPage(http::status::internal_server_error, req.version(), false);
     }
 }
 
-Response Site::route(const Request& req) const
+Reply Site::route(const Request& req, const SearchControl& control) const
 {
     const Target target = splitTarget(req.target());
     const auto segments = normalisePath(target.path);
@@ -242,7 +250,7 @@ Response Site::route(const Request& req) const
         return res;
     }
     if (pathIs(*segments, {"P20111229", "companyname_gs", "list.asp"}))
-        return duplicateQuery(req, target.query);
+        return duplicateQuery(req, target.query, control);
     if (pathIs(*segments, {"P20111229", "doc", "list.asp"})) return documentList(req);
     if (dynamic_)
         if (auto res = dynamicPage(*dynamic_, req, *segments, target.query, limits_)) return std::move(*res);
@@ -250,54 +258,51 @@ Response Site::route(const Request& req) const
     return staticFile(req, *segments);
 }
 
-std::optional<fs::path> Site::resolve(const std::vector<std::string>& segments) const
+Site::Opened Site::open(const std::vector<std::string>& segments) const
 {
-    if (root_.empty()) return std::nullopt;
-    fs::path p = root_;
+    using Status = ContentIndex::Status;
+    Opened o;
+    const ContentIndex::Found found = index_->find(segments);
+    o.status = found.status;
+    if (found.status != Status::found) return o;
+    const auto missing = [](int err) { return err == ENOENT || err == ENOTDIR || err == ELOOP; };
     std::error_code ec;
-    for (const auto& segment : segments) {
-        // Hidden files (".git", ".htaccess") are never served.
-        if (segment.front() == '.') return std::nullopt;
-        fs::path next = p / segment;
-        if (!fs::exists(fs::symlink_status(next, ec))) {
-            // Page addresses were written for a server that ignores the
-            // case of letters ("page_Gs" and "page_gs" are one folder).
-            std::optional<fs::path> found;
-            for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec))
-                if (equalsAsciiCaseless(it->path().filename().string(), segment)) found = it->path();
-            if (!found) return std::nullopt;
-            next = *found;
-        }
-        p = next;
+    const fs::path real = fs::canonical(found.path, ec);
+    if (ec) {
+        o.status = missing(ec.value()) ? Status::missing : Status::unavailable;
+        return o;
     }
-    // Confinement: whatever links lie on the way, the file must be inside.
-    const fs::path real = fs::canonical(p, ec);
-    if (ec) return std::nullopt;
-    const auto [rootEnd, realIt] = std::mismatch(root_.begin(), root_.end(), real.begin(), real.end());
-    if (rootEnd != root_.end()) return std::nullopt;
-    return real;
+    // Confinement: whatever links lie on the way, the file must be inside,
+    // and a visible link must not lead into a hidden folder or file.
+    o.status = Status::missing;
+    const auto [rootEnd, rest] = std::mismatch(root_.begin(), root_.end(), real.begin(), real.end());
+    if (rootEnd != root_.end()) return o;
+    for (auto it = rest; it != real.end(); ++it)
+        if (it->native().starts_with('.')) return o;
+    // The checked path holds no link; one swapped in since is not followed.
+    // Non-blocking, so that a FIFO placed in the root cannot hang the thread.
+    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        o.status = missing(errno) ? Status::missing : Status::unavailable;
+        return o;
+    }
+    FileHandle file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        o.status = Status::unavailable;
+        return o;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return o;
+    o.status = Status::found;
+    o.folder = S_ISDIR(st.st_mode);
+    o.size = static_cast<std::uint64_t>(st.st_size);
+    o.file = std::move(file);
+    return o;
 }
 
-Response Site::staticFile(const Request& req, const std::vector<std::string>& segments) const
+Reply Site::sendFile(const Request& req, Opened&& file, std::string_view type) const
 {
-    auto file = resolve(segments);
-    std::error_code ec;
-    if (file && fs::is_directory(*file, ec)) {
-        if (!req.target().ends_with("/") && splitTarget(req.target()).query.empty()) {
-            auto res = make(req, http::status::moved_permanently, kHtml, {});
-            res.set(http::field::location, std::string(splitTarget(req.target()).path) + "/");
-            return res;
-        }
-        const fs::path dir = *file;
-        file.reset();
-        for (const char* index : {"index.html", "index.htm"})
-            if (fs::is_regular_file(dir / index, ec)) file = dir / index;
-    }
-    if (!file || !fs::is_regular_file(*file, ec))
-        return errorPage(http::status::not_found, req.version(), req.keep_alive());
-    const std::uintmax_t size = fs::file_size(*file, ec);
-    if (ec || size > kMaxFileBytes)
-        return errorPage(http::status::not_found, req.version(), req.keep_alive());
+    const std::uint64_t size = file.size;
     const RangeAnswer range = parseRange(req[http::field::range], size);
     if (range.status == RangeStatus::unsatisfiable) {
         auto res = make(req, http::status::range_not_satisfiable, kHtml, {});
@@ -307,19 +312,55 @@ Response Site::staticFile(const Request& req, const std::vector<std::string>& se
     const bool partial = range.status == RangeStatus::partial;
     const std::uint64_t first = partial ? range.range.first : 0;
     const std::uint64_t length = partial ? range.range.last - range.range.first + 1 : size;
-    auto data = readFile(*file, first, length);
-    if (!data) return errorPage(http::status::not_found, req.version(), req.keep_alive());
-    auto res = make(req, partial ? http::status::partial_content : http::status::ok, contentType(*file),
-                    std::move(*data));
+    FileResponse res{partial ? http::status::partial_content : http::status::ok, req.version()};
+    res.set(http::field::server, "corvanta-mirror");
+    res.set(http::field::content_type, type);
     res.set(http::field::accept_ranges, "bytes");
     if (partial)
         res.set(http::field::content_range, "bytes " + std::to_string(first) + "-" +
                                                 std::to_string(first + length - 1) + "/" +
                                                 std::to_string(size));
+    res.keep_alive(req.keep_alive());
+    res.body().file = std::move(file.file);
+    res.body().offset = first;
+    res.body().length = length;
+    res.prepare_payload();
     return res;
 }
 
-Response Site::duplicateQuery(const Request& req, std::string_view query) const
+Reply Site::staticFile(const Request& req, const std::vector<std::string>& segments) const
+{
+    Opened file = open(segments);
+    std::string served = segments.empty() ? std::string() : segments.back();
+    if (file.status == ContentIndex::Status::found && file.folder) {
+        if (!req.target().ends_with("/") && splitTarget(req.target()).query.empty()) {
+            auto res = make(req, http::status::moved_permanently, kHtml, {});
+            res.set(http::field::location, encodedPath(segments));
+            return res;
+        }
+        // The index page goes through the same checks as any other file:
+        // a folder's index.html may be a link too.
+        std::vector<std::string> index = segments;
+        index.emplace_back();
+        for (const char* name : {"index.html", "index.htm"}) {
+            index.back() = name;
+            file = open(index);
+            if (file.status != ContentIndex::Status::missing) break;
+        }
+        if (file.folder) file.status = ContentIndex::Status::missing;
+        served = index.back();
+    }
+    if (file.status == ContentIndex::Status::unavailable) {
+        auto res = errorPage(http::status::service_unavailable, req.version(), req.keep_alive());
+        res.set(http::field::retry_after, "5");
+        return res;
+    }
+    if (file.status != ContentIndex::Status::found || file.folder)
+        return errorPage(http::status::not_found, req.version(), req.keep_alive());
+    return sendFile(req, std::move(file), contentType(fs::path(served)));
+}
+
+Response Site::duplicateQuery(const Request& req, std::string_view query, const SearchControl& control) const
 {
     const DecodedKey key = decodeKey(query, "key", limits_.keyBytes);
     if (key.status == KeyStatus::tooLong)
@@ -329,6 +370,7 @@ Response Site::duplicateQuery(const Request& req, std::string_view query) const
     SearchQuery q;
     q.body = toUtf8(key.gbk);
     q.limit = maxRows_;
+    q.control = control;
     for (auto [name, out] : {std::pair{"province", &q.province}, std::pair{"industry", &q.industry}}) {
         const DecodedKey extra = decodeKey(query, name, limits_.keyBytes);
         if (extra.status == KeyStatus::ok)
@@ -356,34 +398,41 @@ Response Site::duplicateQuery(const Request& req, std::string_view query) const
     return res;
 }
 
-Response Site::todayPage(const Request& req, std::string_view query) const
+Reply Site::todayPage(const Request& req, std::string_view query) const
 {
     const DecodedKey key = decodeKey(query, "key", limits_.keyBytes);
     const auto monthDay = key.status == KeyStatus::ok ? parseMonthDay(key.gbk) : std::nullopt;
     if (!monthDay) return errorPage(http::status::bad_request, req.version(), req.keep_alive());
     const auto [month, day] = *monthDay;
     const std::string name = std::to_string(month) + "-" + std::to_string(day) + ".html";
-    if (const auto file = resolve({"today", name})) {
-        if (auto data = readWhole(*file)) return make(req, http::status::ok, kHtml, std::move(*data));
-    }
+    if (Opened file = open({"today", name}); file.status == ContentIndex::Status::found && !file.folder)
+        return sendFile(req, std::move(file), kHtml);
     const std::string title = "历史上的今天"_gbk + " " + key.gbk;
     return make(req, http::status::ok, kHtml,
                 page(title, "<h1>" + title + "</h1>\r\n<p>" + "这一天还没有收录的内容。"_gbk + "</p>"));
 }
 
-Response Site::documentList(const Request& req) const
+Reply Site::documentList(const Request& req) const
 {
-    if (const auto file = resolve({"P20111229", "doc", "list.html"})) {
-        if (auto data = readWhole(*file)) return make(req, http::status::ok, kHtml, std::move(*data));
-    }
+    if (Opened file = open({"P20111229", "doc", "list.html"});
+        file.status == ContentIndex::Status::found && !file.folder)
+        return sendFile(req, std::move(file), kHtml);
     // Without a prepared page, list the folder's documents.
     std::vector<std::string> files;
-    std::error_code ec;
-    if (const auto dir = resolve({"P20111229", "doc"}))
-        for (fs::directory_iterator it(*dir, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string n = it->path().filename().string();
-            if (it->is_regular_file(ec) && n.front() != '.' && !n.starts_with("index.")) files.push_back(n);
+    Opened dir = open({"P20111229", "doc"});
+    if (dir.status == ContentIndex::Status::found && dir.folder) {
+        // Listed through the checked descriptor, not the path again.
+        if (DIR* d = ::fdopendir(::dup(dir.file.get()))) {
+            while (const dirent* e = ::readdir(d)) {
+                const std::string n = e->d_name;
+                struct stat st {};
+                if (n.front() != '.' && !n.starts_with("index.") &&
+                    ::fstatat(::dirfd(d), n.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode))
+                    files.push_back(n);
+            }
+            ::closedir(d);
         }
+    }
     std::sort(files.begin(), files.end());
     std::string list = "<ul>\r\n";
     for (const auto& n : files)

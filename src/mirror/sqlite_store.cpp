@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace corvanta::mirror {
@@ -21,11 +22,16 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS names("
                                 "CREATE VIRTUAL TABLE IF NOT EXISTS name_grams USING fts5("
                                 " grams, content='', tokenize='ascii', detail='none');";
 
-constexpr const char* kSearch = "SELECT DISTINCT name FROM names"
-                                " WHERE id IN (SELECT rowid FROM name_grams WHERE name_grams MATCH ?1)"
-                                " AND instr(name, ?2) > 0"
-                                " AND (?3 = '' OR province = ?3) AND (?4 = '' OR industry = ?4)"
-                                " ORDER BY name = ?2 DESC, length(name), name LIMIT ?5";
+// The index drives, in rowid order, and each candidate is confirmed as it
+// comes: stepping stops at the limit, so a bigram found in most names (有限,
+// 公司) is cheaper than a rare one, not the whole table. No ORDER BY, which
+// would fetch every match first.
+constexpr const char* kSearch =
+    "SELECT names.name FROM name_grams CROSS JOIN names ON names.id = name_grams.rowid"
+    " WHERE name_grams MATCH ?1 AND instr(names.name, ?2) > 0"
+    " AND (?3 = '' OR province = ?3) AND (?4 = '' OR industry = ?4)";
+constexpr const char* kExact = "SELECT 1 FROM names WHERE name = ?1"
+                               " AND (?2 = '' OR province = ?2) AND (?3 = '' OR industry = ?3) LIMIT 1";
 
 std::string hexToken(std::string_view gram)
 {
@@ -174,22 +180,51 @@ public:
     std::vector<std::string> search(const SearchQuery& q) override
     {
         const auto grams = queryGrams(q.body);
-        if (grams.empty() || q.limit == 0) return {};
+        if (grams.empty() || q.limit == 0 || q.control.over()) return {};
         auto conn = acquire();
         std::vector<std::string> out;
         {
+            // Past the deadline, or once the client is gone, SQLite stops
+            // the statement and the names found so far are the answer.
+            sqlite3_progress_handler(
+                conn->db, 2000,
+                [](void* control) { return static_cast<const SearchControl*>(control)->over() ? 1 : 0; },
+                const_cast<SearchControl*>(&q.control));
+            struct Unhook {
+                sqlite3* db;
+                ~Unhook() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+            } unhook{conn->db};
+            std::unordered_set<std::string> seen;
+            bool exact = false;
+            {
+                Statement s(conn->db, kExact);
+                s.text(1, q.body);
+                s.text(2, q.province);
+                s.text(3, q.industry);
+                const int rc = sqlite3_step(s.get());
+                if (rc == SQLITE_ROW) {
+                    exact = true;
+                    seen.insert(q.body);
+                } else if (rc != SQLITE_DONE && rc != SQLITE_INTERRUPT) {
+                    throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(conn->db));
+                }
+            }
             Statement s(conn->db, kSearch);
             s.text(1, joinTokens(grams));
             s.text(2, q.body);
             s.text(3, q.province);
             s.text(4, q.industry);
-            sqlite3_bind_int64(s.get(), 5, static_cast<sqlite3_int64>(q.limit));
-            int rc;
-            while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            int rc = SQLITE_DONE;
+            while (seen.size() < q.limit && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
                 const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-                out.emplace_back(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 0)));
+                std::string name(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 0)));
+                if (seen.insert(name).second && name != q.body) out.push_back(std::move(name));
             }
-            if (rc != SQLITE_DONE) throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(conn->db));
+            if (rc != SQLITE_DONE && rc != SQLITE_ROW && rc != SQLITE_INTERRUPT)
+                throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(conn->db));
+            orderNames(out);
+            if (exact) out.insert(out.begin(), q.body);
+            if (out.size() > q.limit) out.resize(q.limit);
         }
         release(std::move(conn));
         return out;

@@ -15,6 +15,7 @@
 #include "ui/online/online_session.h"
 #include "ui/online/online_windows.h"
 #include "ui/web/embedded_browser.h"
+#include "updater/ready_signal.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -89,6 +90,9 @@ int main(int argc, char** argv)
     // The mirror selection runs on its own thread; mirror 1 is the mirror in
     // use until it has chosen one.
     window.online()->start();
+    // An updater that started this version keeps it only once it says it is
+    // up; from the event loop, so the window is really there.
+    QTimer::singleShot(0, &window, [] { corvanta::updater::announceReady(); });
     if (corvanta::app::settingsFileIsDamaged(corvanta::app::appPaths().settingsFile)) {
         // It is read as far as it can be and left as it is; say so, or the
         // changes of this session would vanish without a word. Shown from the

@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         updater::UpdateResult r = updater::runUpdate(req);
         if (r.outcome == updater::Outcome::Installed) {
             waitForHandingProgram(parent);
-            if (!updater::startInstalled(r.installRoot)) r.detail = "the new version did not start";
+            r = updater::startAndConfirm(std::move(r));
         }
         std::cerr << updater::outcomeMessage(r, req.runningVersion) << "\n(" << r.detail << ")\n";
         return exitCode(r);

@@ -45,24 +45,18 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The BLAKE2b-512 hash of the file, or the whole file for a legacy signature.
-std::optional<std::vector<std::uint8_t>> signedMessage(const std::string& path, bool prehashed)
+// The BLAKE2b-512 hash of the file, read in pieces.
+std::optional<std::vector<std::uint8_t>> signedMessage(const std::string& path)
 {
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
     if (!f) return std::nullopt;
-    std::vector<std::uint8_t> whole;
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
     std::vector<std::uint8_t> buf(1 << 16);
     std::size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), f.get())) > 0) {
-        if (prehashed)
-            crypto_generichash_update(&state, buf.data(), n);
-        else
-            whole.insert(whole.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(n));
-    }
+    while ((n = std::fread(buf.data(), 1, buf.size(), f.get())) > 0)
+        crypto_generichash_update(&state, buf.data(), n);
     if (std::ferror(f.get())) return std::nullopt;
-    if (!prehashed) return whole;
     std::vector<std::uint8_t> hash(crypto_generichash_BYTES_MAX);
     crypto_generichash_final(&state, hash.data(), hash.size());
     return hash;
@@ -97,12 +91,13 @@ Verified verifyFile(const std::string& filePath, std::string_view signatureText,
     const auto global = base64(l[3]);
     if (!sig || sig->size() != 74 || !global || global->size() != 64)
         return v.problem = "malformed signature", v;
-    const bool prehashed = (*sig)[0] == 'E' && (*sig)[1] == 'D';
-    if (!prehashed && !((*sig)[0] == 'E' && (*sig)[1] == 'd'))
-        return v.problem = "unknown signature algorithm", v;
+    // Only pre-hashed signatures, which the release script makes: a legacy
+    // one would need the whole package in memory to verify.
+    if ((*sig)[0] == 'E' && (*sig)[1] == 'd') return v.problem = "legacy (not pre-hashed) signature", v;
+    if (!((*sig)[0] == 'E' && (*sig)[1] == 'D')) return v.problem = "unknown signature algorithm", v;
     if (!std::equal(key.keyId.begin(), key.keyId.end(), sig->begin() + 2))
         return v.problem = "signed with another key", v;
-    const auto message = signedMessage(filePath, prehashed);
+    const auto message = signedMessage(filePath);
     if (!message) return v.problem = "the package cannot be read", v;
     if (crypto_sign_verify_detached(sig->data() + 10, message->data(), message->size(), key.key.data()) != 0)
         return v.problem = "signature does not match the package", v;

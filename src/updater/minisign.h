@@ -1,7 +1,7 @@
 #pragma once
-// Verification of minisign signatures (Ed25519, legacy or pre-hashed with
-// BLAKE2b-512) with libsodium. Only verification: signing is the release
-// script's business.
+// Verification of minisign signatures (Ed25519 over the BLAKE2b-512 hash of
+// the file; legacy signatures over the whole file are refused) with libsodium. Only verification: signing is
+// the release script's business.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,7 +25,7 @@ struct Verified {
 };
 
 // Checks `file` against the .minisig text: the key id, the signature over the
-// file (or its BLAKE2b-512 hash) and the global signature over the trusted
+// file's BLAKE2b-512 hash and the global signature over the trusted
 // comment. The file is read in pieces.
 Verified verifyFile(const std::string& filePath, std::string_view signatureText, const PublicKey& key);
 

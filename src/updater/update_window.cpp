@@ -51,7 +51,7 @@ void UpdateWindow::begin()
         UpdateResult r = runUpdate(req);
         if (r.outcome == Outcome::Installed) {
             if (beforeStart_) beforeStart_();
-            if (!startInstalled(r.installRoot)) r.detail = "the new version did not start";
+            r = startAndConfirm(std::move(r));
         }
         QMetaObject::invokeMethod(
             this, [this, r] { finish(r); }, Qt::QueuedConnection);

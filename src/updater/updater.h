@@ -4,6 +4,9 @@
 // refuse anything not newer than the running version, unpack beside the
 // installed tree and switch over in one rename, then start the new version.
 // Any failure leaves the installed tree as it was.
+#include "updater/ready_signal.h"
+
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <stop_token>
@@ -35,6 +38,9 @@ enum class Outcome {
     DiskFull,      // no space (or file-size limit) while writing
     CannotInstall, // the install tree cannot be replaced (rights, layout)
     Stopped,
+    TooLarge,   // the package (or its signature) is larger than allowed
+    BadPackage, // correctly signed, but not an installation tree
+    NotStarted, // the new version did not start: the old one is back
 };
 
 struct Progress {
@@ -49,6 +55,7 @@ struct UpdateRequest {
     std::function<void(const Progress&)> onProgress;
     std::stop_token stop;
     long connectTimeoutMs = 10000;
+    std::int64_t maxPackageBytes = std::int64_t{1} << 30;
 };
 
 struct UpdateResult {
@@ -62,6 +69,13 @@ UpdateResult runUpdate(const UpdateRequest& request);
 
 // Starts <installRoot>/bin/corvanta without waiting; false when it could not.
 bool startInstalled(const std::string& installRoot);
+
+// Starts the version just installed and waits until it says it is up (it
+// writes the file named by kReadyFileVariable) or `wait` passes. When it
+// does not, the previous tree is switched back and started instead, and the
+// result becomes NotStarted.
+UpdateResult startAndConfirm(UpdateResult installed,
+                             std::chrono::milliseconds wait = std::chrono::seconds(10));
 
 // The message the user reads for an outcome (UTF-8).
 std::string outcomeMessage(const UpdateResult& result, const std::string& runningVersion);

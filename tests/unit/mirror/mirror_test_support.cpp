@@ -126,6 +126,12 @@ std::string PostgresCluster::freshDatabase()
     return "host=" + dir_.string() + " port=" + std::to_string(port_) + " user=" + user_ + " dbname=" + name;
 }
 
+bool PostgresCluster::runSql(const std::string& conninfo, const std::string& sql)
+{
+    return runProgram(asServerUser(
+               {(bin_ / "psql").string(), "-q", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c", sql})) == 0;
+}
+
 PostgresCluster::~PostgresCluster()
 {
     if (running_)

@@ -39,6 +39,8 @@ public:
     static PostgresCluster* shared(std::string& why);
     // A connection string to a fresh, empty database.
     std::string freshDatabase();
+    // Runs one SQL command with psql on the database of `conninfo`.
+    bool runSql(const std::string& conninfo, const std::string& sql);
     ~PostgresCluster();
 
 private:

@@ -1,6 +1,7 @@
 // Requests meant to hurt: each gets a sound answer, or a closed connection,
 // and the server keeps serving everyone else.
 #include "mirror/access_log.h"
+#include "mirror/client_key.h"
 #include "mirror/rate_limit.h"
 #include "mirror/server.h"
 #include "mirror_test_support.h"
@@ -8,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace corvanta::mirror;
 using namespace corvanta::mirror::test;
@@ -21,6 +26,76 @@ using tcp = asio::ip::tcp;
 namespace {
 
 const fs::path kRoot = fs::path(CORVANTA_FIXTURES_DIR) / "mirror-root";
+
+// A server over its own configuration, started.
+class Started {
+public:
+    explicit Started(ServerConfig c, std::shared_ptr<NameStore> store = nullptr)
+        : server_(std::move(c), std::move(store))
+    {
+        std::string error;
+        if (!server_.start(error)) throw std::runtime_error(error);
+    }
+    unsigned short port() const { return server_.port(); }
+
+private:
+    Server server_;
+};
+
+ServerConfig configFor(const fs::path& root)
+{
+    ServerConfig c;
+    c.root = root;
+    c.port = 0;
+    return c;
+}
+
+// A connection from a chosen loopback address (127.0.0.0/8 is all local).
+tcp::socket connectFrom(asio::io_context& ioc, const std::string& from, unsigned short port)
+{
+    tcp::socket s(ioc);
+    s.open(tcp::v4());
+    s.bind(tcp::endpoint(asio::ip::make_address(from), 0));
+    s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+    return s;
+}
+
+// One GET on an open connection, kept alive; the reply's status (0 when the
+// server closed instead).
+int getOn(tcp::socket& s, const std::string& target, const std::string& headers = {})
+{
+    boost::system::error_code ec;
+    asio::write(s, asio::buffer("GET " + target + " HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n"), ec);
+    if (ec) return 0;
+    std::string got;
+    char b[4096];
+    while (true) {
+        const std::size_t end = got.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            const HttpReply r = parseReply(got);
+            const std::size_t length =
+                std::stoul(r.header("content-length").empty() ? "0" : r.header("content-length"));
+            if (got.size() >= end + 4 + length) return r.status;
+        }
+        const std::size_t n = s.read_some(asio::buffer(b), ec);
+        if (ec) return 0;
+        got.append(b, n);
+    }
+}
+
+// Whether the server has closed `s` (reads EOF) within `ms`.
+bool closedWithin(tcp::socket& s, int ms)
+{
+    s.non_blocking(true);
+    for (int i = 0; i < ms / 10; ++i) {
+        char b[64];
+        boost::system::error_code ec;
+        s.read_some(asio::buffer(b), ec);
+        if (ec && ec != asio::error::would_block) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 class Hostile : public ::testing::Test {
 protected:
@@ -36,6 +111,9 @@ protected:
         c.port = 0;
         c.db = ""; // queries that get through answer 503
         c.limits.readTimeout = std::chrono::milliseconds(500);
+        // The raw exchanges read until the server closes.
+        c.limits.firstRequestTimeout = std::chrono::milliseconds(500);
+        c.limits.keepAliveTimeout = std::chrono::milliseconds(500);
         return c;
     }
     int statusOf(const std::string& raw) { return parseReply(rawExchange(server_.port(), raw)).status; }
@@ -122,19 +200,271 @@ TEST(HostileRoot, SymbolicLinksCannotLeaveTheRoot)
     EXPECT_EQ(request(server.port(), "/alias.html").body, "inside"); // a link that stays inside is fine
 }
 
+// A folder's index file is confined like any other file: a link from it to
+// a file outside the root, or to a hidden file inside, is not served.
+TEST(HostileRoot, IndexFilesAndVisibleLinksToHiddenFilesStayConfined)
+{
+    TempDir outside;
+    TempDir root;
+    std::ofstream(outside.path() / "secret.html") << "secret";
+    fs::create_directories(root.path() / "out");
+    fs::create_symlink(outside.path() / "secret.html", root.path() / "out" / "index.htm");
+    fs::create_directories(root.path() / "hidden" / ".private");
+    std::ofstream(root.path() / "hidden" / ".private" / "key.html") << "private";
+    std::ofstream(root.path() / ".htpasswd") << "private";
+    fs::create_symlink(root.path() / "hidden" / ".private" / "key.html",
+                       root.path() / "hidden" / "index.html");
+    fs::create_symlink(root.path() / ".htpasswd", root.path() / "visible.html");
+    fs::create_directories(root.path() / "fine");
+    std::ofstream(root.path() / "fine" / "page.html") << "inside";
+    fs::create_symlink("page.html", root.path() / "fine" / "index.html");
+    Started server(configFor(root.path()));
+    for (const char* target : {"/out/", "/hidden/", "/visible.html", "/OUT/index.htm"}) {
+        const HttpReply r = request(server.port(), target);
+        EXPECT_EQ(r.status, 404) << target;
+        EXPECT_EQ(r.body.find("secret"), std::string::npos) << target;
+        EXPECT_EQ(r.body.find("private"), std::string::npos) << target;
+    }
+    EXPECT_EQ(request(server.port(), "/fine/").body, "inside");
+}
+
+// "//today" must not become a Location of "//today/", which a browser reads
+// as another host.
+TEST_F(Hostile, FolderRedirectsStayOnThisHost)
+{
+    for (const char* target : {"//today", "///today", "/./today", "//P20111229//html2"}) {
+        const HttpReply r = parseReply(
+            rawExchange(server_.port(), std::string("GET ") + target + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+        EXPECT_EQ(r.status, 301) << target;
+        const std::string location = r.header("location");
+        EXPECT_TRUE(location.starts_with("/") && !location.starts_with("//")) << target << " -> " << location;
+    }
+    EXPECT_EQ(
+        parseReply(rawExchange(server_.port(), "GET //today HTTP/1.1\r\nHost: x\r\n\r\n")).header("location"),
+        "/today/");
+}
+
+// Out of descriptors, a page that exists is not "not found": the client is
+// told to come back.
+TEST(HostileResources, AFileThatCannotBeOpenedIsA503NotA404)
+{
+    Started server(configFor(kRoot));
+    asio::io_context ioc;
+    tcp::socket s = connectFrom(ioc, "127.0.0.1", server.port());
+    ASSERT_EQ(getOn(s, "/wnl2/index.html"), 200);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // The lowest free descriptor number as the limit: every number below
+    // it is taken, so the server's next open fails for want of descriptors.
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const int status = getOn(s, "/wnl2/index.html");
+    const int missing = getOn(s, "/wnl2/nothing.html");
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(status, 503);
+    EXPECT_EQ(missing, 404);
+    EXPECT_EQ(getOn(s, "/wnl2/index.html"), 200);
+}
+
+// Names are found whatever their ASCII case, through an index that follows
+// the files as they come and go.
+TEST(HostileRoot, CaseBlindLookupsFollowTheFolder)
+{
+    TempDir root;
+    fs::create_directories(root.path() / "P20111229" / "page_gs");
+    std::ofstream(root.path() / "P20111229" / "page_gs" / "a.htm") << "a";
+    Started server(configFor(root.path()));
+    EXPECT_EQ(request(server.port(), "/p20111229/PAGE_Gs/A.HTM").body, "a");
+    EXPECT_EQ(request(server.port(), "/P20111229/page_gs/b.htm").status, 404);
+    // The folder's time stamp moves with the new file, whatever the clock's grain.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ofstream(root.path() / "P20111229" / "page_gs" / "b.htm") << "b";
+    fs::create_directories(root.path() / "P20111229" / "New");
+    std::ofstream(root.path() / "P20111229" / "New" / "c.htm") << "c";
+    EXPECT_EQ(request(server.port(), "/P20111229/page_gs/B.htm").body, "b");
+    EXPECT_EQ(request(server.port(), "/p20111229/new/C.htm").body, "c");
+    fs::remove(root.path() / "P20111229" / "page_gs" / "a.htm");
+    EXPECT_EQ(request(server.port(), "/P20111229/page_gs/a.htm").status, 404);
+}
+
+// A file far larger than any buffer goes out whole and in ranges.
+TEST(HostileFiles, LargeFilesAreSentWholeAndInRanges)
+{
+    TempDir root;
+    std::string big(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    std::ofstream(root.path() / "big.zip", std::ios::binary) << big;
+    Started server(configFor(root.path()));
+    const HttpReply whole = request(server.port(), "/big.zip");
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.header("content-type"), "application/zip");
+    EXPECT_TRUE(whole.body == big) << whole.body.size();
+    const HttpReply middle = request(server.port(), "/big.zip", "Range: bytes=1048570-2097160\r\n");
+    EXPECT_EQ(middle.status, 206);
+    EXPECT_TRUE(middle.body == big.substr(1048570, 2097160 - 1048570 + 1)) << middle.body.size();
+}
+
+// One address holding its share of connections does not lock others out.
+TEST(HostileConnections, OneClientCannotTakeEveryConnection)
+{
+    ServerConfig c = configFor(kRoot);
+    c.limits.maxConnectionsPerClient = 8;
+    c.limits.firstRequestTimeout = std::chrono::seconds(10);
+    Started server(c);
+    asio::io_context ioc;
+    std::vector<tcp::socket> hog;
+    for (int i = 0; i < 40; ++i)
+        hog.push_back(connectFrom(ioc, "127.0.0.3", server.port()));
+    // Those past the share were closed at once; the share stays open.
+    int closed = 0;
+    for (auto& s : hog)
+        closed += closedWithin(s, 20) ? 1 : 0;
+    EXPECT_EQ(closed, 32);
+    tcp::socket other = connectFrom(ioc, "127.0.0.4", server.port());
+    EXPECT_EQ(getOn(other, "/wnl2/index.html"), 200);
+}
+
+// An idle new connection goes after the short timeout; a kept-alive one
+// may wait longer between requests.
+TEST(HostileConnections, IdleTimeoutsBeforeAndBetweenRequests)
+{
+    ServerConfig c = configFor(kRoot);
+    c.limits.firstRequestTimeout = std::chrono::milliseconds(200);
+    c.limits.keepAliveTimeout = std::chrono::milliseconds(3000);
+    Started server(c);
+    asio::io_context ioc;
+    tcp::socket idle = connectFrom(ioc, "127.0.0.1", server.port());
+    EXPECT_TRUE(closedWithin(idle, 2000));
+    tcp::socket kept = connectFrom(ioc, "127.0.0.1", server.port());
+    ASSERT_EQ(getOn(kept, "/wnl2/index.html"), 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(getOn(kept, "/wnl2/index.html"), 200);
+}
+
+// A search that would run long stops at its deadline with what it has,
+// and stops at once when its client hangs up.
+class StallingStore : public NameStore {
+public:
+    std::vector<std::string> search(const SearchQuery& q) override
+    {
+        ++running;
+        while (!q.control.over())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        --running;
+        if (q.control.cancelled && q.control.cancelled->load()) ++cancelled;
+        return {"\xE6\xBE\x9C\xE9\xB9\xAD"}; // 澜鹭, found before the deadline
+    }
+    std::unique_ptr<ImportBatch> beginImport() override { return nullptr; }
+    std::size_t size() override { return 0; }
+    std::atomic<int> running{0};
+    std::atomic<int> cancelled{0};
+};
+
+TEST(HostileSearch, DeadlineCancellationAndAShareOfTheThreadsPerClient)
+{
+    auto store = std::make_shared<StallingStore>();
+    ServerConfig c = configFor(kRoot);
+    c.searchThreads = 2;
+    c.limits.searchDeadline = std::chrono::milliseconds(300);
+    c.rate = {600, 100};
+    Started server(c, store);
+    const std::string query = "/P20111229/companyname_gs/list.asp?key=%C0%BD%F0%D8";
+    const HttpReply answered = request(server.port(), query);
+    EXPECT_EQ(answered.status, 200);
+    EXPECT_EQ(answered.body, G("澜鹭"));
+
+    asio::io_context ioc;
+    {
+        // One client's search occupies its share; its second waits its turn
+        // with a 429, while another client still gets a thread.
+        tcp::socket first = connectFrom(ioc, "127.0.0.5", server.port());
+        asio::write(first, asio::buffer("GET " + query + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+        for (int i = 0; i < 200 && store->running.load() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        tcp::socket second = connectFrom(ioc, "127.0.0.5", server.port());
+        EXPECT_EQ(getOn(second, query), 429);
+        tcp::socket other = connectFrom(ioc, "127.0.0.6", server.port());
+        EXPECT_EQ(getOn(other, query), 200);
+    }
+
+    ServerConfig slow = c;
+    slow.limits.searchDeadline = std::chrono::seconds(30);
+    auto stalling = std::make_shared<StallingStore>();
+    Started patient(slow, stalling);
+    {
+        tcp::socket leaving = connectFrom(ioc, "127.0.0.7", patient.port());
+        asio::write(leaving, asio::buffer("GET " + query + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+        for (int i = 0; i < 200 && stalling->running.load() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (int i = 0; i < 500 && stalling->cancelled.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(stalling->cancelled.load(), 1) << "the search went on after its client left";
+}
+
+TEST(ClientKey, IPv4ByAddressIPv6ByNetwork)
+{
+    const auto key = [](const char* a) { return clientKey(asio::ip::make_address(a)); };
+    EXPECT_EQ(key("192.0.2.7"), "192.0.2.7");
+    EXPECT_EQ(key("::ffff:192.0.2.7"), "192.0.2.7");
+    EXPECT_EQ(key("2001:db8:1:2:aaaa::1"), key("2001:db8:1:2:bbbb::9"));
+    EXPECT_NE(key("2001:db8:1:2::1"), key("2001:db8:1:3::1"));
+}
+
+TEST(ClientKey, ForwardedForOnlyFromTrustedProxies)
+{
+    const auto a = [](const char* s) { return asio::ip::make_address(s); };
+    const std::vector<asio::ip::address> trusted = {a("10.0.0.1"), a("10.0.0.2")};
+    const struct {
+        const char* peer;
+        const char* header;
+        const char* client;
+    } cases[] = {
+        {"192.0.2.1", "198.51.100.9", "192.0.2.1"},             // not a proxy: header ignored
+        {"10.0.0.1", "198.51.100.9", "198.51.100.9"},           // the proxy's client
+        {"10.0.0.1", "6.6.6.6, 198.51.100.9", "198.51.100.9"},  // the left part is the client's own
+        {"10.0.0.1", "198.51.100.9, 10.0.0.2", "198.51.100.9"}, // proxies in a chain
+        {"10.0.0.1", "", "10.0.0.1"},                           // nothing forwarded
+        {"10.0.0.1", "garbage", "10.0.0.1"},                    // not an address
+        {"::ffff:10.0.0.1", "2001:db8::5", "2001:db8::5"},      // a mapped proxy address
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(forwardedClient(a(c.peer), c.header, trusted), a(c.client)) << c.peer << " / " << c.header;
+}
+
+TEST(HostileRate, BehindATrustedProxyEachForwardedClientHasItsBucket)
+{
+    ServerConfig c = configFor(kRoot);
+    c.rate = {1.0, 1.0};
+    c.trustedProxies = {"127.0.0.1"};
+    Started server(c);
+    const std::string target = "/P20111229/companyname_gs/list.asp?key=%C0%BD";
+    const auto from = [&](const std::string& client) {
+        return request(server.port(), target, "X-Forwarded-For: " + client + "\r\n").status;
+    };
+    EXPECT_EQ(from("198.51.100.1"), 503); // no database here: got through
+    EXPECT_EQ(from("198.51.100.1"), 429);
+    EXPECT_EQ(from("198.51.100.2"), 503);
+    ServerConfig direct = configFor(kRoot);
+    direct.rate = {1.0, 1.0};
+    Started untrusting(direct);
+    EXPECT_EQ(request(untrusting.port(), target, "X-Forwarded-For: 198.51.100.1\r\n").status, 503);
+    EXPECT_EQ(request(untrusting.port(), target, "X-Forwarded-For: 198.51.100.2\r\n").status, 429);
+}
+
 // A client that sends its request a byte at a time is cut off by the read
 // timeout, and while it and 64 idle connections hang on, others are served.
 TEST_F(Hostile, SlowAndIdleClientsStallNobody)
 {
     asio::io_context ioc;
-    const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), server_.port());
     std::vector<tcp::socket> idle;
-    for (int i = 0; i < 64; ++i) {
-        idle.emplace_back(ioc);
-        idle.back().connect(at);
-    }
-    tcp::socket slow(ioc);
-    slow.connect(at);
+    for (int i = 0; i < 64; ++i)
+        idle.push_back(connectFrom(ioc, "127.0.0.2", server_.port()));
+    tcp::socket slow = connectFrom(ioc, "127.0.0.8", server_.port());
     asio::write(slow, asio::buffer(std::string("GET /wnl2/index.html HTTP/1.1\r\n")));
     EXPECT_TRUE(stillServes());
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace corvanta::mirror;
 using namespace corvanta::mirror::test;
 
@@ -37,7 +39,7 @@ protected:
     std::vector<std::string> find(const std::string& body, std::size_t limit = 50,
                                   const std::string& province = {}, const std::string& industry = {})
     {
-        return store_->search({body, province, industry, limit});
+        return store_->search({body, province, industry, limit, {}});
     }
 
     TempDir dir_;
@@ -56,8 +58,49 @@ TEST_P(NameStoreTest, ExactMatchFirstThenShorterNamesInCodePointOrder)
     // 澜鹭 twice in the data (two provinces) is listed once.
     EXPECT_EQ(find("澜鹭"), (std::vector<std::string>{"澜鹭", "北澜鹭", "鹭澜鹭", "澜鹭科技", "大澜鹭集团",
                                                       "A&B澜鹭\"x\""}));
-    EXPECT_EQ(find("澜鹭", 2), (std::vector<std::string>{"澜鹭", "北澜鹭"}));
+    // Cut short, the search keeps the exact name and the first matches in
+    // import order: it never fetches every match to sort them.
+    EXPECT_EQ(find("澜鹭", 2), (std::vector<std::string>{"澜鹭", "澜鹭科技"}));
     EXPECT_EQ(find("澜鹭", 0), std::vector<std::string>{});
+}
+
+TEST_P(NameStoreTest, ACommonKeyStopsAtTheLimit)
+{
+    std::vector<NameRecord> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back({"澜" + std::to_string(i) + "科技有限公司", i % 2 ? "江苏" : "浙江", ""});
+    many.push_back({"有限公司", "", ""});
+    load(many);
+    const auto found = find("有限公司");
+    ASSERT_EQ(found.size(), 50u);
+    EXPECT_EQ(found[0], "有限公司");
+    EXPECT_EQ(found[1], "澜0科技有限公司");
+    EXPECT_EQ(found[49], "澜48科技有限公司");
+    EXPECT_EQ(find("有限", 50, "江苏").size(), 50u);
+    EXPECT_EQ(find("9科技有限", 5),
+              (std::vector<std::string>{"澜9科技有限公司", "澜19科技有限公司", "澜29科技有限公司",
+                                        "澜39科技有限公司", "澜49科技有限公司"}));
+}
+
+// A search whose client has gone, or whose deadline passed, gives up at once
+// rather than finishing work nobody will read.
+TEST_P(NameStoreTest, ACancelledSearchStops)
+{
+    std::vector<NameRecord> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back({"澜" + std::to_string(i) + "有限公司", "", ""});
+    load(many);
+    std::atomic<bool> gone{true};
+    SearchQuery q{"有限", "", "", 50, {}};
+    q.control.cancelled = &gone;
+    EXPECT_EQ(store_->search(q), std::vector<std::string>{});
+    q.control.cancelled = nullptr;
+    q.control.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    EXPECT_EQ(store_->search(q), std::vector<std::string>{});
+    gone = false;
+    q.control.cancelled = &gone;
+    q.control.deadline = std::chrono::steady_clock::time_point::max();
+    EXPECT_EQ(store_->search(q).size(), 50u);
 }
 
 TEST_P(NameStoreTest, OnlyNamesHoldingTheWholeBodyInARow)
@@ -75,7 +118,7 @@ TEST_P(NameStoreTest, OneCharacterBodiesAndQuotesInNames)
 {
     load(kNames);
     EXPECT_EQ(find("蓝"), std::vector<std::string>{"蓝鹭"});
-    EXPECT_EQ(find("澜", 3), (std::vector<std::string>{"澜", "澜鹭", "北澜鹭"}));
+    EXPECT_EQ(find("澜", 3), (std::vector<std::string>{"澜", "北澜鹭", "澜鹭科技"}));
     EXPECT_EQ(find("B澜"), std::vector<std::string>{"A&B澜鹭\"x\""});
     EXPECT_EQ(find("\"x\""), std::vector<std::string>{"A&B澜鹭\"x\""});
 }
@@ -112,6 +155,26 @@ TEST_P(NameStoreTest, ImportIsIdempotentAndAllOrNothing)
     }
     EXPECT_EQ(store_->size(), 10u);
     EXPECT_EQ(find("半途"), std::vector<std::string>{});
+}
+
+// A pooled connection the server dropped (as a restart does) is replaced
+// on the next search instead of failing it.
+TEST(PostgresStore, ADroppedPooledConnectionIsReplaced)
+{
+    std::string why;
+    PostgresCluster* cluster = PostgresCluster::shared(why);
+    if (!cluster) GTEST_SKIP() << "PostgreSQL tests skipped: " << why;
+    const std::string conninfo = cluster->freshDatabase();
+    auto store = openPostgresStore(conninfo);
+    {
+        auto batch = store->beginImport();
+        batch->add({"澜鹭科技", "", ""});
+        batch->commit();
+    }
+    ASSERT_EQ(store->search({"澜鹭", "", "", 50, {}}), std::vector<std::string>{"澜鹭科技"});
+    ASSERT_TRUE(cluster->runSql(conninfo, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                          " WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+    EXPECT_EQ(store->search({"澜鹭", "", "", 50, {}}), std::vector<std::string>{"澜鹭科技"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, NameStoreTest, ::testing::Values(Kind::sqlite, Kind::postgres),

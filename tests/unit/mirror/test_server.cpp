@@ -234,8 +234,8 @@ TEST(ShippedDatabase, HoldsTheCorpusAndTheJiebaOrganisations)
     const fs::path db = fs::path(CORVANTA_BINARY_DIR) / "share/corvanta/names.db";
     ASSERT_TRUE(fs::exists(db)) << "the build makes " << db;
     auto store = openSqliteStore(db.string(), true);
-    EXPECT_EQ(store->search({"一汽大众", "", "", 5}).front(), "一汽大众"); // jieba nt
-    EXPECT_EQ(store->search({"阿左旗", "", "", 5}).front(), "阿左旗");     // the corpus
+    EXPECT_EQ(store->search({"一汽大众", "", "", 5, {}}).front(), "一汽大众"); // jieba nt
+    EXPECT_EQ(store->search({"阿左旗", "", "", 5, {}}).front(), "阿左旗");     // the corpus
     EXPECT_GT(store->size(), 270000u);
 }
 

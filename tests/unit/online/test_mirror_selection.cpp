@@ -135,6 +135,27 @@ TEST_F(MirrorSelection, MirrorOneDownMirrorTwoAnswersMirrorThreeNeverContacted)
     EXPECT_EQ(three.accepted(), 0);
 }
 
+TEST_F(MirrorSelection, MirrorsOneAndTwoDownMirrorThreeAnswers)
+{
+    MirrorProcess three(mirrorOptions());
+    const auto r = select({test::deadBase(), test::deadBase(), three.base()});
+    EXPECT_EQ(r.chosenBase, three.base());
+    EXPECT_FALSE(r.versionText.empty());
+    EXPECT_EQ(savedMirror(), three.base());
+    EXPECT_EQ(view_.checks.at(0), Route::Mirror3);
+}
+
+TEST_F(MirrorSelection, DeadSavedMirrorIsForgottenEvenWhenAllAreDown)
+{
+    const std::string saved = test::deadBase();
+    app::writeKey(settings_, app::SettingKey::MirrorSite, saved);
+    const std::string one = test::deadBase();
+    const auto r = select({one, test::deadBase(), test::deadBase()});
+    EXPECT_EQ(r.chosenBase, one);
+    EXPECT_NE(savedMirror(), saved);
+    EXPECT_TRUE(savedMirror().empty() || savedMirror() == "<none>") << savedMirror();
+}
+
 TEST_F(MirrorSelection, SavedMirrorThatHasGoneIsForgottenAndReplaced)
 {
     app::writeKey(settings_, app::SettingKey::MirrorSite, test::deadBase());

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -203,6 +205,18 @@ TEST(DuplicateQuery, StripListAndRequest)
     setMirror1Base("http://m/");
     EXPECT_EQ(duplicateQueryUrl(cleanQueryText(G("澜鹭&key=x #"))),
               "http://m/P20111229/companyname_gs/list.asp?key=%C0%BD%F0%D8%26%20%23");
+}
+
+// The pause runs out by itself when no window's timer ends it.
+TEST(DuplicateQuery, PauseEndsOnItsOwnAfterItsWindow)
+{
+    startQueryPause();
+    EXPECT_TRUE(queryPaused());
+    std::this_thread::sleep_for(std::chrono::milliseconds(kQueryPauseMs + 200));
+    EXPECT_FALSE(queryPaused());
+    startQueryPause();
+    endQueryPause();
+    EXPECT_FALSE(queryPaused());
 }
 
 TEST(DuplicateQuery, AnswerLines)

@@ -6,6 +6,7 @@
 #include "support/gbk_test.h"
 #include "support/mirror_process.h"
 #include "updater/minisign.h"
+#include "updater/updater.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,10 @@
 #include <random>
 #include <sstream>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace corvanta;
 using corvanta::test::G;
@@ -63,14 +68,13 @@ protected:
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
-    // A release tree whose program leaves a mark when started, packed and
-    // signed by the release script into the mirror's root.
-    void makePackage(const std::string& version, const std::string& name, std::size_t padding = 0)
+    // A release tree whose program leaves a mark when started and says it
+    // is ready, as the application does, packed and signed by the release
+    // script into the mirror's root. `program` replaces the program.
+    void makePackage(const std::string& version, const std::string& name, std::size_t padding = 0,
+                     const std::string& program = {})
     {
-        const fs::path tree = dir_ / ("tree-" + name);
-        writeScript(tree / "bin" / "corvanta",
-                    "echo " + version + " > '" + (dir_ / "started").string() + "'");
-        std::ofstream(tree / "VERSION") << version << "\n";
+        const fs::path tree = makeTree(version, name, program);
         if (padding > 0) {
             std::mt19937 gen(7);
             std::string noise(padding, '\0');
@@ -81,6 +85,24 @@ protected:
         ASSERT_EQ(test::runProgram(
                       {"/bin/bash", kSign, "-k", kKey, version, (root_ / name).string(), tree.string()}),
                   0);
+    }
+
+    fs::path makeTree(const std::string& version, const std::string& name, const std::string& program = {})
+    {
+        const fs::path tree = dir_ / ("tree-" + name);
+        writeScript(tree / "bin" / "corvanta",
+                    program.empty()
+                        ? "echo " + version + " > '" + (dir_ / "started").string() +
+                              "'\n[ -n \"$CORVANTA_READY_FILE\" ] && : > \"$CORVANTA_READY_FILE\"\nexit 0"
+                        : program);
+        std::ofstream(tree / "VERSION") << version << "\n";
+        return tree;
+    }
+
+    // Signs a package made by hand (not from an installation tree).
+    void signOnly(const std::string& version, const fs::path& package)
+    {
+        ASSERT_EQ(test::runProgram({"/bin/bash", kSign, "-k", kKey, version, package.string()}), 0);
     }
 
     // Runs the updater with a data root of its own, as the application
@@ -121,7 +143,7 @@ protected:
 
 // Exit codes of --no-dialogs: 10 + the outcome's number.
 constexpr int kNetwork = 13, kTruncated = 14, kBadSignature = 15, kNotNewer = 16, kDiskFull = 17,
-              kCannotInstall = 18;
+              kCannotInstall = 18, kBadPackage = 21, kNotStarted = 22;
 
 class UpdaterWithMirror : public Updater {
 protected:
@@ -198,6 +220,174 @@ TEST_F(Updater, TruncatedDownloadIsRefused)
     });
     EXPECT_EQ(runUpdater(server.base() + "good.tar.gz"), kTruncated);
     expectOldVersionUntouched();
+}
+
+// A signed package that is not an installation tree, or whose program is
+// not executable, or that carries a device node or FIFO, is refused before
+// anything is switched.
+TEST_F(UpdaterWithMirror, SignedPackagesThatAreNotInstallationTreesAreRefused)
+{
+    {
+        const fs::path tree = makeTree("8.01", "bare");
+        ASSERT_EQ(test::runProgram({"/usr/bin/env", "tar", "-czf", (root_ / "bare.tar.gz").string(), "-C",
+                                    tree.string(), "."}),
+                  0);
+        signOnly("8.01", root_ / "bare.tar.gz");
+    }
+    {
+        const fs::path tree = makeTree("8.01", "noexec");
+        std::ofstream(tree / ".corvanta-install");
+        fs::permissions(tree / "bin" / "corvanta", fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_EQ(test::runProgram({"/usr/bin/env", "tar", "-czf", (root_ / "noexec.tar.gz").string(), "-C",
+                                    tree.string(), "."}),
+                  0);
+        signOnly("8.01", root_ / "noexec.tar.gz");
+    }
+    {
+        const fs::path tree = makeTree("8.01", "fifo");
+        ASSERT_EQ(::mkfifo((tree / "share.pipe").c_str(), 0644), 0);
+        ASSERT_EQ(test::runProgram({"/bin/bash", kSign, "-k", kKey, "8.01", (root_ / "fifo.tar.gz").string(),
+                                    tree.string()}),
+                  0);
+    }
+    MirrorProcess mirror(root_);
+    for (const char* name : {"bare.tar.gz", "noexec.tar.gz", "fifo.tar.gz"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(runUpdater(mirror.base() + name), kBadPackage);
+        expectOldVersionUntouched();
+    }
+}
+
+// The new version must come up; when it does not, the old tree is put back
+// and the updater says so.
+TEST_F(UpdaterWithMirror, ANewVersionThatCannotStartIsRolledBack)
+{
+    makePackage("8.01", "broken.tar.gz", 0, "exit 3");
+    MirrorProcess mirror(root_);
+    EXPECT_EQ(runUpdater(mirror.base() + "broken.tar.gz"), kNotStarted);
+    expectOldVersionUntouched();
+}
+
+// Setuid bits in a package do not survive the unpacking, and work folders
+// of killed updates are swept.
+TEST_F(UpdaterWithMirror, PermissionsAreTamedAndStaleWorkIsSwept)
+{
+    const fs::path tree = makeTree("8.01", "suid");
+    writeScript(tree / "bin" / "helper", "exit 0");
+    ASSERT_EQ(::chmod((tree / "bin" / "helper").c_str(), 04755), 0);
+    ASSERT_EQ(test::runProgram(
+                  {"/bin/bash", kSign, "-k", kKey, "8.01", (root_ / "suid.tar.gz").string(), tree.string()}),
+              0);
+    // A work folder whose updater was killed: its owner no longer runs.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path stale = dir_ / "inst" / ".corvanta-update-KILLED";
+    fs::create_directories(stale);
+    std::ofstream(stale / "owner") << gone << "\n";
+    std::ofstream(stale / "package.tar.gz") << "half";
+    MirrorProcess mirror(root_);
+    ASSERT_EQ(runUpdater(mirror.base() + "suid.tar.gz"), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat((installed_ / "bin" / "helper").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & (S_ISUID | S_ISGID), 0u);
+    EXPECT_FALSE(fs::exists(stale));
+}
+
+namespace {
+
+// Sends an endless chunked body until the client stops reading.
+void endlessChunks(int fd)
+{
+    test::LoopbackServer::sendAll(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+    const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
+    for (int i = 0; i < 64 * 1024; ++i) // at most 4 GiB
+        if (::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) return;
+}
+
+} // namespace
+
+// The size cap holds for replies that declare no length: the download stops
+// at the cap, for the package and for its signature.
+TEST_F(Updater, ChunkedRepliesStopAtTheCap)
+{
+    makePackage("8.01", "good.tar.gz");
+    const std::string package = readAll(root_ / "good.tar.gz");
+    const std::string signature = readAll(root_ / "good.tar.gz.minisig");
+    std::atomic<bool> endlessSignature{false};
+    test::LoopbackServer server([&](int fd, const std::string& request) {
+        const bool wantsSignature = request.find(".minisig ") != std::string::npos;
+        // First the package never ends, then its signature.
+        if (wantsSignature == endlessSignature.load()) return endlessChunks(fd);
+        const std::string& body = wantsSignature ? signature : package;
+        test::LoopbackServer::sendAll(
+            fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    });
+    updater::UpdateRequest req;
+    req.handOver = {"Corvanta", (installed_ / "bin").string() + "/", server.base() + "good.tar.gz"};
+    req.publicKey = readAll(CORVANTA_FIXTURES_DIR "/updater/test.pub");
+    req.runningVersion = "8.0";
+    req.maxPackageBytes = 4 * 1024 * 1024;
+    std::int64_t most = 0;
+    req.onProgress = [&](const updater::Progress& p) { most = std::max(most, p.done); };
+    const updater::UpdateResult big = updater::runUpdate(req);
+    EXPECT_EQ(big.outcome, updater::Outcome::TooLarge) << big.detail;
+    EXPECT_LE(most, req.maxPackageBytes);
+    expectOldVersionUntouched();
+
+    endlessSignature = true;
+    const updater::UpdateResult sig = updater::runUpdate(req);
+    EXPECT_EQ(sig.outcome, updater::Outcome::BadSignature) << sig.detail;
+    expectOldVersionUntouched();
+}
+
+// A reply without any length that ends early is an interrupted download,
+// not a forged package.
+TEST_F(Updater, ADownloadThatLostItsLengthIsTruncatedNotForged)
+{
+    makePackage("8.01", "good.tar.gz");
+    const std::string package = readAll(root_ / "good.tar.gz");
+    const std::string signature = readAll(root_ / "good.tar.gz.minisig");
+    test::LoopbackServer server([&](int fd, const std::string& request) {
+        if (request.find(".minisig ") != std::string::npos)
+            return test::LoopbackServer::sendAll(
+                fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(signature.size()) + "\r\n\r\n" +
+                        signature);
+        test::LoopbackServer::sendAll(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
+                                              package.substr(0, package.size() / 2));
+    });
+    EXPECT_EQ(runUpdater(server.base() + "good.tar.gz"), kTruncated);
+    expectOldVersionUntouched();
+}
+
+TEST(SignRelease, RefusesVersionsTheUpdaterCannotCompare)
+{
+    char tmpl[] = "/tmp/sign-test-XXXXXX";
+    const fs::path dir = ::mkdtemp(tmpl);
+    const fs::path file = dir / "p.tar.gz";
+    std::ofstream(file) << "payload";
+    for (const char* bad : {"8.0.1", "8.", "v8.1", "8,1", ""})
+        EXPECT_EQ(test::runProgram({"/bin/bash", kSign, "-k", kKey, bad, file.string()}), 2) << bad;
+    EXPECT_FALSE(fs::exists(file.string() + ".minisig"));
+    EXPECT_EQ(test::runProgram({"/bin/bash", kSign, "-k", kKey, "8.01", file.string()}), 0);
+    fs::remove_all(dir);
+}
+
+TEST(Minisign, RefusesLegacySignatures)
+{
+    char tmpl[] = "/tmp/minisign-test-XXXXXX";
+    const fs::path dir = ::mkdtemp(tmpl);
+    const fs::path file = dir / "p.tar.gz";
+    std::ofstream(file) << "payload";
+    ASSERT_EQ(test::runProgram({"/usr/bin/env", "minisign", "-S", "-l", "-s", kKey, "-m", file.string(), "-t",
+                                "corvanta-version:8.2"}),
+              0);
+    const auto key = updater::parsePublicKey(readAll(CORVANTA_FIXTURES_DIR "/updater/test.pub"));
+    ASSERT_TRUE(key.has_value());
+    const auto v = updater::verifyFile(file.string(), readAll(file.string() + ".minisig"), *key);
+    EXPECT_FALSE(v.ok);
+    EXPECT_NE(v.problem.find("legacy"), std::string::npos) << v.problem;
+    fs::remove_all(dir);
 }
 
 TEST(Minisign, VerifiesWhatTheReleaseScriptSigns)
