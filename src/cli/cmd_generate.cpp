@@ -556,14 +556,27 @@ int runFilter(Context& ctx, const Args& args)
 
     const auto input = ctx.readInput();
     if (!input) return kExitUsage;
-    std::string bodies;
-    for (std::string line : splitAligned(*input, "\n")) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) bodies.append(line).append("\r\n");
-    }
-    for (const auto& body : splitAligned(filterBodies(*conditions, bodies), "\r\n"))
-        if (!opts->has("clean") || check::isClean(opts->value("prefix"), body, opts->value("suffix")))
-            ctx.println(body);
+    FilterConditions tests = *conditions;
+    tests.cleanOnly = opts->has("clean");
+    // The kept bodies go out in large blocks, each line as println writes it.
+    std::string out;
+    filterLines(
+        tests, *input,
+        [&](std::string_view body) {
+            if (ctx.gbkOutput()) {
+                out.append(body).append("\r\n");
+            } else if (appendUtf8Fast(out, body)) {
+                out += '\n';
+            } else {
+                out.append(toUtf8(body)).append("\n");
+            }
+            if (out.size() >= (256u << 10)) {
+                ctx.write(out);
+                out.clear();
+            }
+        },
+        opts->value("prefix"), opts->value("suffix"));
+    ctx.write(out);
     return kExitOk;
 }
 
