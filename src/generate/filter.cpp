@@ -255,6 +255,30 @@ std::string filterBodies(const FilterConditions& conditions, std::string_view bo
     return kept;
 }
 
+void filterLines(const FilterConditions& conditions, std::string_view text,
+                 const std::function<void(std::string_view)>& onKept, std::string_view prefix,
+                 std::string_view suffix)
+{
+    BodyTester tester(conditions);
+    const auto test = [&](std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && tester.keeps(line, prefix, suffix)) onKept(line);
+    };
+    // The line ends found as an aligned search finds them: a byte of 0x80
+    // or above takes the next byte with it.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == '\n') {
+            test(text.substr(start, i - start));
+            start = ++i;
+        } else {
+            i += b >= 0x80 ? 2 : 1;
+        }
+    }
+    if (start < text.size()) test(text.substr(start));
+}
+
 std::string filterRows(const FilterConditions& conditions, const ResultList& results,
                        const std::function<void(int)>& progress, std::stop_token stop)
 {

@@ -59,7 +59,8 @@ BodyUnit bodyUnit(std::string_view twoBytes)
 }
 
 RowChunk::RowChunk(std::shared_ptr<const RowAffixes> affixes)
-    : records_(new RowRecord[kCapacity]), affixes_(std::move(affixes))
+    : records_(static_cast<RowRecord*>(::operator new[](sizeof(RowRecord) * kCapacity))),
+      affixes_(std::move(affixes))
 {
 }
 

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace corvanta::generate {
@@ -90,6 +91,7 @@ struct RowRecord {
     char traditional[kCompactBodyBytes] = {}; // the body's whole units only
 };
 static_assert(sizeof(RowRecord) == 40);
+static_assert(std::is_trivially_copyable_v<RowRecord> && std::is_trivially_destructible_v<RowRecord>);
 
 // The texts of one row, as pieces pointing into its chunk and affixes.
 // Valid while the chunk lives; not copyable (fiveElements may point into it).
@@ -118,7 +120,7 @@ public:
     std::string_view body(std::uint32_t i) const; // texts().body, cheaper
     NameCandidate candidate(std::uint32_t i) const;
 
-    // Writer side.
+    // Writer side. appendRecord's record holds whatever was there: assign it whole.
     std::uint32_t size() const { return size_; }
     bool full() const { return size_ == kCapacity; }
     RowRecord& appendRecord() { return records_[size_++]; }
@@ -126,7 +128,12 @@ public:
     bool appendSpelledOut(const NameCandidate& row);
 
 private:
-    std::unique_ptr<RowRecord[]> records_;
+    // Storage only: every record is assigned whole when it is appended, so
+    // the chunk does not initialise its 2,048 records first.
+    struct RawDelete {
+        void operator()(RowRecord* p) const { ::operator delete[](p); }
+    };
+    std::unique_ptr<RowRecord[], RawDelete> records_;
     std::uint32_t size_ = 0;
     std::unique_ptr<char[]> arena_;
     std::uint32_t arenaCapacity_ = 0;
