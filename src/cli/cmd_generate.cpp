@@ -91,7 +91,10 @@ void appendNumber(std::string& out, long long value)
 // the two-byte table; CSV and JSON go row by row.
 class RowPrinter {
 public:
-    RowPrinter(Context& ctx, std::string format) : ctx_(ctx), format_(std::move(format)) {}
+    RowPrinter(Context& ctx, std::string format) : ctx_(ctx), format_(std::move(format))
+    {
+        out_.reserve(2 * kBlockBytes); // a block and the rows of one span past it
+    }
 
     void header()
     {
@@ -272,6 +275,10 @@ private:
 class PrintingView : public HeadlessMainView {
 public:
     explicit PrintingView(RowPrinter& printer) : printer_(printer) { keepRows = false; }
+    // Only the last status text and caption count here; a long run's
+    // progress texts are not collected.
+    void setStatusText(const std::string& text) override { statusText = text; }
+    void setGenerateCaption(const std::string& caption) override { generateCaption = caption; }
     void appendCandidateRow(const NameCandidate& c) override
     {
         if (onRow)
@@ -406,6 +413,7 @@ int runGenerate(Context& ctx, const Args& args)
         };
 
     ResultList results;
+    results.keepShownRows(false); // printed (or collected) as they come
     RandomSource random(req.seed);
     RunContext run{view, data, results, random, {}};
     if (format != "xlsx") printer.header();

@@ -187,6 +187,17 @@ void RowStore::appendSpelledOut(const NameCandidate& row)
     ++size_;
 }
 
+void RowStore::dropPublished()
+{
+    std::lock_guard lock(mutex_);
+    std::size_t done = 0;
+    while (done + 1 < chunks_.size() && starts_[done + 1] <= published_)
+        ++done;
+    if (done == 0) return;
+    chunks_.erase(chunks_.begin(), chunks_.begin() + static_cast<std::ptrdiff_t>(done));
+    starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
 std::size_t RowStore::chunkOf(std::size_t row) const
 {
     const auto it = std::upper_bound(starts_.begin(), starts_.end(), row);

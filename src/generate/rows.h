@@ -52,6 +52,8 @@ public:
     {
         const unsigned code =
             static_cast<unsigned char>(twoBytes[0]) * 256u + static_cast<unsigned char>(twoBytes[1]);
+        // Made on first use: a cache that is never asked costs nothing.
+        if (slots_.empty()) slots_.assign(65536, 0);
         std::uint32_t& slot = slots_[code];
         if (slot == 0) {
             values_.push_back(make(twoBytes));
@@ -69,7 +71,7 @@ public:
     }
 
 private:
-    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(65536, 0);
+    std::vector<std::uint32_t> slots_;
     std::vector<unsigned> codes_;
     std::vector<T> values_;
 };
@@ -179,7 +181,13 @@ public:
                            static_cast<std::uint32_t>(end - starts_[c])});
             from = end;
         }
+        if (!keepPublished_) dropPublished();
     }
+    // false: rows are handed on once published and not kept (a printer that
+    // streams them). The store then holds only the chunk being written, and
+    // a new chunk reuses the memory of the last; readers see at most the rows
+    // of that chunk.
+    void setKeepPublished(bool keep) { keepPublished_ = keep; }
 
     // The published rows, for readers on any thread.
     struct Snapshot {
@@ -191,12 +199,14 @@ public:
 private:
     RowChunk& writable();
     std::size_t chunkOf(std::size_t row) const;
+    void dropPublished();
 
     mutable std::mutex mutex_; // guards chunks_, starts_ and published_
     std::vector<std::shared_ptr<RowChunk>> chunks_;
     std::vector<std::size_t> starts_;
     std::size_t published_ = 0;
     std::size_t size_ = 0; // writer only
+    bool keepPublished_ = true;
     std::shared_ptr<const RowAffixes> affixes_ = std::make_shared<const RowAffixes>();
 };
 
