@@ -52,7 +52,8 @@ void number(std::string& out, long long v)
 void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buffer)
 {
     const std::string prefix = "苏州"_gbk, suffix = "软件有限公司"_gbk;
-    const generate::AffixAttributes pa = generate::affixAttributes(prefix), sa = generate::affixAttributes(suffix);
+    const generate::AffixAttributes pa = generate::affixAttributes(prefix),
+                                    sa = generate::affixAttributes(suffix);
     const std::string p8 = toUtf8(prefix), s8 = toUtf8(suffix);
     const std::string pt8 = toUtf8(pa.traditionalText), st8 = toUtf8(sa.traditionalText);
     struct Char {
@@ -68,7 +69,8 @@ void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buff
     std::vector<int> score(1024);
     for (int t = 0; t < 1024; ++t)
         score[static_cast<std::size_t>(t)] = luckScore(t);
-    buffer.assign("number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\n");
+    buffer.assign(
+        "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\n");
     long long row = 0;
     const std::size_t n = c.size();
     for (std::size_t a = 0; a < n; ++a)
@@ -79,9 +81,15 @@ void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buff
                 const Char* k[3] = {&u[a], &u[b], &u[d]};
                 const int simplified = pa.simplifiedTotal + sa.simplifiedTotal + k[0]->simplified +
                                        k[1]->simplified + k[2]->simplified;
-                const int kangxi = pa.kangxiTotal + sa.kangxiTotal + k[0]->kangxi + k[1]->kangxi + k[2]->kangxi;
+                const int kangxi =
+                    pa.kangxiTotal + sa.kangxiTotal + k[0]->kangxi + k[1]->kangxi + k[2]->kangxi;
                 number(buffer, ++row);
-                buffer.append("\t").append(p8).append(k[0]->text).append(k[1]->text).append(k[2]->text).append(s8);
+                buffer.append("\t")
+                    .append(p8)
+                    .append(k[0]->text)
+                    .append(k[1]->text)
+                    .append(k[2]->text)
+                    .append(s8);
                 buffer += '\t';
                 number(buffer, simplified);
                 buffer.append("\t").append(pt8);

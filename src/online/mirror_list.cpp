@@ -2,6 +2,7 @@
 
 #include "online/ini_text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -24,8 +25,11 @@ Starter& starter()
 
 bool usableBase(const std::string& v)
 {
+    // A control byte (a NUL would cut the address short) or a space is no
+    // part of an address.
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7F; };
     return (v.starts_with("http://") || v.starts_with("https://")) && v.ends_with("/") &&
-           v.find_first_of(" \t\r\n") == std::string::npos;
+           std::all_of(v.begin(), v.end(), plain);
 }
 
 } // namespace
