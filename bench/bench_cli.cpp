@@ -48,7 +48,8 @@ void number(std::string& out, long long v)
 }
 
 // The limit: the same bytes as `generate ... --format tsv`, built from
-// per-character UTF-8 texts and counts, written in 256 KiB blocks.
+// per-character UTF-8 texts and counts, written in 256 KiB blocks; a score
+// is worked out once per total met, as the code does.
 void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buffer)
 {
     const std::string prefix = "苏州"_gbk, suffix = "软件有限公司"_gbk;
@@ -66,9 +67,8 @@ void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buff
         u.push_back({toUtf8(ch), toUtf8(std::string(a.traditional, 2)), toUtf8(elementText(a.element)),
                      a.simplifiedStrokes, a.kangxiStrokes});
     }
-    std::vector<int> score(1024);
-    for (int t = 0; t < 1024; ++t)
-        score[static_cast<std::size_t>(t)] = luckScore(t);
+    // A score per Kangxi total the rows meet, worked out when first met.
+    std::vector<int> score(1024, -1);
     buffer.assign(
         "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\n");
     long long row = 0;
@@ -101,7 +101,9 @@ void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buff
                 for (const Char* x : k)
                     buffer.append(x->element);
                 buffer += '\t';
-                number(buffer, score[static_cast<std::size_t>(kangxi & 1023)]);
+                int& cached = score[static_cast<std::size_t>(kangxi & 1023)];
+                if (cached < 0) cached = luckScore(kangxi);
+                number(buffer, cached);
                 buffer.append("\t").append(k[0]->text).append(k[1]->text).append(k[2]->text).append("\n");
                 if (fd >= 0 && buffer.size() >= 256 * 1024) {
                     if (::write(fd, buffer.data(), buffer.size()) < 0) return;
