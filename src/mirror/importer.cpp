@@ -166,6 +166,7 @@ ParsedNames parseNameFile(std::string_view bytes, bool csv)
     if (bom) bytes.remove_prefix(3);
     out.gbk = !bom && looksLikeGbk(bytes);
     std::size_t at = 0;
+    bool firstLine = true; // the first line that is no blank or comment
     while (at < bytes.size()) {
         std::size_t end = bytes.find('\n', at);
         if (end == std::string_view::npos) end = bytes.size();
@@ -179,7 +180,11 @@ ParsedNames parseNameFile(std::string_view bytes, bool csv)
             continue;
         }
         const std::string line = out.gbk ? toUtf8(raw) : std::string(raw);
-        if (csv && out.records.empty() && out.bad.empty()) {
+        // Only the first line can be the header: a name such as 名称 later
+        // on is a name.
+        const bool first = firstLine;
+        firstLine = false;
+        if (csv && first) {
             const auto f = csvFields(line);
             if (f && isHeader(*f)) continue;
         }
