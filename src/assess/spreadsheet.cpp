@@ -69,7 +69,8 @@ bool writeXlsx(const std::filesystem::path& file, const Table& table)
 {
     lxw_workbook* book = workbook_new(file.c_str());
     if (!book) return false;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, toUtf8(table.sheetName).c_str());
+    if (!sheet) sheet = workbook_add_worksheet(book, nullptr); // a name the format refuses
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
     writeCells(sheet, 0, table.header, bold);
@@ -124,7 +125,7 @@ std::vector<std::string> candidateRow(const generate::NameCandidate& c, std::str
 
 Table resultsTable(const generate::RowStore::Snapshot& rows, std::stop_token stop)
 {
-    Table t{candidateHeader(), {}};
+    Table t{candidateHeader(), {}, "本次生成的公司名"_gbk};
     for (std::size_t c = 0; c < rows.chunks.size() && !stop.stop_requested(); ++c) {
         const generate::RowAffixes& affixes = rows.chunks[c]->affixes();
         for (std::uint32_t i = 0; i < rows.counts[c] && !stop.stop_requested(); ++i)
@@ -137,14 +138,14 @@ SheetFormat sheetFormatOf(const std::filesystem::path& file)
 {
     std::string suffix = file.extension().string();
     for (char& c : suffix)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return suffix == ".csv" ? SheetFormat::Csv : SheetFormat::Xlsx;
 }
 
 Table shortlistTable(const std::vector<std::string>& bodies, std::string_view prefix, std::string_view suffix)
 {
     Table t;
+    t.sheetName = "自选列表"_gbk;
     t.header = {"公司名"_gbk,   "字号"_gbk,       "拼音"_gbk, "简体笔画"_gbk, "简体总笔画"_gbk,
                 "康熙笔画"_gbk, "康熙总笔画"_gbk, "五行"_gbk, "检查"_gbk,     "提示"_gbk};
     for (const auto& body : bodies) {
