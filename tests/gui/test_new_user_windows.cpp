@@ -45,6 +45,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include <fstream>
@@ -307,8 +308,7 @@ void NewUserWindowsTest::windowsMeantMaximisedStayMaximisedOnceTheirPageLoads()
     main.openAttributeWindow();
     auto* attributes = openedChild<ui::AttributeWindow>(&main);
     QVERIFY(attributes);
-    QSignalSpy built(attributes, &ui::AttributeWindow::pageBuilt);
-    QVERIFY(built.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!attributes->pageBrowser()->currentAddress().isEmpty(), 20000);
     QVERIFY(attributes->pageBrowser()->waitUntilPainted());
     settle(attributes);
     verifyFillsTheScreen(attributes);

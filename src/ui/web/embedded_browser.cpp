@@ -24,6 +24,7 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <memory>
 
@@ -239,13 +240,32 @@ void EmbeddedBrowser::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (view_) return;
-    // The engine's drawing surface must join the window before the window
-    // is mapped: added later, it makes Qt create the window anew, and a
-    // window manager then shows it at its normal size, not maximised.
+    // The engine's drawing surface joins the window once the engine is up,
+    // and Qt then creates the window anew; a window manager shows the new
+    // one at its normal size. A window shown maximised is maximised again.
+    if (window()->isMaximized()) {
+        restoreMaximized_ = true;
+        window()->installEventFilter(this);
+    }
     if (!pending_.isEmpty())
         load(pending_);
     else
         view()->setHtml(QString());
+}
+
+bool EmbeddedBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::WinIdChange && restoreMaximized_) {
+        restoreMaximized_ = false;
+        watched->removeEventFilter(this);
+        // Qt may still believe the old window's state: set it anew.
+        QTimer::singleShot(0, window(), [top = QPointer<QWidget>(window())] {
+            if (!top || !top->isVisible()) return;
+            top->setWindowState(top->windowState() & ~Qt::WindowMaximized);
+            top->setWindowState(top->windowState() | Qt::WindowMaximized);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void EmbeddedBrowser::showUnreachable(const QWebEngineLoadingInfo& info)

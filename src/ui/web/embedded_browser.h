@@ -102,6 +102,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class BrowserPage;
@@ -121,6 +122,7 @@ private:
     bool loading_ = false;
     bool lastLoadOk_ = false;
     bool busy_ = false;
+    bool restoreMaximized_ = false;
 };
 
 } // namespace corvanta::ui
