@@ -70,9 +70,8 @@ void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buff
     }
     // A score per Kangxi total the rows meet, worked out when first met.
     std::vector<int> score(1024, -1);
-    buffer.assign(
-        "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody"
-        "\trating\n");
+    buffer.assign("number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody"
+                  "\trating\n");
     long long row = 0;
     std::string body;
     const std::size_t n = c.size();

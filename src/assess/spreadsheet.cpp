@@ -102,7 +102,9 @@ bool writeXlsx(const std::filesystem::path& file, const Table& table)
     std::size_t next = 0;
     for (auto& c : cells)
         if (c.kind != CorvantaXlsxNumber) c.text = texts[next++].c_str();
-    return write(file.c_str(), cells.data(), cells.size()) == 1;
+    const std::string sheetName = toUtf8(table.sheetName);
+    return write(file.c_str(), sheetName.empty() ? nullptr : sheetName.c_str(), cells.data(), cells.size()) ==
+           1;
 }
 
 // libxlsxwriter writes only to a named file: the workbook is built in a
@@ -159,7 +161,7 @@ std::vector<std::string> candidateRow(const generate::NameCandidate& c, std::str
 
 Table resultsTable(const generate::RowStore::Snapshot& rows, std::stop_token stop)
 {
-    Table t{candidateHeader(), {}};
+    Table t{candidateHeader(), {}, "本次生成的公司名"_gbk};
     for (std::size_t c = 0; c < rows.chunks.size() && !stop.stop_requested(); ++c) {
         const generate::RowAffixes& affixes = rows.chunks[c]->affixes();
         for (std::uint32_t i = 0; i < rows.counts[c] && !stop.stop_requested(); ++i)
@@ -179,6 +181,7 @@ SheetFormat sheetFormatOf(const std::filesystem::path& file)
 Table shortlistTable(const std::vector<std::string>& bodies, std::string_view prefix, std::string_view suffix)
 {
     Table t;
+    t.sheetName = "自选列表"_gbk;
     t.header = {"公司名"_gbk,     "字号"_gbk, "拼音"_gbk, "简体笔画"_gbk, "简体总笔画"_gbk, "康熙笔画"_gbk,
                 "康熙总笔画"_gbk, "五行"_gbk, "检查"_gbk, "提示"_gbk,     "推荐度"_gbk,     "推荐理由"_gbk};
     for (const auto& body : bodies) {

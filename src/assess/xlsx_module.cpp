@@ -3,11 +3,12 @@
 #include <xlsxwriter.h>
 
 extern "C" __attribute__((visibility("default"))) int
-corvanta_xlsx_write(const char* file, const CorvantaXlsxCell* cells, std::size_t count)
+corvanta_xlsx_write(const char* file, const char* sheetName, const CorvantaXlsxCell* cells, std::size_t count)
 {
     lxw_workbook* book = workbook_new(file);
     if (!book) return 0;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName);
+    if (!sheet) sheet = workbook_add_worksheet(book, nullptr); // a name the format refuses
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
     for (std::size_t i = 0; i < count; ++i) {

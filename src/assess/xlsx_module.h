@@ -19,8 +19,10 @@ struct CorvantaXlsxCell {
     double number;    // number cells
 };
 
-// Writes the cells into a new workbook at `file` with the first row frozen;
-// 1 on success, 0 on failure.
-using CorvantaXlsxWriteFn = int (*)(const char* file, const CorvantaXlsxCell* cells, std::size_t count);
+// Writes the cells into a new workbook at `file`, on one sheet named
+// `sheetName` (UTF-8; null or a name the format refuses: the default name),
+// with the first row frozen; 1 on success, 0 on failure.
+using CorvantaXlsxWriteFn = int (*)(const char* file, const char* sheetName, const CorvantaXlsxCell* cells,
+                                    std::size_t count);
 inline constexpr const char* kCorvantaXlsxWriteSymbol = "corvanta_xlsx_write";
 }
