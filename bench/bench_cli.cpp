@@ -49,11 +49,13 @@ void number(std::string& out, long long v)
 }
 
 // The limit: the same bytes as `generate ... --format tsv`, built from
-// per-character UTF-8 texts and counts, written in 256 KiB blocks.
+// per-character UTF-8 texts and counts, written in 256 KiB blocks; a score
+// is worked out once per total met, as the code does.
 void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buffer)
 {
     const std::string prefix = "苏州"_gbk, suffix = "软件有限公司"_gbk;
-    const generate::AffixAttributes pa = generate::affixAttributes(prefix), sa = generate::affixAttributes(suffix);
+    const generate::AffixAttributes pa = generate::affixAttributes(prefix),
+                                    sa = generate::affixAttributes(suffix);
     const std::string p8 = toUtf8(prefix), s8 = toUtf8(suffix);
     const std::string pt8 = toUtf8(pa.traditionalText), st8 = toUtf8(sa.traditionalText);
     struct Char {
@@ -66,9 +68,8 @@ void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buff
         u.push_back({toUtf8(ch), toUtf8(std::string(a.traditional, 2)), toUtf8(elementText(a.element)),
                      a.simplifiedStrokes, a.kangxiStrokes});
     }
-    std::vector<int> score(1024);
-    for (int t = 0; t < 1024; ++t)
-        score[static_cast<std::size_t>(t)] = luckScore(t);
+    // A score per Kangxi total the rows meet, worked out when first met.
+    std::vector<int> score(1024, -1);
     buffer.assign("number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody"
                   "\trating\n");
     long long row = 0;
@@ -82,9 +83,15 @@ void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buff
                 const Char* k[3] = {&u[a], &u[b], &u[d]};
                 const int simplified = pa.simplifiedTotal + sa.simplifiedTotal + k[0]->simplified +
                                        k[1]->simplified + k[2]->simplified;
-                const int kangxi = pa.kangxiTotal + sa.kangxiTotal + k[0]->kangxi + k[1]->kangxi + k[2]->kangxi;
+                const int kangxi =
+                    pa.kangxiTotal + sa.kangxiTotal + k[0]->kangxi + k[1]->kangxi + k[2]->kangxi;
                 number(buffer, ++row);
-                buffer.append("\t").append(p8).append(k[0]->text).append(k[1]->text).append(k[2]->text).append(s8);
+                buffer.append("\t")
+                    .append(p8)
+                    .append(k[0]->text)
+                    .append(k[1]->text)
+                    .append(k[2]->text)
+                    .append(s8);
                 buffer += '\t';
                 number(buffer, simplified);
                 buffer.append("\t").append(pt8);
@@ -96,7 +103,9 @@ void minimalPrinter(const std::vector<std::string>& c, int fd, std::string& buff
                 for (const Char* x : k)
                     buffer.append(x->element);
                 buffer += '\t';
-                number(buffer, score[static_cast<std::size_t>(kangxi & 1023)]);
+                int& cached = score[static_cast<std::size_t>(kangxi & 1023)];
+                if (cached < 0) cached = luckScore(kangxi);
+                number(buffer, cached);
                 buffer.append("\t").append(k[0]->text).append(k[1]->text).append(k[2]->text).append("\t");
                 // The rating is the same work on both sides: its own budget is in bench_rating.
                 body.assign(c[a]).append(c[b]).append(c[d]);

@@ -74,10 +74,12 @@ void combinationRun(ResultList& results, const GenerationData& data, const std::
 }
 
 // The limit: every distinct character looked up once, then each row's
-// content (totals, score, body, traditional form, classes) written into a
-// preallocated array of fixed-size records.
+// content (number, totals, score, body, traditional form, classes) written
+// into a preallocated array of fixed-size records. A score is worked out
+// once per Kangxi total the rows meet, as the code does: no table of totals
+// the run never meets.
 struct FlatRow {
-    std::int32_t simplified, kangxi, score;
+    std::int32_t number, simplified, kangxi, score;
     std::uint16_t elements;
     char body[6];
     char traditional[6];
@@ -89,9 +91,8 @@ void flatRows(const std::vector<std::string>& c, std::vector<FlatRow>& out)
     std::vector<UnitAttributes> u;
     for (const auto& ch : c)
         u.push_back(lookupUnit(ch));
-    std::array<std::int32_t, 1024> score{};
-    for (int t = 0; t < 1024; ++t)
-        score[static_cast<std::size_t>(t)] = luckScore(t);
+    std::array<std::int32_t, 1024> score;
+    score.fill(-1);
     const int baseS = prefix.simplifiedTotal + suffix.simplifiedTotal;
     const int baseK = prefix.kangxiTotal + suffix.kangxiTotal;
     std::size_t row = 0;
@@ -102,6 +103,7 @@ void flatRows(const std::vector<std::string>& c, std::vector<FlatRow>& out)
             for (std::size_t d = 0; d < n; ++d) {
                 if (d == a || d == b) continue;
                 FlatRow& r = out[row++];
+                r.number = static_cast<std::int32_t>(row);
                 const std::size_t pick[3] = {a, b, d};
                 r.simplified = baseS;
                 r.kangxi = baseK;
@@ -114,7 +116,9 @@ void flatRows(const std::vector<std::string>& c, std::vector<FlatRow>& out)
                     std::memcpy(r.body + 2 * k, c[pick[k]].data(), 2);
                     std::memcpy(r.traditional + 2 * k, x.traditional, 2);
                 }
-                r.score = score[static_cast<std::size_t>(r.kangxi & 1023)];
+                std::int32_t& cached = score[static_cast<std::size_t>(r.kangxi & 1023)];
+                if (cached < 0) cached = luckScore(r.kangxi);
+                r.score = cached;
             }
         }
 }
@@ -156,28 +160,36 @@ FilterConditions benchConditions(int page)
 }
 
 // The limit of the filter: a table of every code's class and stroke count
-// made beforehand, one pass over the same rows' bodies with it.
+// made beforehand, then one pass over the same stored records, reading each
+// body where the record holds it, with the same test.
 struct FilterTable {
     std::vector<std::int8_t> element = std::vector<std::int8_t>(65536, -1);
     std::vector<std::int32_t> strokes = std::vector<std::int32_t>(65536, 0);
 };
 
-std::string tableFilter(const FilterTable& t, const FilterConditions& c, const ResultList& results)
+std::string tableFilter(const FilterTable& t, const FilterConditions& c, const RowStore::Snapshot& rows)
 {
     std::string kept;
-    results.forEachBody([&](std::string_view body) {
-        unsigned present = 0;
-        int total = 0;
-        for (std::size_t i = 0; i + 2 <= body.size(); i += 2) {
-            const unsigned code = static_cast<unsigned char>(body[i]) * 256u + static_cast<unsigned char>(body[i + 1]);
-            const int e = t.element[code];
-            present |= e < 0 ? 0u : 1u << e;
-            total += t.strokes[code];
+    for (std::size_t k = 0; k < rows.chunks.size(); ++k) {
+        const RowChunk& chunk = *rows.chunks[k];
+        for (std::uint32_t i = 0; i < rows.counts[k]; ++i) {
+            const RowRecord& r = chunk.record(i);
+            const std::string_view body =
+                r.spelledOut ? chunk.body(i) : std::string_view(r.body, r.bodyBytes);
+            unsigned present = 0;
+            int total = 0;
+            for (std::size_t j = 0; j + 2 <= body.size(); j += 2) {
+                const unsigned code =
+                    static_cast<unsigned char>(body[j]) * 256u + static_cast<unsigned char>(body[j + 1]);
+                const int e = t.element[code];
+                present |= e < 0 ? 0u : 1u << e;
+                total += t.strokes[code];
+            }
+            const bool pass = c.page == 0 ? (present & c.mustHave) == c.mustHave
+                                          : total >= c.totalStrokes.from && total <= c.totalStrokes.to;
+            if (pass) kept.append(body).append("\r\n");
         }
-        const bool pass = c.page == 0 ? (present & c.mustHave) == c.mustHave
-                                      : total >= c.totalStrokes.from && total <= c.totalStrokes.to;
-        if (pass) kept.append(body).append("\r\n");
-    });
+    }
     return kept;
 }
 
@@ -197,12 +209,13 @@ void BM_Filter117600(benchmark::State& state)
         table.element[code] = static_cast<std::int8_t>(a.element);
         table.strokes[code] = a.simplifiedStrokes;
     }
-    if (filterRows(conditions, results) != tableFilter(table, conditions, results))
+    const RowStore::Snapshot rows = results.rowsShown();
+    if (filterRows(conditions, results) != tableFilter(table, conditions, rows))
         state.SkipWithError("the filter and its limit keep different bodies");
     bench::SideBySide sides;
     for (auto _ : state) {
         sides.ours([&] { benchmark::DoNotOptimize(filterRows(conditions, results)); });
-        sides.limit([&] { benchmark::DoNotOptimize(tableFilter(table, conditions, results)); });
+        sides.limit([&] { benchmark::DoNotOptimize(tableFilter(table, conditions, results.rowsShown())); });
     }
     sides.report(state, 3.0);
     state.SetItemsProcessed(state.iterations() * 117600);

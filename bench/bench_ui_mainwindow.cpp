@@ -105,8 +105,8 @@ void BM_ProcessStartToMappedWindow(benchmark::State& state)
     QTemporaryDir dir;
     const std::string root = dir.path().toStdString();
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + root + "/data",
-                                    "XDG_CACHE_HOME=" + root + "/cache", "XDG_CONFIG_HOME=" + root + "/config",
-                                    "HOME=" + root};
+                                    "XDG_CACHE_HOME=" + root + "/cache",
+                                    "XDG_CONFIG_HOME=" + root + "/config", "HOME=" + root};
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());
@@ -121,7 +121,8 @@ void BM_ProcessStartToMappedWindow(benchmark::State& state)
         }
         int status = 0;
         waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the program did not end cleanly");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("the program did not end cleanly");
     }
     state.counters["budget_ms"] = 1000;
 }

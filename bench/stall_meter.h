@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <string>
 
 namespace corvanta::bench {
@@ -37,14 +38,27 @@ private:
     qint64 longestNs_ = 0;
 };
 
+// The one application of a window benchmark, made on first use. main()
+// (bench_ui_main.cpp) destroys it after the benchmarks, while the rest of
+// the program still stands: a static application would be destroyed after
+// the web engine's own clean-up and crash on the way out.
+inline std::unique_ptr<TimedApplication>& applicationSlot()
+{
+    static std::unique_ptr<TimedApplication> app;
+    return app;
+}
+
 inline TimedApplication& application(const char* programName)
 {
     static std::string name = programName;
     static int argc = 1;
     static char* argv[] = {name.data(), nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static TimedApplication app(argc, argv);
-    return app;
+    auto& app = applicationSlot();
+    if (!app) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<TimedApplication>(argc, argv);
+    }
+    return *app;
 }
 
 inline double threadCpuMs()

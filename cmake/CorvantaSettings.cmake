@@ -5,6 +5,9 @@ target_compile_options(corvanta_settings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
   -finput-charset=UTF-8 -fexec-charset=UTF-8)
+# A program loads only the libraries it calls into: every library loaded at
+# start costs each run of the command line its mapping and relocation.
+target_link_options(corvanta_settings INTERFACE -Wl,--as-needed)
 if(CORVANTA_WERROR)
   target_compile_options(corvanta_settings INTERFACE -Werror)
 endif()

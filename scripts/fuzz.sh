@@ -3,7 +3,8 @@
 # starting from the committed corpus. New inputs collect under the build
 # directory; with MERGE=1 those that add coverage are merged into the
 # committed corpus. A crash or a failed property stops with the reproducer's
-# path; `build/tests/fuzz/fuzz_NAME FILE` replays it.
+# path; `build/tests/fuzz/fuzz_NAME FILE` replays it. FUZZ_TARGETS="a b"
+# limits the run to those targets (short names, e.g. mirrors_ini).
 set -euo pipefail
 build=${1:-build-fuzz}
 seconds=${2:-60}
@@ -12,6 +13,8 @@ status=0
 for bin in "$build"/bin/fuzz_*; do
   name=$(basename "$bin")
   short=${name#fuzz_}
+  # FUZZ_TARGETS="a b" (short names) runs only those.
+  if [ -n "${FUZZ_TARGETS:-}" ] && [[ " $FUZZ_TARGETS " != *" $short "* ]]; then continue; fi
   committed="$src/tests/fuzz/corpus/$short"
   work="$build/fuzz-work/$short"
   artifacts="$build/fuzz-artifacts/$short/"

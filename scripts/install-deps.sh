@@ -20,6 +20,8 @@ packages=(
   qt6-translations-l10n
   # tests, benchmarks, screenshots
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # the GUI tests and screenshots under a window manager (xprop: its readiness)
+  openbox x11-utils
   # fuzzing and sanitizers (make fuzz), the Debian package and its test
   clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream curl python3
   # manual pages made from --help at build time; the package check

@@ -105,6 +105,24 @@ bool updateSettings(const std::string& path, const IniChange& change)
     return !refused && error == FileError::None;
 }
 
+// Whether the names and value stand on their INI lines as themselves. A
+// line break would let the rest of a value read as keys and sections of
+// their own; a "=" in a key, a "]" in a section, a key that reads as a
+// comment or section, or blanks the reader trims would land the value on
+// another key. Such a write is refused.
+bool writableNames(std::string_view section, std::string_view key, std::string_view value)
+{
+    for (const std::string_view part : {section, key, value})
+        if (part.find_first_of("\r\n") != std::string_view::npos) return false;
+    const auto blankEnds = [](std::string_view s) {
+        return !s.empty() && (s.front() == ' ' || s.front() == '\t' || s.back() == ' ' || s.back() == '\t');
+    };
+    if (blankEnds(section) || blankEnds(key)) return false;
+    if (section.find_first_of("[]") != std::string_view::npos) return false;
+    if (key.find('=') != std::string_view::npos) return false;
+    return key.empty() || (key.front() != ';' && key.front() != '#' && key.front() != '[');
+}
+
 } // namespace
 
 bool settingsFileIsDamaged(const std::string& path)
@@ -129,6 +147,7 @@ std::string SettingsStore::readSetting(std::string_view section, std::string_vie
 bool SettingsStore::writeSetting(std::string_view section, std::string_view key, std::string_view value) const
 {
     if (path_.empty()) return false;
+    if (!writableNames(section, key, value)) return false;
     const std::string s(section), k(key), v(value);
     return updateSettings(path_, [&](CSimpleIniCaseA& ini) {
         ini.SetValue(s.c_str(), k.c_str(), v.c_str());

@@ -6,9 +6,13 @@
 #include "check/name_check.h"
 #include "rating/rating.h"
 
-#include <xlsxwriter.h>
+#include "assess/xlsx_module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -54,30 +58,53 @@ std::string cannotWrite(const std::filesystem::path& file)
     return toGbk("无法写入文件：" + file.string()).value_or("无法写入导出文件。"_gbk);
 }
 
-void writeCells(lxw_worksheet* sheet, lxw_row_t row, const std::vector<std::string>& cells,
-                lxw_format* format)
+// The XLSX module beside the program: <bin>/../lib/corvanta/, both in the
+// build tree and installed. Loaded once, on the first XLSX export.
+CorvantaXlsxWriteFn xlsxWriter()
 {
-    for (std::size_t col = 0; col < cells.size(); ++col) {
-        const auto c = static_cast<lxw_col_t>(col);
-        if (isNumber(cells[col]) && !format)
-            worksheet_write_number(sheet, row, c, std::stod(cells[col]), nullptr);
-        else
-            worksheet_write_string(sheet, row, c, toUtf8(cells[col]).c_str(), format);
-    }
+    static CorvantaXlsxWriteFn writer = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::error_code ec;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) return;
+        const auto module = exe.parent_path().parent_path() / "lib" / "corvanta" / "corvanta-xlsx.so";
+        void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return;
+        writer = reinterpret_cast<CorvantaXlsxWriteFn>(::dlsym(handle, kCorvantaXlsxWriteSymbol));
+    });
+    return writer;
 }
 
 bool writeXlsx(const std::filesystem::path& file, const Table& table)
 {
-    lxw_workbook* book = workbook_new(file.c_str());
-    if (!book) return false;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
-    writeCells(sheet, 0, table.header, bold);
+    const CorvantaXlsxWriteFn write = xlsxWriter();
+    if (!write) return false;
+    std::vector<std::string> texts; // UTF-8, kept alive for the call
+    std::vector<CorvantaXlsxCell> cells;
+    auto addRow = [&](std::uint32_t row, const std::vector<std::string>& values, bool header) {
+        for (std::size_t col = 0; col < values.size(); ++col) {
+            CorvantaXlsxCell c{row, static_cast<std::uint16_t>(col), CorvantaXlsxText, nullptr, 0};
+            if (header) {
+                c.kind = CorvantaXlsxBold;
+            } else if (isNumber(values[col])) {
+                c.kind = CorvantaXlsxNumber;
+                c.number = std::stod(values[col]);
+            }
+            if (c.kind != CorvantaXlsxNumber) texts.push_back(toUtf8(values[col]));
+            cells.push_back(c);
+        }
+    };
+    addRow(0, table.header, true);
     for (std::size_t r = 0; r < table.rows.size(); ++r)
-        writeCells(sheet, static_cast<lxw_row_t>(r + 1), table.rows[r], nullptr);
-    worksheet_freeze_panes(sheet, 1, 0);
-    return workbook_close(book) == LXW_NO_ERROR;
+        addRow(static_cast<std::uint32_t>(r + 1), table.rows[r], false);
+    // The texts are in place now; point the cells at them in order.
+    std::size_t next = 0;
+    for (auto& c : cells)
+        if (c.kind != CorvantaXlsxNumber) c.text = texts[next++].c_str();
+    const std::string sheetName = toUtf8(table.sheetName);
+    return write(file.c_str(), sheetName.empty() ? nullptr : sheetName.c_str(), cells.data(), cells.size()) ==
+           1;
 }
 
 // libxlsxwriter writes only to a named file: the workbook is built in a
@@ -134,7 +161,7 @@ std::vector<std::string> candidateRow(const generate::NameCandidate& c, std::str
 
 Table resultsTable(const generate::RowStore::Snapshot& rows, std::stop_token stop)
 {
-    Table t{candidateHeader(), {}};
+    Table t{candidateHeader(), {}, "本次生成的公司名"_gbk};
     for (std::size_t c = 0; c < rows.chunks.size() && !stop.stop_requested(); ++c) {
         const generate::RowAffixes& affixes = rows.chunks[c]->affixes();
         for (std::uint32_t i = 0; i < rows.counts[c] && !stop.stop_requested(); ++i)
@@ -154,6 +181,7 @@ SheetFormat sheetFormatOf(const std::filesystem::path& file)
 Table shortlistTable(const std::vector<std::string>& bodies, std::string_view prefix, std::string_view suffix)
 {
     Table t;
+    t.sheetName = "自选列表"_gbk;
     t.header = {"公司名"_gbk,     "字号"_gbk, "拼音"_gbk, "简体笔画"_gbk, "简体总笔画"_gbk, "康熙笔画"_gbk,
                 "康熙总笔画"_gbk, "五行"_gbk, "检查"_gbk, "提示"_gbk,     "推荐度"_gbk,     "推荐理由"_gbk};
     for (const auto& body : bodies) {

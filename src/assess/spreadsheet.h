@@ -17,6 +17,8 @@ namespace corvanta::assess {
 struct Table {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> rows;
+    // The worksheet's name in an XLSX file (GBK, at most 31 characters).
+    std::string sheetName = "\xb9\xab\xcb\xbe\xc3\xfb\xb3\xc6"; // 公司名称
 };
 
 // The result list's columns, then the check's mark and reasons.

@@ -3,22 +3,11 @@
 #include "charbase/gbk.h"
 #include "charbase/lookup.h"
 
-#include <boost/regex.hpp>
-
 namespace corvanta {
 
 using namespace literals;
 
 namespace {
-
-// A unit is two bytes that are both 0x81 or above, or one ASCII space; the
-// pattern works on raw bytes, so letters, digits, punctuation and line
-// breaks fall between the matches.
-const boost::regex& unitPattern()
-{
-    static const boost::regex pattern(std::string("([^") + '\x01' + '-' + '\x80' + " ]{2}| )");
-    return pattern;
-}
 
 std::string attributeOf(AttributeTab tab, const std::string& unit)
 {
@@ -67,11 +56,9 @@ AttributeQueryResult runAttributeQuery(AttributeTab tab, std::string_view input)
         result.status = AttributeQueryResult::Status::TooLong;
         return result;
     }
-    const std::string text(input);
-    for (boost::sregex_iterator it(text.begin(), text.end(), unitPattern()), end; it != end; ++it) {
-        const std::string unit = (*it)[1].str();
-        result.text += unit == " " ? unit : attributeOf(tab, unit);
-    }
+    forEachQueryUnit(input, [&](std::string_view unit) {
+        result.text += unit == " " ? std::string(unit) : attributeOf(tab, std::string(unit));
+    });
     return result;
 }
 

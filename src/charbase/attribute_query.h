@@ -31,6 +31,26 @@ struct AttributeQueryResult {
 // Longest accepted input in bytes: 100 two-byte characters.
 inline constexpr std::size_t kAttributeQueryMaxBytes = 200;
 
+// The units of a typed text, left to right, as the byte pattern
+// "([^\x01-\x80 ]{2}| )" finds them: two bytes that are each NUL or 0x81 and
+// above, or one space. Everything else falls between the units.
+template <class F> void forEachQueryUnit(std::string_view text, F&& onUnit)
+{
+    const auto high = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == 0 || b >= 0x81;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        if (i + 1 < text.size() && high(text[i]) && high(text[i + 1])) {
+            onUnit(text.substr(i, 2));
+            i += 2;
+        } else {
+            if (text[i] == ' ') onUnit(text.substr(i, 1));
+            ++i;
+        }
+    }
+}
+
 // Pure: tab + GBK input text -> result text or refusal.
 AttributeQueryResult runAttributeQuery(AttributeTab tab, std::string_view input);
 

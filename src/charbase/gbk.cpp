@@ -1,7 +1,14 @@
 #include "charbase/gbk.h"
 
+#include "charbase/gbk_reference.h"
+#include "embedded/charbase.h"
+
+// Only ICU's types and (versioned) names: the library itself is loaded on
+// the first conversion the tables below cannot answer.
 #include <unicode/ucnv.h>
-#include <unicode/ustring.h>
+#include <unicode/uvernum.h>
+
+#include <dlfcn.h>
 
 #include <cctype>
 #include <cstdint>
@@ -13,8 +20,58 @@ namespace corvanta {
 
 namespace {
 
+#define CORVANTA_ICU_NAME2(x) #x
+#define CORVANTA_ICU_NAME(x) CORVANTA_ICU_NAME2(x)
+
+// The converter functions of ICU, looked up once. A command that converts
+// only well-formed text never needs them, so a short run does not pay for
+// loading ICU and its data at start.
+struct IcuApi {
+    decltype(&ucnv_open) open = nullptr;
+    decltype(&ucnv_close) close = nullptr;
+    decltype(&ucnv_reset) reset = nullptr;
+    decltype(&ucnv_setToUCallBack) setToUCallBack = nullptr;
+    decltype(&ucnv_setFromUCallBack) setFromUCallBack = nullptr;
+    decltype(&ucnv_toUChars) toUChars = nullptr;
+    decltype(&ucnv_fromUChars) fromUChars = nullptr;
+    UConverterToUCallback toUStop = nullptr;
+    UConverterToUCallback toUSubstitute = nullptr;
+    UConverterFromUCallback fromUStop = nullptr;
+};
+
+const IcuApi& icu()
+{
+    static const IcuApi api = [] {
+        void* lib = ::dlopen("libicuuc.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) throw std::runtime_error("ICU cannot be loaded");
+        const auto symbol = [lib](const char* name) {
+            void* p = ::dlsym(lib, name);
+            if (!p) throw std::runtime_error(std::string("ICU lacks ") + name);
+            return p;
+        };
+        IcuApi a;
+        a.open = reinterpret_cast<decltype(a.open)>(symbol(CORVANTA_ICU_NAME(ucnv_open)));
+        a.close = reinterpret_cast<decltype(a.close)>(symbol(CORVANTA_ICU_NAME(ucnv_close)));
+        a.reset = reinterpret_cast<decltype(a.reset)>(symbol(CORVANTA_ICU_NAME(ucnv_reset)));
+        a.setToUCallBack =
+            reinterpret_cast<decltype(a.setToUCallBack)>(symbol(CORVANTA_ICU_NAME(ucnv_setToUCallBack)));
+        a.setFromUCallBack =
+            reinterpret_cast<decltype(a.setFromUCallBack)>(symbol(CORVANTA_ICU_NAME(ucnv_setFromUCallBack)));
+        a.toUChars = reinterpret_cast<decltype(a.toUChars)>(symbol(CORVANTA_ICU_NAME(ucnv_toUChars)));
+        a.fromUChars = reinterpret_cast<decltype(a.fromUChars)>(symbol(CORVANTA_ICU_NAME(ucnv_fromUChars)));
+        a.toUStop =
+            reinterpret_cast<UConverterToUCallback>(symbol(CORVANTA_ICU_NAME(UCNV_TO_U_CALLBACK_STOP)));
+        a.toUSubstitute =
+            reinterpret_cast<UConverterToUCallback>(symbol(CORVANTA_ICU_NAME(UCNV_TO_U_CALLBACK_SUBSTITUTE)));
+        a.fromUStop =
+            reinterpret_cast<UConverterFromUCallback>(symbol(CORVANTA_ICU_NAME(UCNV_FROM_U_CALLBACK_STOP)));
+        return a;
+    }();
+    return api;
+}
+
 struct ConverterCloser {
-    void operator()(UConverter* c) const { ucnv_close(c); }
+    void operator()(UConverter* c) const { icu().close(c); }
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
@@ -23,7 +80,7 @@ UConverter* gbkConverter()
 {
     thread_local ConverterPtr conv = [] {
         UErrorCode status = U_ZERO_ERROR;
-        ConverterPtr c(ucnv_open("GBK", &status));
+        ConverterPtr c(icu().open("GBK", &status));
         if (U_FAILURE(status)) throw std::runtime_error("ICU has no GBK converter");
         return c;
     }();
@@ -34,7 +91,7 @@ UConverter* utf8Converter()
 {
     thread_local ConverterPtr conv = [] {
         UErrorCode status = U_ZERO_ERROR;
-        ConverterPtr c(ucnv_open("UTF-8", &status));
+        ConverterPtr c(icu().open("UTF-8", &status));
         if (U_FAILURE(status)) throw std::runtime_error("ICU has no UTF-8 converter");
         return c;
     }();
@@ -43,16 +100,13 @@ UConverter* utf8Converter()
 
 std::optional<std::u16string> decode(UConverter* conv, std::string_view bytes, bool strict)
 {
+    const IcuApi& api = icu();
     std::u16string out(bytes.size() + 1, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_reset(conv);
-    if (strict) {
-        ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    } else {
-        ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
-    }
-    const int32_t n = ucnv_toUChars(conv, out.data(), static_cast<int32_t>(out.size()), bytes.data(),
-                                    static_cast<int32_t>(bytes.size()), &status);
+    api.reset(conv);
+    api.setToUCallBack(conv, strict ? api.toUStop : api.toUSubstitute, nullptr, nullptr, nullptr, &status);
+    const int32_t n = api.toUChars(conv, out.data(), static_cast<int32_t>(out.size()), bytes.data(),
+                                   static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status)) return std::nullopt;
     out.resize(static_cast<std::size_t>(n));
     return out;
@@ -60,14 +114,116 @@ std::optional<std::u16string> decode(UConverter* conv, std::string_view bytes, b
 
 std::optional<std::string> encode(UConverter* conv, std::u16string_view text)
 {
+    const IcuApi& api = icu();
     std::string out(text.size() * 4 + 1, '\0');
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_reset(conv);
-    ucnv_setFromUCallBack(conv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    const int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), text.data(),
-                                      static_cast<int32_t>(text.size()), &status);
+    api.reset(conv);
+    api.setFromUCallBack(conv, api.fromUStop, nullptr, nullptr, nullptr, &status);
+    const int32_t n = api.fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                                     static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status)) return std::nullopt;
     out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+// The stored conversion tables (tools/gbk_table.cpp writes them from the
+// ICU converter; a test compares them with it for every code): first, for
+// each lead byte 0x81..0xFE and each second byte, the one BMP character the
+// pair reads as, or 0; then, for each BMP code point, the pair it is written
+// as (lead << 8 | trail), 1 when it is written as nothing, or 0. Both as
+// 16-bit little-endian numbers. Text the tables cannot answer whole goes to
+// ICU, so both ways give the same bytes.
+constexpr std::size_t kDecodeEntries = 126 * 256;
+
+inline unsigned tableEntry(std::size_t index)
+{
+    static const std::string_view table = embedded::gbkUnicodeTables();
+    const auto* p = reinterpret_cast<const unsigned char*>(table.data()) + 2 * index;
+    return p[0] | (p[1] << 8u);
+}
+
+inline unsigned decodedPair(unsigned char lead, unsigned char trail)
+{
+    if (lead < 0x81 || lead > 0xFE) return 0;
+    return tableEntry(static_cast<std::size_t>(lead - 0x81) * 256 + trail);
+}
+
+inline unsigned encodedCodePoint(unsigned cp)
+{
+    return cp < 0x10000 ? tableEntry(kDecodeEntries + cp) : 0;
+}
+
+void appendUtf8(std::string& out, unsigned cp)
+{
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// toUtf8 by the table: ASCII and mapped pairs only; nullopt for anything
+// else (ICU decides those).
+std::optional<std::string> toUtf8ByTable(std::string_view gbk)
+{
+    std::string out;
+    out.reserve(gbk.size() + gbk.size() / 2);
+    for (std::size_t i = 0; i < gbk.size();) {
+        const auto b = static_cast<unsigned char>(gbk[i]);
+        if (b < 0x80) {
+            out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        if (i + 1 >= gbk.size()) return std::nullopt;
+        const unsigned cp = decodedPair(b, static_cast<unsigned char>(gbk[i + 1]));
+        if (cp == 0) return std::nullopt;
+        appendUtf8(out, cp);
+        i += 2;
+    }
+    return out;
+}
+
+// toGbk by the table: well-formed UTF-8 of characters the table writes;
+// nullopt for anything else (ICU decides those, refusals included).
+std::optional<std::string> toGbkByTable(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
+        if (b0 < 0x80) {
+            out.push_back(static_cast<char>(b0));
+            ++i;
+            continue;
+        }
+        unsigned cp = 0;
+        if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < utf8.size()) {
+            const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
+            if ((b1 & 0xC0) != 0x80) return std::nullopt;
+            cp = ((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu);
+            i += 2;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF && i + 2 < utf8.size()) {
+            const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
+            const auto b2 = static_cast<unsigned char>(utf8[i + 2]);
+            if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return std::nullopt;
+            cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+            i += 3;
+        } else {
+            return std::nullopt;
+        }
+        const unsigned code = encodedCodePoint(cp);
+        if (code == 0) return std::nullopt;
+        if (code == 1) continue; // written as nothing (the byte-order mark)
+        out.push_back(static_cast<char>(code >> 8));
+        out.push_back(static_cast<char>(code & 0xFF));
+    }
     return out;
 }
 
@@ -185,6 +341,20 @@ std::string removeAsciiCaseless(std::string_view text, char c)
 
 std::optional<std::string> toGbk(std::string_view utf8)
 {
+    if (auto fast = toGbkByTable(utf8)) return fast;
+    return detail::toGbkByIcu(utf8);
+}
+
+std::string toUtf8(std::string_view gbk)
+{
+    if (auto fast = toUtf8ByTable(gbk)) return *std::move(fast);
+    return detail::toUtf8ByIcu(gbk);
+}
+
+namespace detail {
+
+std::optional<std::string> toGbkByIcu(std::string_view utf8)
+{
     auto wide = decode(utf8Converter(), utf8, true);
     if (!wide) return std::nullopt;
     auto gbk = encode(gbkConverter(), *wide);
@@ -209,13 +379,15 @@ std::optional<std::string> toGbk(std::string_view utf8)
     return gbk;
 }
 
-std::string toUtf8(std::string_view gbk)
+std::string toUtf8ByIcu(std::string_view gbk)
 {
     auto wide = decode(gbkConverter(), gbk, false);
     if (!wide) return {};
     auto out = encode(utf8Converter(), *wide);
     return out ? *out : std::string();
 }
+
+} // namespace detail
 
 Utf8PairTable::Entry Utf8PairTable::convert(unsigned code)
 {
@@ -266,7 +438,14 @@ std::string fullWidthToHalfWidth(std::string_view gbk)
         const std::string_view unit = gbk.substr(i, n);
         i += n;
         if (n == 2) {
-            if (auto wide = decode(gbkConverter(), unit, true); wide && wide->size() == 1) {
+            const unsigned mapped =
+                decodedPair(static_cast<unsigned char>(unit[0]), static_cast<unsigned char>(unit[1]));
+            std::optional<std::u16string> wide;
+            if (mapped != 0)
+                wide = std::u16string(1, static_cast<char16_t>(mapped));
+            else
+                wide = decode(gbkConverter(), unit, true);
+            if (wide && wide->size() == 1) {
                 const char16_t ch = (*wide)[0];
                 if (ch >= 0xFF01 && ch <= 0xFF5E) {
                     out.push_back(static_cast<char>(ch - 0xFF01 + 0x21));

@@ -3,7 +3,9 @@
 // above; ASCII is one byte. Offsets here are 0-based byte offsets.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +81,12 @@ class Utf8PairTable {
 public:
     std::string_view of(unsigned char lead, unsigned char trail)
     {
-        Entry& e = entries_[lead * 256u + trail];
+        // A row of 256 entries per lead byte, made when first met: a run
+        // touches few leads, and a table of every code would cost a short
+        // run its page faults.
+        std::unique_ptr<Entry[]>& row = rows_[lead];
+        if (!row) row = std::make_unique<Entry[]>(256);
+        Entry& e = row[trail];
         if (e.len == 0) e = convert(lead * 256u + trail);
         return std::string_view(e.bytes, e.len == kNotOne ? 0 : e.len);
     }
@@ -91,7 +98,7 @@ private:
         char bytes[4] = {};
     };
     static Entry convert(unsigned code);
-    std::vector<Entry> entries_ = std::vector<Entry>(65536);
+    std::array<std::unique_ptr<Entry[]>, 256> rows_;
 };
 // Appends toUtf8(gbk) through such a table, for text made only of printable
 // ASCII, tabs and two-byte characters that map to one character. Anything

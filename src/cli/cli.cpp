@@ -103,7 +103,19 @@ void Context::errorUtf8(std::string_view utf8)
 
 std::optional<std::string> Context::readInput()
 {
-    std::string raw((std::istreambuf_iterator<char>(in_)), std::istreambuf_iterator<char>());
+    // In blocks: a character at a time through a synced stream costs a
+    // call per byte.
+    std::string raw;
+    if (std::streambuf* buf = in_.rdbuf()) {
+        constexpr std::size_t kBlock = 64 * 1024;
+        for (;;) {
+            const std::size_t at = raw.size();
+            raw.resize(at + kBlock);
+            const std::streamsize got = buf->sgetn(raw.data() + at, static_cast<std::streamsize>(kBlock));
+            raw.resize(at + static_cast<std::size_t>(got > 0 ? got : 0));
+            if (got <= 0) break;
+        }
+    }
     if (raw.find('\0') != std::string::npos) {
         err_ << "corvanta-cli: standard input holds a NUL byte; it must be text\n";
         return std::nullopt;

@@ -99,7 +99,10 @@ void appendNumber(std::string& out, long long value)
 // the two-byte table; CSV and JSON go row by row.
 class RowPrinter {
 public:
-    RowPrinter(Context& ctx, std::string format) : ctx_(ctx), format_(std::move(format)) {}
+    RowPrinter(Context& ctx, std::string format) : ctx_(ctx), format_(std::move(format))
+    {
+        out_.reserve(2 * kBlockBytes); // a block and the rows of one span past it
+    }
 
     void header()
     {
@@ -284,6 +287,10 @@ private:
 class PrintingView : public HeadlessMainView {
 public:
     explicit PrintingView(RowPrinter& printer) : printer_(printer) { keepRows = false; }
+    // Only the last status text and caption count here; a long run's
+    // progress texts are not collected.
+    void setStatusText(const std::string& text) override { statusText = text; }
+    void setGenerateCaption(const std::string& caption) override { generateCaption = caption; }
     void appendCandidateRow(const NameCandidate& c) override
     {
         if (onRow)
@@ -431,6 +438,7 @@ int runGenerate(Context& ctx, const Args& args)
         };
 
     ResultList results;
+    results.keepShownRows(false); // printed (or collected) as they come
     RandomSource random(req.seed);
     RunContext run{view, data, results, random, {}};
     if (format != "xlsx") printer.header();
@@ -592,18 +600,35 @@ int runFilter(Context& ctx, const Args& args)
 
     const auto input = ctx.readInput();
     if (!input) return kExitUsage;
-    std::string bodies;
-    for (std::string line : splitAligned(*input, "\n")) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) bodies.append(line).append("\r\n");
+    FilterConditions tests = *conditions;
+    tests.cleanOnly = opts->has("clean");
+    if (format != "bodies" || opts->has("sort")) {
+        std::string kept;
+        filterLines(
+            tests, *input, [&](std::string_view body) { kept.append(body).append("\r\n"); },
+            opts->value("prefix"), opts->value("suffix"));
+        return printRatedBodies(ctx, *opts, format, kept);
     }
-    if (format == "bodies" && !opts->has("sort")) {
-        for (const auto& body : splitAligned(filterBodies(*conditions, bodies), "\r\n"))
-            if (!opts->has("clean") || check::isClean(opts->value("prefix"), body, opts->value("suffix")))
-                ctx.println(body);
-        return kExitOk;
-    }
-    return printRatedBodies(ctx, *opts, format, filterBodies(*conditions, bodies));
+    // The kept bodies go out in large blocks, each line as println writes it.
+    std::string out;
+    filterLines(
+        tests, *input,
+        [&](std::string_view body) {
+            if (ctx.gbkOutput()) {
+                out.append(body).append("\r\n");
+            } else if (appendUtf8Fast(out, body)) {
+                out += '\n';
+            } else {
+                out.append(toUtf8(body)).append("\n");
+            }
+            if (out.size() >= (256u << 10)) {
+                ctx.write(out);
+                out.clear();
+            }
+        },
+        opts->value("prefix"), opts->value("suffix"));
+    ctx.write(out);
+    return kExitOk;
 }
 
 // Kept bodies with their ratings, in the chosen format, sorted on request.
@@ -612,8 +637,7 @@ int printRatedBodies(Context& ctx, const Options& opts, const std::string& forma
 {
     std::vector<std::pair<int, std::string>> kept;
     for (auto& body : splitAligned(keptText, "\r\n"))
-        if (!opts.has("clean") || check::isClean(opts.value("prefix"), body, opts.value("suffix")))
-            kept.emplace_back(rating::rating(body), std::move(body));
+        kept.emplace_back(rating::rating(body), std::move(body));
     if (opts.has("sort"))
         std::stable_sort(kept.begin(), kept.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -7,6 +7,7 @@
 #include "generate/rows.h"
 #include "generate/settings.h"
 
+#include <memory>
 #include <vector>
 
 namespace corvanta::generate {
@@ -96,17 +97,27 @@ private:
         std::int32_t strokes = 0;
         std::int8_t element = -1;
         std::uint8_t pinyin = 0; // bit k: reads as character input k; bit 4: as the "any" input
-        std::string reading;     // lower case; kept only for an "any" input holding "|"
+        bool known = false;
     };
 
+    // Facts per two-byte code in rows of 256 per lead byte, made when the
+    // lead is first met: one load per character, and no table of every
+    // code to clear for each filtering.
     const Facts& factsOf(std::string_view unit)
     {
-        return facts_.get(unit, [this](std::string_view u) { return lookFacts(u); });
+        const auto lead = static_cast<unsigned char>(unit[0]);
+        const auto trail = static_cast<unsigned char>(unit[1]);
+        std::unique_ptr<Facts[]>& row = facts_[lead];
+        if (!row) row = std::make_unique<Facts[]>(256);
+        Facts& f = row[trail];
+        if (!f.known) f = lookFacts(unit);
+        return f;
     }
 
     Facts lookFacts(std::string_view unit) const
     {
         Facts f;
+        f.known = true;
         const UnitAttributes a = lookupUnit(unit);
         f.strokes = c_.kangxi ? a.kangxiStrokes : a.simplifiedStrokes;
         f.element = static_cast<std::int8_t>(a.element);
@@ -115,9 +126,14 @@ private:
             for (std::size_t k = 0; k < 4; ++k)
                 if (py == pinyin_[k]) f.pinyin = static_cast<std::uint8_t>(f.pinyin | (1u << k));
             if (asciiLower(py) == anyPinyin_) f.pinyin = static_cast<std::uint8_t>(f.pinyin | 16u);
-            if (anyByText_) f.reading = asciiLower(py);
         }
         return f;
+    }
+
+    // Lower-case readings, for an "any" input holding "|" only.
+    const std::string& readingOf(std::string_view unit)
+    {
+        return readings_.get(unit, [](std::string_view u) { return asciiLower(pinyinOf(u)); });
     }
 
     bool passesElements(std::string_view body)
@@ -162,10 +178,10 @@ private:
     // of the readings.
     bool anyByText(std::string_view body)
     {
-        readings_.assign(1, '|');
+        readingText_.assign(1, '|');
         for (std::size_t k = 0; 2 * k + 2 <= body.size(); ++k)
-            readings_.append(factsOf(body.substr(2 * k, 2)).reading).append("|");
-        return containsAligned(readings_, barredAnyPinyin_);
+            readingText_.append(readingOf(body.substr(2 * k, 2))).append("|");
+        return containsAligned(readingText_, barredAnyPinyin_);
     }
 
     const FilterConditions& c_;
@@ -173,10 +189,11 @@ private:
     std::array<std::string, 4> pinyin_;
     std::string anyPinyin_;
     std::string barredAnyPinyin_;
-    std::string lowered_;  // reused for every body: no allocation per row
-    std::string readings_; // likewise
+    std::string lowered_;     // reused for every body: no allocation per row
+    std::string readingText_; // likewise
     bool anyByText_ = false;
-    PerCodeCache<Facts> facts_;
+    std::array<std::unique_ptr<Facts[]>, 256> facts_;
+    PerCodeCache<std::string> readings_;
 };
 
 // floor(100 * i / n) after item i of n, reported whenever it changes.
@@ -255,6 +272,30 @@ std::string filterBodies(const FilterConditions& conditions, std::string_view bo
     return kept;
 }
 
+void filterLines(const FilterConditions& conditions, std::string_view text,
+                 const std::function<void(std::string_view)>& onKept, std::string_view prefix,
+                 std::string_view suffix)
+{
+    BodyTester tester(conditions);
+    const auto test = [&](std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && tester.keeps(line, prefix, suffix)) onKept(line);
+    };
+    // The line ends found as an aligned search finds them: a byte of 0x80
+    // or above takes the next byte with it.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == '\n') {
+            test(text.substr(start, i - start));
+            start = ++i;
+        } else {
+            i += b >= 0x80 ? 2 : 1;
+        }
+    }
+    if (start < text.size()) test(text.substr(start));
+}
+
 std::string filterRows(const FilterConditions& conditions, const ResultList& results,
                        const std::function<void(int)>& progress, std::stop_token stop)
 {
@@ -275,7 +316,9 @@ std::string filterRows(const FilterConditions& conditions, const RowStore::Snaps
         const RowAffixes& affixes = chunk.affixes();
         for (std::uint32_t i = 0; i < rows.counts[c]; ++i) {
             if (stop.stop_requested()) return kept;
-            const std::string_view body = chunk.body(i);
+            const RowRecord& r = chunk.record(i);
+            const std::string_view body =
+                r.spelledOut ? chunk.body(i) : std::string_view(r.body, r.bodyBytes);
             steps.next();
             if (tester.keeps(body, affixes.prefix, affixes.suffix)) kept.append(body).append("\r\n");
         }

@@ -66,6 +66,12 @@ FilterConditions readFilterConditions(FilterWindowView& view);
 std::string filterBodies(const FilterConditions& conditions, std::string_view bodies,
                          const std::function<void(int)>& progress = {}, std::string_view prefix = {},
                          std::string_view suffix = {});
+// The same over the lines of a text as the command line reads them: lines
+// end in LF (a CR before it is dropped), empty lines are no bodies. Calls
+// onKept with each body that passes, in order.
+void filterLines(const FilterConditions& conditions, std::string_view text,
+                 const std::function<void(std::string_view)>& onKept, std::string_view prefix = {},
+                 std::string_view suffix = {});
 // The same over the rows a result list shows, read in place, each name with
 // the prefix and suffix of its own row. Once `stop` is requested it returns
 // what it kept so far.

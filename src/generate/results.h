@@ -81,6 +81,10 @@ public:
         std::vector<std::string> bodies;
     };
     BodySlice bodiesSlice(std::size_t first, std::size_t count) const;
+    // false: rows go to the view and are not kept (RowStore::setKeepPublished);
+    // the readers below then see only the latest few. For a caller that
+    // streams the rows.
+    void keepShownRows(bool keep) { rows_.setKeepPublished(keep); }
     // The rows shown so far, to be read in place (from any thread).
     RowStore::Snapshot rowsShown() const { return rows_.snapshot(); }
     // Calls f(body) for every row shown so far, in order, without copying.

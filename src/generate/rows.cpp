@@ -59,7 +59,8 @@ BodyUnit bodyUnit(std::string_view twoBytes)
 }
 
 RowChunk::RowChunk(std::shared_ptr<const RowAffixes> affixes)
-    : records_(new RowRecord[kCapacity]), affixes_(std::move(affixes))
+    : records_(static_cast<RowRecord*>(::operator new[](sizeof(RowRecord) * kCapacity))),
+      affixes_(std::move(affixes))
 {
 }
 
@@ -184,6 +185,17 @@ void RowStore::appendSpelledOut(const NameCandidate& row)
         chunks_.push_back(std::move(chunk));
     }
     ++size_;
+}
+
+void RowStore::dropPublished()
+{
+    std::lock_guard lock(mutex_);
+    std::size_t done = 0;
+    while (done + 1 < chunks_.size() && starts_[done + 1] <= published_)
+        ++done;
+    if (done == 0) return;
+    chunks_.erase(chunks_.begin(), chunks_.begin() + static_cast<std::ptrdiff_t>(done));
+    starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 std::size_t RowStore::chunkOf(std::size_t row) const

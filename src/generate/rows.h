@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace corvanta::generate {
@@ -51,6 +52,8 @@ public:
     {
         const unsigned code =
             static_cast<unsigned char>(twoBytes[0]) * 256u + static_cast<unsigned char>(twoBytes[1]);
+        // Made on first use: a cache that is never asked costs nothing.
+        if (slots_.empty()) slots_.assign(65536, 0);
         std::uint32_t& slot = slots_[code];
         if (slot == 0) {
             values_.push_back(make(twoBytes));
@@ -68,7 +71,7 @@ public:
     }
 
 private:
-    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(65536, 0);
+    std::vector<std::uint32_t> slots_;
     std::vector<unsigned> codes_;
     std::vector<T> values_;
 };
@@ -90,6 +93,7 @@ struct RowRecord {
     char traditional[kCompactBodyBytes] = {}; // the body's whole units only
 };
 static_assert(sizeof(RowRecord) == 40);
+static_assert(std::is_trivially_copyable_v<RowRecord> && std::is_trivially_destructible_v<RowRecord>);
 
 // The texts of one row, as pieces pointing into its chunk and affixes.
 // Valid while the chunk lives; not copyable (fiveElements may point into it).
@@ -118,7 +122,7 @@ public:
     std::string_view body(std::uint32_t i) const; // texts().body, cheaper
     NameCandidate candidate(std::uint32_t i) const;
 
-    // Writer side.
+    // Writer side. appendRecord's record holds whatever was there: assign it whole.
     std::uint32_t size() const { return size_; }
     bool full() const { return size_ == kCapacity; }
     RowRecord& appendRecord() { return records_[size_++]; }
@@ -126,7 +130,12 @@ public:
     bool appendSpelledOut(const NameCandidate& row);
 
 private:
-    std::unique_ptr<RowRecord[]> records_;
+    // Storage only: every record is assigned whole when it is appended, so
+    // the chunk does not initialise its 2,048 records first.
+    struct RawDelete {
+        void operator()(RowRecord* p) const { ::operator delete[](p); }
+    };
+    std::unique_ptr<RowRecord[], RawDelete> records_;
     std::uint32_t size_ = 0;
     std::unique_ptr<char[]> arena_;
     std::uint32_t arenaCapacity_ = 0;
@@ -172,7 +181,13 @@ public:
                            static_cast<std::uint32_t>(end - starts_[c])});
             from = end;
         }
+        if (!keepPublished_) dropPublished();
     }
+    // false: rows are handed on once published and not kept (a printer that
+    // streams them). The store then holds only the chunk being written, and
+    // a new chunk reuses the memory of the last; readers see at most the rows
+    // of that chunk.
+    void setKeepPublished(bool keep) { keepPublished_ = keep; }
 
     // The published rows, for readers on any thread.
     struct Snapshot {
@@ -184,12 +199,14 @@ public:
 private:
     RowChunk& writable();
     std::size_t chunkOf(std::size_t row) const;
+    void dropPublished();
 
     mutable std::mutex mutex_; // guards chunks_, starts_ and published_
     std::vector<std::shared_ptr<RowChunk>> chunks_;
     std::vector<std::size_t> starts_;
     std::size_t published_ = 0;
     std::size_t size_ = 0; // writer only
+    bool keepPublished_ = true;
     std::shared_ptr<const RowAffixes> affixes_ = std::make_shared<const RowAffixes>();
 };
 

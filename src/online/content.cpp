@@ -201,7 +201,9 @@ PageRequest historyTodayPage(int month, int day, int year)
 
 PageRequest auspiciousDaysPage()
 {
-    return {"黄道吉日"_gbk, std::string(links::kAuspiciousDays)};
+    // The mirror serves the page: the menu entry works offline with the
+    // built-in mirror, like the other calendar pages.
+    return {"黄道吉日"_gbk, baseUrl() + std::string(siteFolder) + "/j2011.htm"};
 }
 
 PageRequest perpetualCalendarPage(int year, int month)

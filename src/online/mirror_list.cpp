@@ -3,6 +3,7 @@
 #include "app/file_io.h"
 #include "online/ini_text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -25,8 +26,11 @@ Starter& starter()
 
 bool usableBase(const std::string& v)
 {
+    // A control byte (a NUL would cut the address short) or a space is no
+    // part of an address.
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7F; };
     return (v.starts_with("http://") || v.starts_with("https://")) && v.ends_with("/") &&
-           v.find_first_of(" \t\r\n") == std::string::npos;
+           std::all_of(v.begin(), v.end(), plain);
 }
 
 } // namespace

@@ -8,8 +8,6 @@ namespace corvanta::online::links {
 inline constexpr std::string_view kHomePage = "https://corvanta.org/";
 inline constexpr std::string_view kIssueTracker = "https://github.com/corvanta/corvanta/issues";
 inline constexpr std::string_view kLegalNotice = "https://corvanta.org/legal.html";
-// The auspicious-days page lives on the project's site, not on a mirror.
-inline constexpr std::string_view kAuspiciousDays = "https://corvanta.org/j2011.htm";
 // Web search: the query text follows as percent-encoded UTF-8.
 inline constexpr std::string_view kWebSearch = "https://www.baidu.com/s?ie=utf-8&wd=";
 // The trademark office's public online query.

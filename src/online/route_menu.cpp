@@ -26,6 +26,19 @@ void chooseRoute(OnlineView& view, const app::SettingsStore& settings, const Mir
                      MessageIcon::Information);
 }
 
+namespace {
+
+// The built-in mirror answers on a loopback port that changes from start to
+// start; its address means nothing to a user.
+std::string routeName(const std::string& base)
+{
+    for (const char* loopback : {"http://127.", "http://localhost", "http://[::1]"})
+        if (base.rfind(loopback, 0) == 0) return "本机内置线路（不需要联网）"_gbk;
+    return base;
+}
+
+} // namespace
+
 std::string routeExplanation(const std::string& base, std::size_t versionTextLength)
 {
     const std::string gap = "\r\n\r\n";
@@ -35,7 +48,7 @@ std::string routeExplanation(const std::string& base, std::size_t versionTextLen
            "（3）当您更改了线路后，软件需要重打开才会生效"_gbk + gap +
            "（4）如果仍有问题，请访问软件主页 "_gbk + std::string(links::kHomePage) +
            " ，或到问题反馈页 "_gbk + std::string(links::kIssueTracker) + " 留言，我们会尽快答复"_gbk + gap +
-           "当前软件访问节点为："_gbk + base + "  标记："_gbk + std::to_string(versionTextLength);
+           "当前软件访问节点为："_gbk + routeName(base) + "  标记："_gbk + std::to_string(versionTextLength);
 }
 
 void showRouteExplanation(OnlineView& view)

@@ -114,6 +114,10 @@ int main(int argc, char** argv)
             if (window.windowHandle() && window.windowHandle()->isExposed()) QCoreApplication::exit(0);
         });
         poll->start(0);
+    } else {
+        // The web engine comes up while the user reads the window, so that
+        // the first web window opens without a wait.
+        QTimer::singleShot(800, &app, [] { corvanta::ui::warmUpBrowserEngine(); });
     }
     const int status = QApplication::exec();
     corvanta::mirror::stopEmbeddedMirror();

@@ -340,16 +340,20 @@ void AssessWindowsTest::exportsThatCannotBeWrittenAreReported()
     exportButton->click();
     QCOMPARE(readBytes(data_ / "导出列表.txt"), "澜鹭\r\n"_gbk);
     QCOMPARE(opened_.size(), std::size_t(1));
-    QCOMPARE(boxes.shown.size(), std::size_t(1)); // only the question
+    // The question, then where the file is (its folder is not asked for).
+    QCOMPARE(boxes.shown.size(), std::size_t(2));
+    QCOMPARE(boxes.shown[1].kind, ui::BoxKind::SavedFile);
+    QVERIFY(boxes.shown[1].text.contains(u"导出列表.txt"_s));
 
     // A directory in the file's place: the write fails, nothing is opened.
     fs::remove(data_ / "导出列表.txt");
     fs::create_directory(data_ / "导出列表.txt");
     exportButton->click();
     QCOMPARE(opened_.size(), std::size_t(1));
-    QCOMPARE(boxes.shown.size(), std::size_t(3));
-    QCOMPARE(boxes.shown[2].title, u"提示"_s);
-    QVERIFY(boxes.shown[2].text.contains(u"导出列表.txt"_s));
+    QCOMPARE(boxes.shown.size(), std::size_t(4));
+    QCOMPARE(boxes.shown[3].title, u"提示"_s);
+    QCOMPARE(boxes.shown[3].kind, ui::BoxKind::Information);
+    QVERIFY(boxes.shown[3].text.contains(u"导出列表.txt"_s));
 }
 
 void AssessWindowsTest::theShortlistBecomesASpreadsheetWithItsCheck()

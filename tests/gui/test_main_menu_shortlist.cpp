@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -131,6 +133,20 @@ private:
         return offered == QString::fromStdString((dataDir() / "本次生成的所有公司名.xlsx").string()) &&
                finished.front().front().toBool();
     }
+    // The boxes saying where an export went, and all the others.
+    std::size_t savedFileBoxes(const QString& naming) const
+    {
+        return static_cast<std::size_t>(
+            std::count_if(boxes_.begin(), boxes_.end(), [&](const ui::BoxRequest& b) {
+                return b.kind == ui::BoxKind::SavedFile && b.text.contains(naming);
+            }));
+    }
+    std::size_t otherBoxes() const
+    {
+        return static_cast<std::size_t>(
+            std::count_if(boxes_.begin(), boxes_.end(),
+                          [](const ui::BoxRequest& b) { return b.kind != ui::BoxKind::SavedFile; }));
+    }
     // The cells of the list's row, as the table's first eight columns hold them (UTF-8).
     QStringList rowCells(int r) const
     {
@@ -148,7 +164,7 @@ void MainMenuShortlistTest::init()
     test::pointHomesInto(*dir_);
     previousBoxes_ = ui::setMessageBoxHandler([this](const ui::BoxRequest& r) {
         boxes_.push_back(r);
-        return true;
+        return r.kind != ui::BoxKind::SavedFile; // Yes to questions; no folder opened
     });
     previousOpener_ = ui::setFileOpenHandler([this](const fs::path& file) {
         opened_.push_back(file);
@@ -260,7 +276,8 @@ void MainMenuShortlistTest::exportWritesEveryFullNameAndOpensTheFile()
     QVERIFY(fs::exists(file));
     QCOMPARE(fs::file_size(file), std::uintmax_t{0});
     QCOMPARE(opened_, (std::vector<fs::path>{file, file, file}));
-    QVERIFY(boxes_.empty());
+    QCOMPARE(savedFileBoxes(u"本次生成的所有公司名.txt"_s), std::size_t{3});
+    QCOMPARE(otherBoxes(), std::size_t{0});
 }
 
 void MainMenuShortlistTest::exportThatCannotBeWrittenIsReportedAndNotOpened()
@@ -298,7 +315,8 @@ void MainMenuShortlistTest::sheetExportAsCsvHoldsEveryRow()
         QVERIFY2(mark == u"通过"_s || mark == u"注意"_s || mark == u"不合规"_s, qPrintable(line));
     }
     QCOMPARE(opened_, std::vector<fs::path>{file});
-    QVERIFY(boxes_.empty());
+    QCOMPARE(savedFileBoxes(u"批次.csv"_s), std::size_t{1});
+    QCOMPARE(otherBoxes(), std::size_t{0});
     QVERIFY(!fs::exists(fs::path(file).concat(".part")));
 }
 
@@ -328,7 +346,8 @@ void MainMenuShortlistTest::sheetExportAsXlsxHoldsEveryColumn()
         QVERIFY(strings.contains(u"<t>"_s + ui::fromGbk(w_->resultModel()->fullName(r)) + u"</t>"_s));
     }
     QVERIFY(!sheet.contains(u"<c r=\"A%1\""_s.arg(rows() + 2)));
-    QVERIFY(boxes_.empty());
+    QCOMPARE(savedFileBoxes(u"批次.XLSX"_s), std::size_t{1});
+    QCOMPARE(otherBoxes(), std::size_t{0});
 }
 
 void MainMenuShortlistTest::sheetExportThatCannotBeWrittenIsReported()

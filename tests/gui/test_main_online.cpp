@@ -31,7 +31,6 @@
 
 #include <QAction>
 #include <QDate>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -366,7 +365,6 @@ void MainOnlineTest::routeMenuWritesTheSettingAndMovesTheCheckMark()
 void MainOnlineTest::outsideLinksGoToTheDesktopBrowser()
 {
     test::LinkCatcher catcher;
-    QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->startCombinationRun({"澜"_gbk, "鹭"_gbk});
     QVERIFY(finished.wait(test::kRunTimeoutMs));
@@ -378,7 +376,6 @@ void MainOnlineTest::outsideLinksGoToTheDesktopBrowser()
     menuAction(u"商标在线查询"_s)->trigger(); // the handler answers Yes
     menuAction(u"软件主页"_s)->trigger();
     menuAction(u"版权声明"_s)->trigger();
-    QDesktopServices::unsetUrlHandler(u"https"_s);
     QCOMPARE(catcher.urls.size(), 4);
     QVERIFY2(catcher.urls[0].query(QUrl::FullyDecoded).endsWith(u"wd="_s + fullName),
              qPrintable(catcher.urls[0].toString()));

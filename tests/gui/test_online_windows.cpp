@@ -22,7 +22,6 @@
 #include "ui/online/online_windows.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -261,8 +260,7 @@ private slots:
     void outsideLinksGoToTheDesktopBrowser()
     {
         test::LinkCatcher catcher;
-        QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
-        ui::openWebSearch(G("苏州澜鹭软件有限公司"));
+        ui::openWebSearch(nullptr, G("苏州澜鹭软件有限公司"));
         QCOMPARE(catcher.urls.size(), 1);
         QCOMPARE(catcher.urls[0].query(QUrl::FullyDecoded), u"ie=utf-8&wd=苏州澜鹭软件有限公司"_s);
         answer_ = false;
@@ -272,9 +270,8 @@ private slots:
         answer_ = true;
         ui::openTrademarkQuery(nullptr);
         QCOMPARE(catcher.urls.size(), 2);
-        ui::openHomePage();
+        ui::openHomePage(nullptr);
         QCOMPARE(catcher.urls.size(), 3);
-        QDesktopServices::unsetUrlHandler(u"https"_s);
     }
 };
 

@@ -57,7 +57,7 @@ void BatchExport::done(bool written, const std::filesystem::path& file, const st
     const QString name = QString::fromStdString(file.string());
     if (written) {
         window_.showStatus(u"表格已导出：%1"_s.arg(name));
-        openFileForUser(file);
+        presentExportedFile(&window_, file, true);
     } else {
         window_.showStatus(u"表格未能导出"_s);
         showInformation(&window_, u"提示"_s, fromGbk(gbkError));

@@ -15,8 +15,11 @@ void showChildWindow(QWidget* window, QWidget* parent)
     // Its layout may still grow it; centre the size it will show with.
     if (QLayout* layout = window->layout()) layout->activate();
     window->resize(window->size().expandedTo(window->minimumSizeHint()));
-    QRect frame(QPoint(0, 0), window->size());
-    frame.moveCenter(parent->window()->geometry().center());
+    // move() places the frame, whose size is known only once a window
+    // manager has decorated the window: the parent's decoration stands in.
+    const QWidget* top = parent->window();
+    QRect frame(QPoint(0, 0), window->size() + (top->frameGeometry().size() - top->geometry().size()));
+    frame.moveCenter(top->frameGeometry().center());
     window->move(frame.topLeft());
     window->show();
     window->raise();

@@ -39,7 +39,7 @@ ContactWindow::ContactWindow(QWidget* parent) : QDialog(parent)
     // the one way every outside link does.
     text->setOpenExternalLinks(false);
     connect(text, &QLabel::linkActivated, this,
-            [](const QString& url) { openExternalLink(url.toStdString()); });
+            [this](const QString& url) { openExternalLink(this, url.toStdString()); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(u"关闭"_s);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace corvanta::ui {
@@ -51,8 +53,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize) {
-            const QSize size = static_cast<QResizeEvent*>(event)->size();
+        // On show as well: a parent resized while hidden, or by a window
+        // manager before its first resize event, is laid out at its real size.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            const QSize size = event->type() == QEvent::Resize ? static_cast<QResizeEvent*>(event)->size()
+                                                               : static_cast<QWidget*>(watched)->size();
             for (const auto& [control, r] : registry_.layout(keyOf(watched), size.width(), size.height())) {
                 if (QWidget* w = controls_.value(control)) w->setGeometry(r.left, r.top, r.width, r.height);
             }
@@ -83,6 +88,12 @@ void anchorPreset(QWidget* control, int preset)
 {
     if (const auto flags = app::anchorPresetFlags(preset); flags && control)
         watcher().attach(control, *flags);
+}
+
+QSize tabPageSize(const QTabWidget* tabs)
+{
+    // The pane's frame takes a pixel on each side; the tab bar its height.
+    return {tabs->width() - 2, tabs->height() - tabs->tabBar()->sizeHint().height() - 2};
 }
 
 int anchoredControlCount(const QWidget* parent)

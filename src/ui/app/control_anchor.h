@@ -2,6 +2,8 @@
 // the parent is resized. The geometry is the core's; this watches resizes.
 #pragma once
 
+class QSize;
+class QTabWidget;
 class QWidget;
 
 namespace corvanta::ui {
@@ -12,6 +14,10 @@ namespace corvanta::ui {
 void anchorControl(QWidget* control, bool left, bool top, bool right, bool bottom);
 // Presets 1..7 (1 all edges, 3 bottom-right, ...); other numbers do nothing.
 void anchorPreset(QWidget* control, int preset);
+// The size a page of `tabs` gets once the tab control is laid out at its
+// current size. A page has no real size before its window is shown (Qt gives
+// it 640 x 480); controls anchored to a page are measured against this.
+QSize tabPageSize(const QTabWidget* tabs);
 // Number of controls anchored to the parent (tests).
 int anchoredControlCount(const QWidget* parent);
 

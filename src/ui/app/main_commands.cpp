@@ -53,7 +53,7 @@ void exportAllNames(MainWindow& w)
 {
     const auto file =
         assess::exportAllNames(w.dataDir(), generate::sharedResults().resultNames(),
-                               [&w](const std::filesystem::path& f) { openFileOrShowWhere(&w, f); });
+                               [&w](const std::filesystem::path& f) { presentExportedFile(&w, f, true); });
     if (file.empty())
         showInformation(&w, u"提示"_s, u"未能写入文件“本次生成的所有公司名.txt”，请检查数据目录是否可写。"_s);
 }
@@ -128,7 +128,7 @@ void registerOnlineCommands(MainWindow& w)
     CommandDispatcher& d = w.dispatcher();
     d.on(Command::DuplicateQuery, [&w](const CommandArgs& a) { openDuplicateNameQuery(&w, a.body); });
     d.on(Command::WebSearchRow, [&w](const CommandArgs&) {
-        if (w.menuState()) openWebSearch(w.menuState()->fullName);
+        if (w.menuState()) openWebSearch(&w, w.menuState()->fullName);
     });
     d.on(Command::OpenArticle, [&w](const CommandArgs& a) { openArticleOf(w, a); });
     d.on(Command::OpenCalendarPage, [&w](const CommandArgs& a) { openCalendarPage(w, a.index); });
@@ -140,9 +140,9 @@ void registerOnlineCommands(MainWindow& w)
     d.on(Command::ChooseRoute, [&w](const CommandArgs& a) { w.online()->chooseRoute(a.index); });
     d.on(Command::ExplainRoutes, [&w](const CommandArgs&) { w.online()->explainRoutes(); });
     d.on(Command::CheckUpgrade, [&w](const CommandArgs&) { w.online()->checkForUpdateNow(); });
-    d.on(Command::OpenLegalNotice, [](const CommandArgs&) { openLegalNotice(); });
+    d.on(Command::OpenLegalNotice, [&w](const CommandArgs&) { openLegalNotice(&w); });
     d.on(Command::OpenContact, [&w](const CommandArgs&) { openContactWindow(&w); });
-    d.on(Command::OpenHomePage, [](const CommandArgs&) { openHomePage(); });
+    d.on(Command::OpenHomePage, [&w](const CommandArgs&) { openHomePage(&w); });
 }
 
 } // namespace corvanta::ui

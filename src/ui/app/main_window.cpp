@@ -3,7 +3,6 @@
 #include "ui/app/main_window_view.h"
 
 #include "app/settings_keys.h"
-#include "chart/balance.h"
 #include "generate/filter.h"
 #include "generate/generators.h"
 #include "generate/random.h"
@@ -25,7 +24,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDate>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -69,12 +67,6 @@ int numberColumnWidth(const QTableView* list)
     const int icon = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
     opt.decorationSize = QSize(icon, icon);
     return list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), list).width() + 4;
-}
-
-void selectRow(QComboBox* box, int row)
-{
-    // A row outside the box leaves it without a selection.
-    box->setCurrentIndex(row >= 0 && row < box->count() ? row : -1);
 }
 
 } // namespace
@@ -170,6 +162,9 @@ void MainWindow::wireResultList()
     // "编号" shows six digits whole beside the row's picture.
     list->horizontalHeader()->resizeSection(
         0, std::max(list->horizontalHeader()->sectionSize(0), numberColumnWidth(list)));
+    // The control table's column order: "繁体字" last, whatever columns follow it.
+    QHeaderView* header = list->horizontalHeader();
+    header->moveSection(header->visualIndex(ResultListModel::TraditionalColumn), header->count() - 1);
     connect(list, &QTableView::customContextMenuRequested, this, [this, list](const QPoint& pos) {
         const QModelIndex index = list->indexAt(pos);
         if (!index.isValid()) return;
@@ -272,68 +267,6 @@ void MainWindow::showStatus(const QString& text)
     ui_.statusText->setText(text);
 }
 
-app::MainSettings MainWindow::currentSettings() const
-{
-    app::MainSettings s;
-    s.bodyLengthRow = ui_.bodyLength->currentIndex();
-    s.region = regionPrefix();
-    s.suffix = industrySuffix();
-    for (std::size_t i = 0; i < s.restricted.size(); ++i)
-        s.restricted[i] = toGbkLossy(ui_.restricted[i]->text());
-    s.windowState = isMaximized() ? app::kWindowMaximized : app::kWindowNormal;
-    s.yearRow = ui_.birth[0]->currentIndex();
-    s.monthRow = ui_.birth[1]->currentIndex();
-    s.dayRow = ui_.birth[2]->currentIndex();
-    s.hourRow = ui_.birth[3]->currentIndex();
-    s.genderRow = ui_.gender->currentIndex();
-    s.surname = toGbkLossy(ui_.surname->text());
-    s.givenName = toGbkLossy(ui_.givenName->text());
-    return s;
-}
-
-void MainWindow::fillBirthBoxes()
-{
-    constexpr chart::BirthField fields[] = {chart::BirthField::Year, chart::BirthField::Month,
-                                            chart::BirthField::Day, chart::BirthField::Hour};
-    for (std::size_t i = 0; i < std::size(fields); ++i) {
-        ui_.birth[i]->clear();
-        for (const std::string& item : chart::birthFieldItems(fields[i]))
-            ui_.birth[i]->addItem(QString::fromStdString(item));
-    }
-    // Only the main window knows an unknown hour.
-    ui_.birth[3]->addItem(u"未知"_s);
-}
-
-void MainWindow::restoreSettings()
-{
-    fillBirthBoxes();
-    const QDate today = QDate::currentDate();
-    saved_ = app::readMainSettings(store_, currentSettings(),
-                                   app::birthDefaultsFor(today.year(), today.month(), today.day()));
-    selectRow(ui_.bodyLength, saved_.bodyLengthRow);
-    ui_.region->setText(fromGbk(saved_.region));
-    ui_.suffix->setText(fromGbk(saved_.suffix));
-    for (std::size_t i = 0; i < saved_.restricted.size(); ++i)
-        ui_.restricted[i]->setText(fromGbk(saved_.restricted[i]));
-    selectRow(ui_.birth[0], saved_.yearRow);
-    selectRow(ui_.birth[1], saved_.monthRow);
-    selectRow(ui_.birth[2], saved_.dayRow);
-    selectRow(ui_.birth[3], saved_.hourRow);
-    selectRow(ui_.gender, saved_.genderRow);
-    ui_.genderButton->setIcon(
-        QIcon(genderPicture(ui_.gender->currentIndex() == 1, ui_.genderButton->iconSize())));
-    ui_.surname->setText(fromGbk(saved_.surname));
-    ui_.givenName->setText(fromGbk(saved_.givenName));
-}
-
-void MainWindow::showAsSaved()
-{
-    if (saved_.windowState == app::kWindowMaximized)
-        showMaximized();
-    else
-        show();
-}
-
 void MainWindow::applyBodyLengthLayout()
 {
     const int row = ui_.bodyLength->currentIndex();
@@ -390,18 +323,6 @@ app::GenerationMode MainWindow::mode() const
 void MainWindow::showHelpText()
 {
     ui::showInformationWithQuestionIcon(this, u"使用帮助"_s, fromGbk(app::texts::helpText()));
-}
-
-void MainWindow::saveOwnerSettings()
-{
-    app::saveOwnerSettings(store_, currentSettings());
-}
-
-void MainWindow::saveAllSettings()
-{
-    const app::MainSettings s = currentSettings();
-    app::writeMainSettings(store_, s);
-    app::saveOwnerSettings(store_, s);
 }
 
 bool MainWindow::isRunning() const

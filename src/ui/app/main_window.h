@@ -125,6 +125,8 @@ private:
     void updateMaximizeLabel();
     void saveOwnerSettings();
     void saveAllSettings();
+    // Takes the owner row back from the settings (a balance window closed).
+    void reloadOwnerRow();
     app::MainSettings currentSettings() const;
     void startJob(std::function<void(generate::MainWindowView&, std::stop_token)> job);
     void startAutoRun(app::GenerationMode m);

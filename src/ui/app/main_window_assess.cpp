@@ -4,6 +4,7 @@
 #include "ui/app/main_window.h"
 
 #include "app/main_logic.h"
+#include "ui/app/child_window.h"
 #include "ui/assess/attribute_window.h"
 #include "ui/assess/evaluation_window.h"
 #include "ui/assess/shortlist_window.h"
@@ -21,13 +22,10 @@ std::filesystem::path dataDirOf(const app::AppPaths& paths)
     return std::filesystem::path(paths.dataDir);
 }
 
-template <class W> void showOwnWindow(W* w, bool maximized)
+template <class W> void showMaximizedWindow(W* w)
 {
     w->setAttribute(Qt::WA_DeleteOnClose);
-    if (maximized)
-        w->showMaximized();
-    else
-        w->show();
+    w->showMaximized();
 }
 
 } // namespace
@@ -39,19 +37,23 @@ void MainWindow::openEvaluation(const QString& body)
 
 void MainWindow::openAttributeWindow()
 {
-    showOwnWindow(new AttributeWindow(dataDirOf(paths_), ui_.suffix->text(), ui_.region->text(), this), true);
+    showMaximizedWindow(new AttributeWindow(dataDirOf(paths_), ui_.suffix->text(), ui_.region->text(), this));
 }
 
 void MainWindow::openShortlistWindow()
 {
-    showOwnWindow(new ShortlistWindow(dataDirOf(paths_), ui_.suffix->text(), ui_.region->text(), this), true);
+    showMaximizedWindow(new ShortlistWindow(dataDirOf(paths_), ui_.suffix->text(), ui_.region->text(), this));
 }
 
 void MainWindow::openBalanceWindow()
 {
-    // The window reads the owner row from the settings: store what is typed now.
+    // The window reads the owner row from the settings. The row is in step
+    // with them (each change is saved, and a closed balance window's values
+    // come back into it): what is typed but not yet confirmed is stored.
     saveOwnerSettings();
-    showOwnWindow(new BalanceWindow(store_, this), false);
+    auto* w = new BalanceWindow(store_, this);
+    connect(w, &BalanceWindow::saved, this, &MainWindow::reloadOwnerRow);
+    showChildWindow(w, this);
 }
 
 } // namespace corvanta::ui

@@ -162,6 +162,10 @@ const std::vector<ControlDecl> kControls = {
      to(&Ui::hints, 2)},
     // The result list with the placeholder picture in front while it is empty.
     {u"图片框3", K::Picture, {}, {7, 179, 727, 254}, {}, L::Plain, false, {}, to(&Ui::placeholder)},
+    // Column order on screen: "繁体字", the widest column and the one read
+    // least, is shown last, so that at the design width every other column,
+    // "提示" (注意, 不合规) and "评分" among them, shows whole with its header
+    // (MainWindow::wireResultList). The model's columns keep their order.
     {u"超级列表框1", K::List, {}, {7, 179, 727, 253}, {}, L::Plain, false, {}, to(&Ui::list)},
     // Buttons under the list.
     {u"按钮1", K::Button, {}, {592, 440, 124, 28}, u"生成", L::Bold, false, {}, to(&Ui::generateButton)},

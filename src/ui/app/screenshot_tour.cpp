@@ -10,6 +10,7 @@
 #include "ui/assess/shortlist_pane.h"
 #include "ui/assess/shortlist_window.h"
 #include "ui/charbase/attribute_query_window.h"
+#include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
 #include "ui/chart/balance_window.h"
 #include "ui/generate/combination_window.h"
@@ -18,12 +19,16 @@
 #include "ui/web/embedded_browser.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -62,49 +67,123 @@ bool rendered(EmbeddedBrowser* browser, const char* what)
     return ok;
 }
 
+// Runs the page's script and waits for the page to be drawn again.
+void runScript(EmbeddedBrowser* browser, const QString& script)
+{
+    bool done = false;
+    browser->view()->page()->runJavaScript(script, [&done](const QVariant&) { done = true; });
+    waitFor([&done] { return done; });
+    QElapsedTimer clock;
+    clock.start();
+    waitFor([&clock] { return clock.elapsed() > 400; });
+}
+
+// The one now on the screen: a closed window may not be deleted yet.
+template <class W> W* openedWindow(MainWindow& main, const QString& name = {})
+{
+    W* w = nullptr;
+    for (W* candidate : main.findChildren<W*>(name))
+        if (candidate->isVisible()) w = candidate;
+    if (!w) std::fprintf(stderr, "FAILED window %s did not open\n", name.toUtf8().constData());
+    return w;
+}
+
 // The evaluation of a result row, the attribute pages, the shortlist and the
-// balance reading, each with its page rendered.
+// balance reading, each opened as the user opens it, with its page rendered.
 bool assessmentTour(MainWindow& main, const QString& dir)
 {
     bool ok = true;
     const std::filesystem::path data(main.paths().dataDir);
-    auto* evaluation = openEvaluationWindow(data, u"苏州"_s, u"澜鹭"_s, u"软件有限公司"_s, &main);
-    evaluation->showNormal();
-    evaluation->resize(900, 640);
-    ok &= waitFor([evaluation] { return !evaluation->isEvaluating(); }) &&
-          rendered(evaluation->reportBrowser(), "evaluation");
-    ok &= save(evaluation, dir, u"evaluation.png"_s);
-    evaluation->close();
+    main.openEvaluation(u"澜鹭"_s);
+    if (auto* evaluation = openedWindow<EvaluationWindow>(main, u"公司名称测算"_s)) {
+        ok &= settleWindow(evaluation);
+        ok &= waitFor([evaluation] { return !evaluation->isEvaluating(); }) &&
+              rendered(evaluation->reportBrowser(), "evaluation");
+        ok &= save(evaluation, dir, u"evaluation.png"_s);
+        // The report's last lines: its end must be reachable.
+        runScript(evaluation->reportBrowser(),
+                  u"window.scrollTo(0, document.documentElement.scrollHeight);"_s);
+        ok &= save(evaluation, dir, u"evaluation-end.png"_s);
+        evaluation->close();
+    } else {
+        ok = false;
+    }
 
-    AttributeWindow attributes(data, u"软件有限公司"_s, u"苏州"_s, &main);
-    bool built = false;
-    QObject::connect(&attributes, &AttributeWindow::pageBuilt, [&built] { built = true; });
-    attributes.resize(1000, 640);
-    attributes.show();
-    ok &= waitFor([&built] { return built; }) && rendered(attributes.pageBrowser(), "attributes");
-    ok &= save(&attributes, dir, u"attributes.png"_s);
-    attributes.close();
+    main.openAttributeWindow();
+    if (auto* attributes = openedWindow<AttributeWindow>(main, u"查看各名字属性"_s)) {
+        bool built = false;
+        QObject::connect(attributes, &AttributeWindow::pageBuilt, [&built] { built = true; });
+        ok &= settleWindow(attributes);
+        ok &= waitFor([&built] { return built; }) && rendered(attributes->pageBrowser(), "attributes");
+        ok &= save(attributes, dir, u"attributes.png"_s);
+        attributes->close();
+    } else {
+        ok = false;
+    }
 
     for (const std::string& body : generate::sharedResults().bodiesSlice(0, 3).bodies)
-        assess::addRowBodyToShortlist(data, "软件有限公司"_gbk, "苏州"_gbk, body);
-    ShortlistWindow shortlist(data, u"软件有限公司"_s, u"苏州"_s, &main);
-    shortlist.resize(1000, 500);
-    shortlist.show();
-    ok &= rendered(shortlist.pane()->browser(), "shortlist");
-    ok &= save(&shortlist, dir, u"shortlist.png"_s);
-    shortlist.close();
+        assess::addRowBodyToShortlist(data, toGbkLossy(main.controls().suffix->text()),
+                                      toGbkLossy(main.controls().region->text()), body);
+    main.openShortlistWindow();
+    if (auto* shortlist = openedWindow<ShortlistWindow>(main)) {
+        ok &= settleWindow(shortlist);
+        ok &= rendered(shortlist->pane()->browser(), "shortlist");
+        ok &= save(shortlist, dir, u"shortlist.png"_s);
+        shortlist->close();
+    } else {
+        ok = false;
+    }
 
-    BalanceWindow balance(app::SettingsStore(main.paths().settingsFile), &main);
-    balance.findChild<QLineEdit*>(u"编辑框1"_s)->setText(u"张"_s);
-    balance.findChild<QLineEdit*>(u"编辑框2"_s)->setText(u"三"_s);
-    balance.show();
-    balance.analyse();
-    ok &= save(&balance, dir, u"balance.png"_s);
-    balance.close();
+    // Typed in, closed, opened again: the window must come back as it was.
+    main.openBalanceWindow();
+    if (auto* balance = openedWindow<BalanceWindow>(main, u"公司五行平衡取名法"_s)) {
+        balance->findChild<QLineEdit*>(u"编辑框1"_s)->setText(u"张"_s);
+        balance->findChild<QLineEdit*>(u"编辑框2"_s)->setText(u"三"_s);
+        const int rows[] = {2008 - 1949, 9 - 1, 10 - 1, 15};
+        for (int i = 0; i < 4; ++i)
+            if (auto* box = balance->findChild<QComboBox*>(u"组合框%1"_s.arg(i == 0 ? 18 : 20 + i)))
+                box->setCurrentIndex(rows[i]);
+        ok &= settleWindow(balance);
+        balance->close();
+        QApplication::processEvents();
+    }
+    main.openBalanceWindow();
+    if (auto* balance = openedWindow<BalanceWindow>(main, u"公司五行平衡取名法"_s)) {
+        balance->analyse();
+        ok &= settleWindow(balance);
+        ok &= save(balance, dir, u"balance-reopened.png"_s);
+        balance->close();
+    } else {
+        ok = false;
+    }
     return ok;
 }
 
 } // namespace
+
+bool settleWindow(QWidget* window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QRect last;
+    QElapsedTimer still;
+    still.start();
+    // Stable for a third of a second: the window manager has placed it.
+    while (clock.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        const bool exposed = window->windowHandle() && window->windowHandle()->isExposed();
+        if (window->frameGeometry() != last || !exposed) {
+            last = window->frameGeometry();
+            still.restart();
+        } else if (still.elapsed() > 330) {
+            return true;
+        }
+    }
+    const bool shown = window->isVisible();
+    if (!shown)
+        std::fprintf(stderr, "FAILED window %s never showed\n", window->objectName().toUtf8().constData());
+    return shown;
+}
 
 int runScreenshotTour(const QString& dir)
 {
@@ -127,6 +206,7 @@ int runScreenshotTour(const QString& dir)
 
     MainWindow main(app::appPaths());
     main.show();
+    ok &= settleWindow(&main);
     ok &= save(&main, dir, u"main-empty.png"_s);
     main.generate();
     main.waitForRun();
@@ -136,12 +216,16 @@ int runScreenshotTour(const QString& dir)
     ok &= save(&main, dir, u"main-region-picker.png"_s);
     main.hideRegionPicker();
 
-    AttributeQueryWindow query(0, &main);
-    query.show();
-    if (auto* input = query.findChild<QPlainTextEdit*>(u"编辑框1"_s)) input->setPlainText(u"苏州澜鹭"_s);
-    query.runQuery(0);
-    ok &= save(&query, dir, u"query.png"_s);
-    query.close();
+    main.dispatcher().run(Command::OpenAttributeQuery);
+    if (auto* query = openedWindow<AttributeQueryWindow>(main)) {
+        ok &= settleWindow(query);
+        if (auto* input = query->findChild<QPlainTextEdit*>(u"编辑框1"_s)) input->setPlainText(u"苏州澜鹭"_s);
+        query->runQuery(0);
+        ok &= save(query, dir, u"query.png"_s);
+        query->close();
+    } else {
+        ok = false;
+    }
 
     CombinationWindow combination(std::filesystem::path(main.paths().dataDir), &main);
     combination.show();

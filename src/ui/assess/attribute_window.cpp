@@ -59,7 +59,7 @@ AttributeWindow::AttributeWindow(const std::filesystem::path& dataDir, const QSt
     tabs_->addTab(pane_, u"自选列表"_s);
     // The tab pages get their size from the tab control only once it is
     // laid out; the anchors measure against this size.
-    const QSize pageSize(579, 387 - tabs_->tabBar()->sizeHint().height() - 2);
+    const QSize pageSize = tabPageSize(tabs_);
     first->resize(pageSize);
     pane_->resize(pageSize);
     const int shift = 3 + tabs_->tabBar()->sizeHint().height();

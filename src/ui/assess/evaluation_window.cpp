@@ -73,11 +73,27 @@ template <class W> W* placed(W* w, const QString& name, QRect geometry)
 
 } // namespace
 
-QPixmap evaluationHintPicture(int box)
+QStringList evaluationHintLines(int box)
 {
     static const QString parts[] = {u"地区前缀"_s, u"公司主体"_s, u"行业后缀"_s};
     static const QString examples[] = {u"苏州"_s, u"澜鹭"_s, u"软件有限公司"_s};
     const int i = box < 0 || box > 2 ? 0 : box;
+    // Broken by hand: Chinese text wraps between any two characters, which
+    // would split a quoted term.
+    return {u"这是公司名称的"_s, u"『%1』部分"_s.arg(parts[i]), u"例如：苏州澜鹭软件有限公司"_s,
+            u"中的“%1”"_s.arg(examples[i])};
+}
+
+QFont evaluationHintFont()
+{
+    QFont font;
+    font.setPixelSize(13);
+    return font;
+}
+
+QPixmap evaluationHintPicture(int box)
+{
+    const QStringList lines = evaluationHintLines(box);
     QPixmap pixmap(210, 100);
     pixmap.fill(QColor(0xFF, 0xFF, 0xE1));
     QPainter p(&pixmap);
@@ -94,14 +110,13 @@ QPixmap evaluationHintPicture(int box)
     bolt.lineTo(28, 10);
     bolt.closeSubpath();
     p.fillPath(bolt, QColor(0xF0, 0xA0, 0x10));
-    QFont font = p.font();
-    font.setPixelSize(13);
-    p.setFont(font);
+    p.setFont(evaluationHintFont());
     p.setPen(Qt::black);
-    p.drawText(QRect(38, 8, 168, 40), Qt::TextWordWrap, u"这是公司名称的『%1』部分"_s.arg(parts[i]));
+    p.drawText(QRect(38, 8, 168, 20), Qt::AlignLeft | Qt::AlignVCenter, lines[0]);
+    p.drawText(QRect(38, 28, 168, 20), Qt::AlignLeft | Qt::AlignVCenter, lines[1]);
     p.setPen(QColor(0x00, 0x00, 0xC0));
-    p.drawText(QRect(12, 54, 194, 42), Qt::TextWordWrap,
-               u"例如：苏州澜鹭软件有限公司中的“%1”"_s.arg(examples[i]));
+    p.drawText(QRect(12, 54, 194, 20), Qt::AlignLeft | Qt::AlignVCenter, lines[2]);
+    p.drawText(QRect(12, 74, 194, 20), Qt::AlignLeft | Qt::AlignVCenter, lines[3]);
     return pixmap;
 }
 
@@ -126,6 +141,9 @@ void EvaluationWindow::buildControls(const QString& prefix, const QString& body,
     tabs_ = placed(new QTabWidget(this), u"高级选择夹1"_s, {2, 3, 665, 447});
     auto* page = new QWidget;
     tabs_->addTab(page, u"公司名称测算"_s);
+    // The anchors below measure against the page: it must have the size the
+    // tab control will give it, not Qt's default for a widget never shown.
+    page->resize(tabPageSize(tabs_));
     // Child positions below are the window's; the page starts below the tab bar.
     const int top = 3 + tabs_->tabBar()->sizeHint().height();
     const auto at = [top](int x, int y, int w, int h) { return QRect(x - 2, y - top, w, h); };

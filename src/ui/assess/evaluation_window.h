@@ -13,7 +13,10 @@
 
 #include "assess/evaluation_session.h"
 
+#include <QFont>
+#include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <filesystem>
@@ -83,5 +86,9 @@ EvaluationWindow* openEvaluationWindow(const std::filesystem::path& dataDir, con
 
 // The picture shown beside a box of company mode: 0 prefix, 1 body, 2 suffix.
 QPixmap evaluationHintPicture(int box);
+// Its four lines (two beside the bolt, 168 px wide; two under it, 194 px)
+// and their font.
+QStringList evaluationHintLines(int box);
+QFont evaluationHintFont();
 
 } // namespace corvanta::ui

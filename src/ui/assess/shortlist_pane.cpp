@@ -127,7 +127,7 @@ void ShortlistPane::askAndExportSheet()
                                             QString::fromStdString((dataDir_ / "自选列表.xlsx").string()));
     if (file.isEmpty()) return;
     if (exportSheet(std::filesystem::path(file.toStdString())))
-        openFileForUser(std::filesystem::path(file.toStdString()));
+        presentExportedFile(this, std::filesystem::path(file.toStdString()), true);
 }
 
 void ShortlistPane::showShortlistPage(const std::filesystem::path& file)
@@ -152,7 +152,8 @@ void ShortlistPane::openDictionary(const std::string& gbkChar)
 
 void ShortlistPane::openFile(const std::filesystem::path& file)
 {
-    openFileForUser(file);
+    // Only an export hands a file here.
+    presentExportedFile(this, file, true);
 }
 
 } // namespace corvanta::ui

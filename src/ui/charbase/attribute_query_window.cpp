@@ -74,6 +74,19 @@ AttributeQueryWindow::AttributeQueryWindow(int requestedTab, QWidget* parent) : 
     outer->addWidget(tabs_);
 
     tabs_->setCurrentIndex(requestedTab >= 0 && requestedTab < 4 ? requestedTab : 0);
+    // The user types at once: the page shown has the focus in its input box.
+    connect(tabs_, &QTabWidget::currentChanged, this, &AttributeQueryWindow::focusPage);
+}
+
+void AttributeQueryWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    focusPage(currentTab());
+}
+
+void AttributeQueryWindow::focusPage(int tab)
+{
+    if (tab >= 0 && tab < kAttributeTabCount) pages_[static_cast<std::size_t>(tab)].input->setFocus();
 }
 
 int AttributeQueryWindow::currentTab() const
@@ -98,7 +111,7 @@ std::string AttributeQueryWindow::inputText(AttributeTab tab)
 
 void AttributeQueryWindow::showInformation(std::string_view message)
 {
-    ui::showInformation(this, QString(), fromGbk(message));
+    ui::showInformation(this, u"提示"_s, fromGbk(message));
 }
 
 void AttributeQueryWindow::focusInput(AttributeTab tab)

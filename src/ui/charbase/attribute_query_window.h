@@ -35,7 +35,11 @@ public:
     void runQuery(int tab);
     int currentTab() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void focusPage(int tab);
     std::string inputText(AttributeTab tab) override;
     void showInformation(std::string_view message) override;
     void focusInput(AttributeTab tab) override;

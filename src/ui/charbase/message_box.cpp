@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QThread>
 
 #include <vector>
@@ -20,9 +21,25 @@ std::vector<QPointer<QMessageBox>>& openBoxes()
     return boxes;
 }
 
+bool savedFileBox(const BoxRequest& req, const QString& title)
+{
+    QMessageBox box(QMessageBox::Information, title, req.text, QMessageBox::NoButton, req.parent);
+    // The path can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPushButton* folder = box.addButton(u"打开所在文件夹"_s, QMessageBox::ActionRole);
+    folder->setObjectName(u"打开所在文件夹"_s);
+    box.setDefaultButton(box.addButton(QMessageBox::Ok));
+    box.button(QMessageBox::Ok)->setText(u"确定"_s);
+    openBoxes().emplace_back(&box);
+    box.exec();
+    std::erase_if(openBoxes(), [&box](const QPointer<QMessageBox>& b) { return !b || b == &box; });
+    return box.clickedButton() == folder;
+}
+
 bool realBox(const BoxRequest& req)
 {
     const QString title = req.title.isEmpty() ? u"信息："_s : req.title;
+    if (req.kind == BoxKind::SavedFile) return savedFileBox(req, title);
     const bool question = req.kind == BoxKind::Question;
     const QMessageBox::Icon icon =
         req.kind == BoxKind::Information ? QMessageBox::Information : QMessageBox::Question;
@@ -66,6 +83,11 @@ void showInformation(QWidget* parent, const QString& title, const QString& text)
 void showInformationWithQuestionIcon(QWidget* parent, const QString& title, const QString& text)
 {
     dispatch(BoxRequest{BoxKind::InformationWithQuestionIcon, title, text, parent});
+}
+
+bool showSavedFile(QWidget* parent, const QString& text)
+{
+    return dispatch(BoxRequest{BoxKind::SavedFile, u"提示"_s, text, parent});
 }
 
 bool askYesNo(QWidget* parent, const QString& title, const QString& text)

@@ -15,6 +15,8 @@ enum class BoxKind {
     Question,
     // An information box (OK only) that shows the question icon, as help does.
     InformationWithQuestionIcon,
+    // Where a written file is, with the buttons "打开所在文件夹" (true) and "确定".
+    SavedFile,
 };
 
 struct BoxRequest {
@@ -35,6 +37,8 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 void showInformation(QWidget* parent, const QString& title, const QString& text);
 // Information box with the question icon.
 void showInformationWithQuestionIcon(QWidget* parent, const QString& title, const QString& text);
+// Says where a file was written ("提示"); true when the user asks for its folder.
+bool showSavedFile(QWidget* parent, const QString& text);
 // Yes/No question box; the usual title is "询问". True for Yes.
 bool askYesNo(QWidget* parent, const QString& title, const QString& text);
 

@@ -24,6 +24,9 @@ using SaveFileHandler = std::function<QString(const SaveRequest&)>;
 // the previous handler. GUI thread only.
 SaveFileHandler setSaveFileHandler(SaveFileHandler handler);
 
+// Asks where to write a file of the one kind `filters` names ("文本文件 (*.txt)").
+QString askSaveFile(QWidget* parent, const QString& title, const QString& suggested, const QString& filters);
+
 // Asks where to write a spreadsheet: XLSX or CSV, the format following the
 // suffix; a name typed without one gets that of the filter chosen.
 QString askSpreadsheetFile(QWidget* parent, const QString& title, const QString& suggested);

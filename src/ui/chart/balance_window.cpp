@@ -4,6 +4,7 @@
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
@@ -41,6 +42,13 @@ BalanceWindow::BalanceWindow(app::SettingsStore store, QWidget* parent)
 BalanceWindow::~BalanceWindow()
 {
     save();
+}
+
+void BalanceWindow::closeEvent(QCloseEvent* event)
+{
+    save();
+    emit saved();
+    QWidget::closeEvent(event);
 }
 
 void BalanceWindow::buildControls()

@@ -8,7 +8,8 @@
 // Controls carry their names as objectName: "编辑框1" (surname), "编辑框2"
 // (given name), "组合框18"/"组合框21"/"组合框22"/"组合框23" (year, month, day,
 // hour), "按钮1" ("测算"), "八字编辑框" (all output). The six values are read
-// from the settings when the window opens and written back when it goes.
+// from the settings when the window opens and written back when it is
+// closed (signal saved()) or destroyed.
 #pragma once
 
 #include "app/settings_store.h"
@@ -32,6 +33,14 @@ public:
 
     // "测算".
     void analyse();
+
+signals:
+    // The six values are in the settings: the main window's owner row may
+    // take them over.
+    void saved();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();

@@ -3,6 +3,7 @@
 #include "app/settings_keys.h"
 #include "online/content.h"
 #include "ui/charbase/gbk_text.h"
+#include "ui/online/viewer_parts.h"
 #include "ui/web/embedded_browser.h"
 
 #include <QHeaderView>
@@ -42,6 +43,7 @@ KnowledgeViewer::KnowledgeViewer(std::string index, app::SettingsStore settings,
     split->setSizes({200, 429});
     setCentralWidget(split);
     statusBar()->setObjectName(u"状态条1"_s);
+    addViewerToolbar(this, historyRows(browser_));
     connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         chooseRow(item == nullptr ? -1 : list_->indexOfTopLevelItem(item));
     });

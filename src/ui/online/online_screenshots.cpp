@@ -5,6 +5,7 @@
 #include "online/content.h"
 #include "online/mirror_list.h"
 #include "online/site.h"
+#include "ui/app/screenshot_tour.h"
 #include "ui/online/content_viewer.h"
 #include "ui/online/dictionary_viewer.h"
 #include "ui/online/document_download_viewer.h"
@@ -25,13 +26,11 @@ using namespace corvanta::literals;
 
 namespace {
 
-// Pictures at the design size: maximized offscreen windows are huge.
+// Pictures at the size the window opens with.
 template <class W>
-bool shoot(W* w, const QSize& size, const std::function<bool(QWidget*, const QString&)>& save,
-           const QString& name)
+bool shoot(W* w, const std::function<bool(QWidget*, const QString&)>& save, const QString& name)
 {
-    w->showNormal();
-    w->resize(size);
+    settleWindow(w);
     if constexpr (requires { w->browser(); }) w->browser()->waitUntilPainted(15000);
     const bool ok = save(w, name);
     w->close();
@@ -52,28 +51,29 @@ void waitFor(const std::function<bool()>& done, int timeoutMs)
 bool runOnlineScreenshots(QWidget* main, const std::function<bool(QWidget*, const QString&)>& save)
 {
     if (online::baseUrl().empty()) {
-        const auto list =
-            online::loadMirrorList(online::defaultMirrorListPaths(app::dataRoot()));
+        const auto list = online::loadMirrorList(online::defaultMirrorListPaths(app::dataRoot()));
         online::setMirror1Base(online::resolveMirror(list.entries[0]));
     }
     bool ok = true;
     for (const auto& e : online::articleEntries()) {
         if (e.caption != "二十四节气表") continue;
-        ok &= shoot(openArticle(main, e), {900, 640}, save, u"viewer-article.png"_s);
+        ok &= shoot(openArticle(main, e), save, u"viewer-article.png"_s);
     }
-    ok &= shoot(openDictionaryViewerOn(main, "水"_gbk), {900, 640}, save, u"viewer-dictionary.png"_s);
+    ok &= shoot(openDictionaryViewerOn(main, "水"_gbk), save, u"viewer-dictionary.png"_s);
     DictionaryViewer::setRequestedCharacter({});
-    ok &= shoot(openDocumentDownloadViewer(main), {900, 640}, save, u"viewer-documents.png"_s);
+    ok &= shoot(openAuspiciousDays(main), save, u"viewer-auspicious-days.png"_s);
+    ok &= shoot(openDocumentDownloadViewer(main), save, u"viewer-documents.png"_s);
 
     KnowledgeViewer* knowledge = openKnowledgeViewer(main);
     waitFor([knowledge] { return knowledge->filled(); }, 10000);
-    ok &= shoot(knowledge, {900, 640}, save, u"viewer-knowledge.png"_s);
+    ok &= shoot(knowledge, save, u"viewer-knowledge.png"_s);
 
     DuplicateNameQuery* query = openDuplicateNameQuery(main, "澜鹭"_gbk);
     bool answered = false;
     QObject::connect(query, &DuplicateNameQuery::queryFinished, query, [&answered] { answered = true; });
     query->startQuery();
     waitFor([&answered] { return answered; }, 15000);
+    settleWindow(query);
     ok &= save(query, u"duplicate-query.png"_s);
     query->close();
     return ok;

@@ -3,6 +3,8 @@
 #include "app/paths.h"
 #include "online/content.h"
 #include "online/duplicate_query.h"
+#include "ui/app/child_window.h"
+#include "ui/app/program_starter.h"
 #include "ui/charbase/message_box.h"
 #include "ui/online/content_viewer.h"
 #include "ui/online/dictionary_viewer.h"
@@ -12,7 +14,6 @@
 #include "ui/web/dictionary_opener.h"
 
 #include <QDate>
-#include <QDesktopServices>
 #include <QUrl>
 
 #if __has_include("online/content_index.h")
@@ -107,6 +108,10 @@ DocumentDownloadViewer* openDocumentDownloadViewer(QWidget* parent)
 DuplicateNameQuery* openDuplicateNameQuery(QWidget* parent, const std::string& prefillBody)
 {
     auto* w = new DuplicateNameQuery(prefillBody, parent);
+    if (parent) {
+        showChildWindow(w, parent); // centred over the window it was opened from
+        return w;
+    }
     w->show();
     w->raise();
     w->activateWindow();
@@ -119,14 +124,14 @@ void installOnlineOpeners()
         [](QWidget* parent, const std::string& gbkChar) { openDictionaryViewerOn(parent, gbkChar); });
 }
 
-void openExternalLink(const std::string& url)
+void openExternalLink(QWidget* parent, const std::string& url)
 {
-    QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url)));
+    openLinkOrSay(parent, QUrl::fromEncoded(QByteArray::fromStdString(url)));
 }
 
-void openWebSearch(const std::string& fullNameGbk)
+void openWebSearch(QWidget* parent, const std::string& fullNameGbk)
 {
-    openExternalLink(online::webSearchUrl(fullNameGbk));
+    openExternalLink(parent, online::webSearchUrl(fullNameGbk));
 }
 
 void openTrademarkQuery(QWidget* parent)
@@ -136,17 +141,18 @@ void openTrademarkQuery(QWidget* parent)
         u"查询方法：1.选择[商标综合查询]，2.[商标名称]填写您要查询的商标并选择'包含'\r\n\r\n"_s
         u"提示：能查询到的商标，并不表示已被注册了，建议点进去看看状态，有的商标是无效状态\r\n\r\n"_s
         u"【注意】：公司名称与商标是两个概念，不要混淆。"_s;
-    if (askYesNo(parent, u"是否打开查询网站？"_s, text)) openExternalLink(online::trademarkQueryUrl());
+    if (askYesNo(parent, u"是否打开查询网站？"_s, text))
+        openExternalLink(parent, online::trademarkQueryUrl());
 }
 
-void openHomePage()
+void openHomePage(QWidget* parent)
 {
-    openExternalLink(online::homePageUrl());
+    openExternalLink(parent, online::homePageUrl());
 }
 
-void openLegalNotice()
+void openLegalNotice(QWidget* parent)
 {
-    openExternalLink(online::legalNoticeUrl());
+    openExternalLink(parent, online::legalNoticeUrl());
 }
 
 } // namespace corvanta::ui

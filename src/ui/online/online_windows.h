@@ -40,13 +40,14 @@ DuplicateNameQuery* openDuplicateNameQuery(QWidget* parent, const std::string& p
 // Character links of the list pages open the dictionary viewer.
 void installOnlineOpeners();
 
-// Hands a URL (already encoded) to the desktop's default browser.
-void openExternalLink(const std::string& url);
+// Hands a URL (already encoded) to the desktop's default browser; a box on
+// `parent` says what to do when no browser takes it.
+void openExternalLink(QWidget* parent, const std::string& url);
 // The web search for a full company name (GBK).
-void openWebSearch(const std::string& fullNameGbk);
+void openWebSearch(QWidget* parent, const std::string& fullNameGbk);
 // Asks first; opens nothing when the answer is No.
 void openTrademarkQuery(QWidget* parent);
-void openHomePage();
-void openLegalNotice();
+void openHomePage(QWidget* parent);
+void openLegalNotice(QWidget* parent);
 
 } // namespace corvanta::ui

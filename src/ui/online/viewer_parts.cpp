@@ -41,8 +41,17 @@ void addViewerToolbar(QMainWindow* window, const ToolbarRows& rows)
     for (const auto& [caption, action] : rows) {
         QAction* a = bar->addAction(caption);
         a->setObjectName(caption);
+        // The browser keys (Alt+Left, Alt+Right) also when the page has the focus.
+        if (caption == u"后退"_s) a->setShortcut(QKeySequence::Back);
+        if (caption == u"前进"_s) a->setShortcut(QKeySequence::Forward);
+        a->setShortcutContext(Qt::WindowShortcut);
         QObject::connect(a, &QAction::triggered, window, action);
     }
+}
+
+ToolbarRows historyRows(EmbeddedBrowser* browser)
+{
+    return {{u"后退"_s, [browser] { browser->back(); }}, {u"前进"_s, [browser] { browser->forward(); }}};
 }
 
 } // namespace corvanta::ui

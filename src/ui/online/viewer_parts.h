@@ -21,7 +21,10 @@ using ToolbarRows = std::vector<std::pair<QString, std::function<void()>>>;
 // status bar "状态条1"; the window deletes itself when closed.
 EmbeddedBrowser* setUpViewerWindow(QMainWindow* window, const QString& name, int width, int height,
                                    QWidget* banner = nullptr);
-// The toolbar "工具条1" with one button per row, in order.
+// The toolbar "工具条1" with one button per row, in order; "后退" and "前进"
+// also answer Alt+Left and Alt+Right.
 void addViewerToolbar(QMainWindow* window, const ToolbarRows& rows);
+// The rows "后退" and "前进" of `browser`.
+ToolbarRows historyRows(EmbeddedBrowser* browser);
 
 } // namespace corvanta::ui

@@ -3,6 +3,7 @@
 #include "app/file_io.h"
 #include "ui/charbase/gbk_text.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,12 +17,15 @@
 #include <QSet>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <memory>
 
@@ -81,6 +85,29 @@ void installLocalHandler(QWebEngineProfile* profile)
 {
     if (profile->urlSchemeHandler(kLocalScheme)) return;
     profile->installUrlSchemeHandler(kLocalScheme, new LocalPageHandler(profile));
+}
+
+// Pages the browser loads itself (the blank page that brings the engine up,
+// the page saying a site cannot be reached) are not the caller's loads.
+bool isOwnPage(const QUrl& url)
+{
+    return url.scheme() == u"about"_s || url.scheme() == u"data"_s;
+}
+
+// The engine's own error page is English; a failure to reach a site says so
+// in the program's language, with what to try.
+QString unreachablePage(const QUrl& url, const QString& reason)
+{
+    return u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>无法打开网页</title>"
+           u"<style>body{font-family:sans-serif;margin:40px;color:#333}h1{font-size:20px;color:#8b1a1a}"
+           u"p{line-height:1.7}code{color:#666}</style></head><body>"
+           u"<h1>无法打开网页</h1>"
+           u"<p>这一页需要连接网络，但现在连不上它所在的网站。</p>"
+           u"<p>请检查网络连接；如果用的是代理，请确认代理设置正确。稍后可以再打开一次，"
+           u"或在菜单“线路选择”里换一条线路。</p>"
+           u"<p><code>"_s +
+           url.toString().toHtmlEscaped() + u"</code><br><code>"_s + reason.toHtmlEscaped() +
+           u"</code></p></body></html>"_s;
 }
 
 bool isHttp(const QString& address)
@@ -169,7 +196,10 @@ EmbeddedBrowser::EmbeddedBrowser(QWidget* parent) : QWidget(parent), layout_(new
     layout_->setContentsMargins(0, 0, 0, 0);
 }
 
-EmbeddedBrowser::~EmbeddedBrowser() = default;
+EmbeddedBrowser::~EmbeddedBrowser()
+{
+    setBusy(false);
+}
 
 void EmbeddedBrowser::setBeforeNavigate(NavigationHook hook)
 {
@@ -179,16 +209,31 @@ void EmbeddedBrowser::setBeforeNavigate(NavigationHook hook)
 QWebEngineView* EmbeddedBrowser::view()
 {
     if (view_) return view_;
+    // The first engine of the program takes a while to come up: the cursor
+    // says so until its first page is there.
+    static bool engineUp = false;
+    if (!engineUp) {
+        engineUp = true;
+        setBusy(true);
+    }
     installLocalHandler(QWebEngineProfile::defaultProfile());
     view_ = new QWebEngineView(this);
     view_->setPage(new BrowserPage(this, false, view_));
     view_->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    connect(view_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
+        setBusy(false);
+        if (isOwnPage(info.url())) return;
+        const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
         loading_ = false;
         lastLoadOk_ = ok;
+        if (!ok && info.status() == QWebEngineLoadingInfo::LoadFailedStatus) showUnreachable(info);
         emit loadFinished(ok);
     });
-    connect(view_, &QWebEngineView::urlChanged, this, &EmbeddedBrowser::urlChanged);
+    connect(view_, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+        if (!isOwnPage(url)) emit urlChanged(url);
+    });
     layout_->addWidget(view_);
     return view_;
 }
@@ -196,20 +241,69 @@ QWebEngineView* EmbeddedBrowser::view()
 void EmbeddedBrowser::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!pending_.isEmpty() && !view_) load(pending_);
+    if (view_) return;
+    // The engine's drawing surface joins the window once the engine is up,
+    // and Qt then creates the window anew; a window manager shows the new
+    // one at its normal size. A window shown maximised is maximised again.
+    if (window()->isMaximized()) {
+        restoreMaximized_ = true;
+        window()->installEventFilter(this);
+    }
+    if (!pending_.isEmpty())
+        load(pending_);
+    else
+        view()->setHtml(QString());
+}
+
+bool EmbeddedBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::WinIdChange && restoreMaximized_) {
+        restoreMaximized_ = false;
+        watched->removeEventFilter(this);
+        // Qt may still believe the old window's state: set it anew.
+        QTimer::singleShot(0, window(), [top = QPointer<QWidget>(window())] {
+            if (!top || !top->isVisible()) return;
+            top->setWindowState(top->windowState() & ~Qt::WindowMaximized);
+            top->setWindowState(top->windowState() | Qt::WindowMaximized);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void EmbeddedBrowser::showUnreachable(const QWebEngineLoadingInfo& info)
+{
+    // The engine's network errors are negative; an HTTP status (404 ...)
+    // shows the server's own page. -3: aborted by a newer navigation.
+    if (info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain || info.errorCode() >= 0 ||
+        info.errorCode() == -3)
+        return;
+    view_->setHtml(unreachablePage(info.url(), info.errorString()), QUrl(u"about:blank"_s));
+}
+
+void EmbeddedBrowser::setBusy(bool busy)
+{
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 bool EmbeddedBrowser::allowNavigation(const QUrl& target)
 {
-    if (!hook_) return true;
+    if (!hook_ || isOwnPage(target)) return true;
     ++hookDepth_;
     const bool cancel = hook_(target);
     --hookDepth_;
+    // A refused address is not the page shown.
+    if (cancel && target == pending_) pending_ = previous_;
     return !cancel;
 }
 
 void EmbeddedBrowser::load(const QUrl& url)
 {
+    if (pending_ != url) previous_ = pending_;
     pending_ = url;
     loading_ = true;
     if (hookDepth_ > 0) {
@@ -251,7 +345,7 @@ void EmbeddedBrowser::navigateGbk(std::string_view gbkUrl)
 
 QUrl EmbeddedBrowser::currentUrl() const
 {
-    if (view_ && !view_->url().isEmpty()) return view_->url();
+    if (view_ && !view_->url().isEmpty() && !isOwnPage(view_->url())) return view_->url();
     return pending_;
 }
 
@@ -326,13 +420,35 @@ bool EmbeddedBrowser::print()
 void EmbeddedBrowser::printPreview()
 {
     // Pages come back as pictures at the printer's resolution; 300 dpi keeps
-    // the preview quick and still prints cleanly from it.
+    // the preview quick and still prints cleanly from it. Building them takes
+    // a moment: the cursor is busy until the first pages are drawn.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool waiting = true;
+    const auto done = [&waiting] {
+        if (!waiting) return;
+        waiting = false;
+        QApplication::restoreOverrideCursor();
+    };
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(300);
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setObjectName(u"打印预览"_s);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { printTo(p); });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &done](QPrinter* p) {
+        printTo(p);
+        done();
+    });
     dialog.exec();
+    done();
+}
+
+void warmUpBrowserEngine()
+{
+    // Bringing the engine up takes a second or more; done while the user
+    // reads the main window, the first web window opens at once.
+    installLocalHandler(QWebEngineProfile::defaultProfile());
+    auto* page = new QWebEnginePage(QWebEngineProfile::defaultProfile(), qApp);
+    QObject::connect(page, &QWebEnginePage::loadFinished, page, &QObject::deleteLater);
+    page->setHtml(QString());
 }
 
 } // namespace corvanta::ui

@@ -25,8 +25,8 @@
 // Local files are served through the scheme "corvanta-data" as
 // "text/html; charset=GBK" (pictures by their type), and only from the
 // directories of files that the program itself navigated to, so a page's link
-// cannot reach other files. A page that cannot be loaded shows the engine's
-// own error page.
+// cannot reach other files. A site that cannot be reached shows a page
+// saying so in Chinese (the engine's own error page is off).
 #pragma once
 
 #include <QUrl>
@@ -38,12 +38,17 @@
 
 class QPrinter;
 class QStackedLayout;
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 namespace corvanta::ui {
 
 // Registers the schemes the browser serves. Call once, before QApplication.
 void registerBrowserSchemes();
+
+// Brings the web engine up ahead of the first web window (an idle moment
+// after start-up). GUI thread, with the application running.
+void warmUpBrowserEngine();
 
 // The URL of a local file as the browser loads it.
 QUrl localPageUrl(const std::filesystem::path& file);
@@ -97,20 +102,27 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class BrowserPage;
     // The page's navigation request; true when it may proceed.
     bool allowNavigation(const QUrl& target);
     void load(const QUrl& url);
+    void showUnreachable(const QWebEngineLoadingInfo& info);
+    // The busy cursor of the program's first engine, until its first page.
+    void setBusy(bool busy);
 
     NavigationHook hook_;
     QStackedLayout* layout_ = nullptr;
     QWebEngineView* view_ = nullptr;
-    QUrl pending_; // requested before the engine existed
+    QUrl pending_;  // requested last (before the engine existed, or loading)
+    QUrl previous_; // the one before, shown again when the hook refuses pending_
     int hookDepth_ = 0;
     bool loading_ = false;
     bool lastLoadOk_ = false;
+    bool busy_ = false;
+    bool restoreMaximized_ = false;
 };
 
 } // namespace corvanta::ui

@@ -142,6 +142,10 @@ TEST_F(SettingsStoreTest, DamagedOrUnreadableFileGivesDefaultsAndIsNotClobbered)
     // file that would read as damaged from then on.
     EXPECT_FALSE(store.writeSetting("Corvanta", "", "x"));
     EXPECT_FALSE(store.writeSetting("Corvanta", "A2", "x\ny"));
+    // So is one whose next lines would read as keys and sections of their own.
+    EXPECT_FALSE(store.writeSetting("Corvanta", "A2", "x\nA1=injected\n[Other]\nB=1"));
+    EXPECT_FALSE(store.writeSetting("Corvanta\r\n[Other]", "B", "1"));
+    EXPECT_EQ(store.readSetting("Other", "B", "d"), "d");
     EXPECT_FALSE(settingsFileIsDamaged(path));
     EXPECT_EQ(store.readSetting("Corvanta", "A1", "d"), "x");
     // A settings file in a directory that does not exist: defaults, no crash.

@@ -2,6 +2,7 @@
 #include "charbase/attribute_query.h"
 #include "support/gbk_test.h"
 
+#include <boost/regex.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +23,49 @@ std::string repeat(const std::string& s, int n)
     return out;
 }
 
+// The units the byte pattern itself finds, for comparison with the scan.
+std::vector<std::string> unitsByPattern(const std::string& text)
+{
+    static const boost::regex pattern(std::string("([^") + '\x01' + '-' + '\x80' + " ]{2}| )");
+    std::vector<std::string> units;
+    for (boost::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+        units.push_back((*it)[1].str());
+    return units;
+}
+
+std::vector<std::string> unitsByScan(const std::string& text)
+{
+    std::vector<std::string> units;
+    forEachQueryUnit(text, [&](std::string_view u) { units.emplace_back(u); });
+    return units;
+}
+
 } // namespace
+
+// Every byte pair, and every text of up to four bytes over the bytes where
+// the pattern's class changes, cut the same way as the pattern cuts it.
+TEST(AttributeQuery, ScanFindsTheUnitsOfTheBytePattern)
+{
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const std::string text{static_cast<char>(a), static_cast<char>(b)};
+            ASSERT_EQ(unitsByScan(text), unitsByPattern(text)) << a << " " << b;
+        }
+    const std::string edges("\x00\x01 a\x7f\x80\x81\xb0\xff\r", 10);
+    for (std::size_t length = 1; length <= 4; ++length) {
+        std::vector<std::size_t> digit(length, 0);
+        for (;;) {
+            std::string text;
+            for (const std::size_t d : digit)
+                text += edges[d];
+            ASSERT_EQ(unitsByScan(text), unitsByPattern(text));
+            std::size_t k = 0;
+            while (k < length && ++digit[k] == edges.size())
+                digit[k++] = 0;
+            if (k == length) break;
+        }
+    }
+}
 
 TEST(AttributeQuery, RefusesEmptyAndOverlongInput)
 {

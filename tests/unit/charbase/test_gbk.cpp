@@ -1,4 +1,5 @@
 #include "charbase/gbk.h"
+#include "charbase/gbk_reference.h"
 #include "support/gbk_test.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,53 @@ TEST(GbkConversion, RefusesWhatGbkCannotHold)
     EXPECT_FALSE(toGbk("\u061C").has_value());
     EXPECT_EQ(toGbk("\uFEFF澜鹭"), G("澜鹭")); // a byte-order mark carries nothing
     EXPECT_TRUE(toGbk("").has_value());
+}
+
+// The stored tables answer most conversions without ICU; for every byte,
+// every two-byte code and every BMP character they must give what ICU gives.
+TEST(GbkConversion, TablesAgreeWithIcuForEveryCode)
+{
+    const auto utf8Of = [](unsigned cp) {
+        std::string s;
+        if (cp < 0x80) {
+            s.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+        return s;
+    };
+    for (unsigned code = 0; code < 0x10000; ++code) {
+        const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        const std::string_view text(pair + (code < 0x100 ? 1 : 0), code < 0x100 ? 1 : 2);
+        ASSERT_EQ(toUtf8(text), detail::toUtf8ByIcu(text)) << std::hex << code;
+        // Inside a text, next to ASCII on both sides.
+        const std::string framed = "a" + std::string(text) + "b";
+        ASSERT_EQ(toUtf8(framed), detail::toUtf8ByIcu(framed)) << std::hex << code;
+    }
+    for (unsigned cp = 0; cp < 0x10000; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        const std::string text = utf8Of(cp);
+        ASSERT_EQ(toGbk(text), detail::toGbkByIcu(text)) << std::hex << cp;
+        const std::string framed = "\xE6\xBE\x9C" + text + "z"; // 澜 before it
+        ASSERT_EQ(toGbk(framed), detail::toGbkByIcu(framed)) << std::hex << cp;
+    }
+}
+
+TEST(GbkConversion, MalformedTextGoesTheWayIcuTakesIt)
+{
+    const std::string gbkCases[] = {"\x81", "a\xB0", "\xB0\x20", "\x80\xB0\xA1", "\xFF\xFF", "\xB0\xA1\xB0"};
+    for (const auto& c : gbkCases)
+        EXPECT_EQ(toUtf8(c), detail::toUtf8ByIcu(c));
+    const std::string utf8Cases[] = {
+        "\xC0\x80",         "\xE0\x80\x80", "\xED\xA0\x80", "\xE6\xBE",
+        "\xF0\x9F\x98\x80", "\x80",         "a\xC3",        "\xEF\xBB\xBF\xEF\xBB\xBF"};
+    for (const auto& c : utf8Cases)
+        EXPECT_EQ(toGbk(c), detail::toGbkByIcu(c));
 }
 
 TEST(CutUnits, TakesFixedUnitsFromFirstByteAndDropsTail)

@@ -64,6 +64,13 @@ TEST(NameFile, CsvFieldsHeaderAndBadLinesWithTheirNumbers)
     EXPECT_EQ(badLines, (std::vector<std::size_t>{4, 5, 6, 7, 8, 9}));
 }
 
+// A name that reads like a header word is a name after the first line.
+TEST(NameFile, OnlyTheFirstLineIsAHeader)
+{
+    const ParsedNames p = parseNameFile("名称,省份\n公司名称,江苏\nname\n", true);
+    EXPECT_EQ(names(p), (std::vector<std::string>{"公司名称", "name"}));
+}
+
 TEST(NameFile, OverlongNamesAreBadLines)
 {
     std::string longName;
