@@ -8,6 +8,13 @@ target_compile_options(corvanta_settings INTERFACE
 # A program loads only the libraries it calls into: every library loaded at
 # start costs each run of the command line its mapping and relocation.
 target_link_options(corvanta_settings INTERFACE -Wl,--as-needed)
+# GCC 12 reports out-of-bounds copies inside std::string's own operator+ that
+# cannot happen (a known false positive of its libstdc++ inlining); which
+# files it hits changes with unrelated edits.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(corvanta_settings INTERFACE -Wno-array-bounds)
+endif()
 if(CORVANTA_WERROR)
   target_compile_options(corvanta_settings INTERFACE -Werror)
 endif()

@@ -41,8 +41,10 @@ struct Answer {
 Answer get(const Site& site, const std::string& target)
 {
     Request req{http::verb::get, target, 11};
-    const Response res = site.answer(req);
-    return {static_cast<int>(res.result_int()), toUtf8(res.body())};
+    const Reply reply = site.answer(req);
+    const auto* res = std::get_if<Response>(&reply); // computed pages are never files
+    if (!res) return {static_cast<int>(statusOf(reply)), {}};
+    return {static_cast<int>(res->result_int()), toUtf8(res->body())};
 }
 
 ServerConfig configFor(const fs::path& root)
