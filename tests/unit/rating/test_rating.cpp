@@ -20,7 +20,7 @@ using test::U;
 // figures must give the same score, or the shipped weights mean nothing.
 TEST(Rating, AgreesWithTheTrainerOnItsSampleBodies)
 {
-    std::ifstream in(std::string(CORVANTA_FIXTURES_DIR) + "/rating/parity.tsv", std::ios::binary);
+    std::ifstream in(CORVANTA_FIXTURES_DIR "/rating/parity.tsv", std::ios::binary);
     ASSERT_TRUE(in) << "parity.tsv missing";
     std::string line;
     int rows = 0;
