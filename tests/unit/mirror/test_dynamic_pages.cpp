@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 using namespace corvanta;
@@ -42,9 +44,15 @@ Answer get(const Site& site, const std::string& target)
 {
     Request req{http::verb::get, target, 11};
     const Reply reply = site.answer(req);
-    const auto* res = std::get_if<Response>(&reply); // computed pages are never files
-    if (!res) return {static_cast<int>(statusOf(reply)), {}};
-    return {static_cast<int>(res->result_int()), toUtf8(res->body())};
+    if (const auto* file = std::get_if<FileResponse>(&reply)) {
+        const auto& body = file->body();
+        std::string bytes(static_cast<std::size_t>(body.length), '\0');
+        const ssize_t n = ::pread(body.file.get(), bytes.data(), bytes.size(), static_cast<off_t>(body.offset));
+        bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return {static_cast<int>(file->result_int()), toUtf8(bytes)};
+    }
+    const auto& res = std::get<Response>(reply);
+    return {static_cast<int>(res.result_int()), toUtf8(res.body())};
 }
 
 ServerConfig configFor(const fs::path& root)

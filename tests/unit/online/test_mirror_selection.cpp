@@ -186,7 +186,8 @@ TEST_F(MirrorSelection, AllDownUsesMirrorOneWritesNothingAndExplainsMarkZero)
     showRouteExplanation(view_);
     ASSERT_EQ(view_.messages.size(), 1u);
     EXPECT_EQ(view_.messages[0].title, "说明");
-    EXPECT_TRUE(view_.messages[0].text.ends_with("当前软件访问节点为：" + one + "  标记：0"))
+    // The dead mirrors are on loopback, which is where the built-in mirror runs.
+    EXPECT_TRUE(view_.messages[0].text.ends_with("当前软件访问节点为：本机内置线路（不需要联网）  标记：0"))
         << view_.messages[0].text;
 }
 
