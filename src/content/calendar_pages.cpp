@@ -134,11 +134,17 @@ std::vector<Festival> loadFestivals(const SiteWriter& site)
     return out;
 }
 
-std::string calendarMonthPage(const SiteWriter& site, const BuildContext& ctx, int year, int month,
-                              int firstYear, int lastYear)
+namespace {
+
+std::string monthTitle(int year, int month)
+{
+    return std::to_string(year) + "年" + std::to_string(month) + "月 万年历";
+}
+
+// What a month shows, on its own page and on the index alike.
+std::string monthBody(const BuildContext& ctx, int year, int month, int firstYear, int lastYear)
 {
     const Day first{year, month, 1};
-    const std::string title = std::to_string(year) + "年" + std::to_string(month) + "月 万年历";
     const std::string lunar = lunarText(first);
     std::string body = lunar.empty() ? std::string("<p>本月不在农历表的范围内，只列公历、干支和节气。</p>\n")
                                      : "<p>农历" + lunarYearText(first) + "　" + lunar + "起</p>\n";
@@ -147,7 +153,15 @@ std::string calendarMonthPage(const SiteWriter& site, const BuildContext& ctx, i
     body +=
         "<p class=\"note\">每格依次为公历日期、农历日（或节气、节日）和日柱干支。农历按北京时间推算。</p>\n";
     body += monthForm(year, month);
-    return site.page(title, body);
+    return body;
+}
+
+} // namespace
+
+std::string calendarMonthPage(const SiteWriter& site, const BuildContext& ctx, int year, int month,
+                              int firstYear, int lastYear)
+{
+    return site.page(monthTitle(year, month), monthBody(ctx, year, month, firstYear, lastYear));
 }
 
 std::string calendarIndexPage(const SiteWriter& site, const BuildContext& ctx, bool withScript)
@@ -161,14 +175,13 @@ std::string calendarIndexPage(const SiteWriter& site, const BuildContext& ctx, b
                          "&&!(y==" + std::to_string(ctx.year) + "&&m==" + std::to_string(ctx.month) +
                          "))location.replace(y+'-'+(m<10?'0':'')+m+'.html');})();</script>"
                    : std::string();
+    // The same page as the month's own, with the list of years below.
     const bool inStatic = ctx.year >= kCalendarFirstYear && ctx.year <= kCalendarLastYear;
-    std::string body =
-        monthNavigation(ctx.year, ctx.month, withScript ? kCalendarFirstYear : kRequestFirstYear,
-                        withScript ? kCalendarLastYear : kRequestLastYear) +
-        monthGrid(ctx.year, ctx.month, ctx) + monthFacts(ctx.year, ctx.month, ctx) +
-        monthForm(ctx.year, ctx.month) + (inStatic || !withScript ? yearList() : std::string());
-    return site.page("万年历 " + std::to_string(ctx.year) + "年" + std::to_string(ctx.month) + "月", body,
-                     script);
+    const std::string body =
+        monthBody(ctx, ctx.year, ctx.month, withScript ? kCalendarFirstYear : kRequestFirstYear,
+                  withScript ? kCalendarLastYear : kRequestLastYear) +
+        (inStatic || !withScript ? yearList() : std::string());
+    return site.page(monthTitle(ctx.year, ctx.month), body, script);
 }
 
 void writeCalendarPages(SiteWriter& site, const BuildContext& ctx)

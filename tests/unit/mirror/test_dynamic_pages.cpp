@@ -121,8 +121,14 @@ TEST(DynamicPages, PerpetualCalendarAnswersAnyMonthOfTheRange)
     TempDir dir;
     layRoot(dir.path());
     const Site site(configFor(dir.path()), nullptr, [] { return content::Day{2027, 3, 15}; });
-    EXPECT_TRUE(has(get(site, "/wnl2/"), "万年历 2027年3月"));
-    EXPECT_TRUE(has(get(site, "/wnl2/index.html?year=2100&month=12"), "万年历 2100年12月"));
+    // The index is laid out as the month pages are: same title, lunar line and note.
+    const Answer index = get(site, "/wnl2/");
+    const Answer march = get(site, "/wnl2/2027-03.html");
+    for (const char* part : {"<title>2027年3月 万年历", "<p>农历", "class=\"note\"", "查看其他月份"}) {
+        EXPECT_TRUE(has(index, part)) << part;
+        EXPECT_TRUE(has(march, part)) << part;
+    }
+    EXPECT_TRUE(has(get(site, "/wnl2/index.html?year=2100&month=12"), "2100年12月 万年历"));
     EXPECT_TRUE(has(get(site, "/wnl2/month.asp?year=1901&month=1"), "1901年1月 万年历"));
     EXPECT_TRUE(has(get(site, "/wnl2/2099-07.html"), "2099年7月 万年历"));
     // A month with a static file is computed too: today is marked in it.
