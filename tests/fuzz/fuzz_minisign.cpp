@@ -118,6 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* eol = (mode & 2) ? "\r\n" : "\n";
     const std::string signature = signatureText(k, file, comment, prehashed, eol);
     const updater::Verified good = updater::verifyFile(path, signature, *key);
+    // Legacy signatures hash nothing first and are refused, even when genuine.
+    if (!prehashed) {
+        FUZZ_CHECK(!good.ok);
+        return 0;
+    }
     FUZZ_CHECK(good.ok);
     FUZZ_CHECK(good.trustedComment == comment);
     FUZZ_CHECK(updater::trustedVersion(good.trustedComment) == modelVersion(comment));
