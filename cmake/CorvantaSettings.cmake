@@ -28,7 +28,11 @@ target_compile_definitions(corvanta_settings INTERFACE
 # target, stopping at the first finding. CORVANTA_FUZZ (clang): coverage for
 # libFuzzer on every target plus the same sanitizers.
 if(CORVANTA_SANITIZE OR CORVANTA_FUZZ)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # Not the vptr check: it probes memory through a pipe, so in a test that
+  # uses up every file descriptor on purpose it reports a valid object as
+  # having none.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   # GCC's flow analysis under the sanitizers reports uninitialized reads
   # inside Boost.Beast's optional that do not happen.
