@@ -1,4 +1,4 @@
-// Writes the lunar month table (lunar years 1900-2049) to stdout from
+// Writes the lunar month table (lunar years 1900-2100) to stdout from
 // astronomical new moons and principal terms, by the rules of the present
 // Chinese calendar:
 //   - a month begins on the civil day, in Beijing time, that holds the new moon;
@@ -30,7 +30,7 @@ using namespace corvanta::astro;
 
 constexpr double kSynodicMonth = 29.530589;
 constexpr int kFirstYear = 1900;
-constexpr int kLastYear = 2049;
+constexpr int kLastYear = 2100;
 constexpr double kCloseToMidnightMinutes = 5.0;
 
 double zoneDays(double jdUt)
@@ -75,7 +75,7 @@ struct Month {
 int main()
 {
     // New moons from well before the eleventh month of 1899 to well after the
-    // first month of 2050.
+    // first month of 2101.
     std::vector<double> newMoons;
     double guess = julianDate(kFirstYear - 1, 10, 1);
     const double end = julianDate(kLastYear + 2, 4, 1);

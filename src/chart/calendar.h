@@ -1,7 +1,7 @@
 // The Chinese calendar as the birth chart needs it: lunar dates, the Spring
 // Festival, the moments of the twelve sectional solar terms and the four
 // pillars of a moment. Moments are civil times in Beijing (UTC+8). Lunar dates
-// come from an embedded table of lunar years 1900-2049 (lunar_months.txt).
+// come from an embedded table of lunar years 1900-2100 (lunar_months.txt).
 #pragma once
 
 #include <array>

@@ -133,7 +133,7 @@ std::string dayFacts(const Day& d, const BuildContext& ctx)
     const int yearDays = chart::isValidDate(d.year, 2, 29) ? 366 : 365;
     html << "<h2>" << d.year << "年的这一天</h2>\n<ul>\n<li>" << weekdayName(d) << "，本年第" << dayOfYear
          << "天，距年末还有" << yearDays - dayOfYear << "天</li>\n<li>";
-    // The lunar table ends with the lunar year 2049; the day pillar goes on.
+    // Past the lunar table (lunar year 2100) the day pillar still goes on.
     if (const std::string lunar = lunarText(d); !lunar.empty())
         html << "农历" << lunarYearText(d) << lunar << "，";
     html << cycleName(dayCycleIndex(d)) << "日</li>\n";

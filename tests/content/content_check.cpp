@@ -390,6 +390,10 @@ TEST(Calendar, PagesAreComputedForTheYearAsked)
     EXPECT_TRUE(contains(toUtf8(pages.dayPage(2026, 1, 1).value()), "星期四"));
     EXPECT_TRUE(pages.calendarMonth(1901, 1));
     EXPECT_TRUE(pages.calendarMonth(2100, 12));
+    // The lunar table reaches 2100: the last months still carry lunar dates.
+    const std::string feb2100 = toUtf8(pages.calendarMonth(2100, 2).value());
+    EXPECT_FALSE(contains(feb2100, "本月不在农历表的范围内"));
+    EXPECT_TRUE(contains(feb2100, "正月")) << "2100-02-09 is the first day of the lunar year";
     EXPECT_FALSE(pages.calendarMonth(1900, 12));
     EXPECT_FALSE(pages.openingDays(2101));
 }

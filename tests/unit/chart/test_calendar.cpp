@@ -52,14 +52,15 @@ TEST(Calendar, SpringFestivals)
     const Case cases[] = {{1901, {1901, 2, 19}}, {1949, {1949, 1, 29}}, {1954, {1954, 2, 3}},
                           {1985, {1985, 2, 20}}, {2000, {2000, 2, 5}},  {2008, {2008, 2, 7}},
                           {2020, {2020, 1, 25}}, {2023, {2023, 1, 22}}, {2025, {2025, 1, 29}},
-                          {2027, {2027, 2, 6}},  {2030, {2030, 2, 3}},  {2033, {2033, 1, 31}}};
+                          {2027, {2027, 2, 6}},  {2030, {2030, 2, 3}},  {2033, {2033, 1, 31}},
+                          {2050, {2050, 1, 23}}, {2100, {2100, 2, 9}}};
     for (const auto& c : cases) {
         const auto got = springFestival(c.year);
         ASSERT_TRUE(got.has_value()) << c.year;
         EXPECT_EQ(*got, c.date) << c.year;
     }
     EXPECT_FALSE(springFestival(1899).has_value());
-    EXPECT_FALSE(springFestival(2050).has_value());
+    EXPECT_FALSE(springFestival(2101).has_value());
 }
 
 // The first day of known leap months, the famous 2033 one included.
@@ -84,7 +85,7 @@ TEST(Calendar, LeapMonths)
 // has a sensible length; a broken table line would show up here.
 TEST(Calendar, LunarYearsChain)
 {
-    for (int y = 1900; y < 2049; ++y) {
+    for (int y = 1900; y < 2100; ++y) {
         const auto first = springFestival(y);
         const auto next = springFestival(y + 1);
         ASSERT_TRUE(first && next) << y;
