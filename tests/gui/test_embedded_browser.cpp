@@ -179,17 +179,27 @@ void EmbeddedBrowserTest::printAndPreviewRenderTheShownPage()
     QVERIFY(QFileInfo(pdf).size() > 1000);
 
     // Watched without blocking: the preview paints from inside its own loop.
+    // Drawing the pages takes a moment, so the cursor must be busy until the
+    // first pages are there, and normal again once they are.
     int pages = -1;
+    bool busyWhileDrawing = false;
+    bool normalOnceDrawn = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, &browser, [&] {
+        if (const QCursor* c = QApplication::overrideCursor(); c && c->shape() == Qt::WaitCursor)
+            busyWhileDrawing = true;
         auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
         if (!dialog || dialog->findChild<QPrintPreviewWidget*>()->pageCount() == 0) return;
         pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
+        normalOnceDrawn = QApplication::overrideCursor() == nullptr;
         dialog->reject();
     });
-    watch.start(50);
+    watch.start(20);
     browser.printPreview();
     QVERIFY(pages >= 1);
+    QVERIFY2(busyWhileDrawing, "no busy cursor while the preview pages were drawn");
+    QVERIFY2(normalOnceDrawn, "the busy cursor stayed after the pages were drawn");
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 CORVANTA_BROWSER_TEST_MAIN(EmbeddedBrowserTest)
