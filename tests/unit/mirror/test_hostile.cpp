@@ -252,6 +252,17 @@ TEST(HostileResources, AFileThatCannotBeOpenedIsA503NotA404)
     asio::io_context ioc;
     tcp::socket s = connectFrom(ioc, "127.0.0.1", server.port());
     ASSERT_EQ(getOn(s, "/wnl2/index.html"), 200);
+    // The server closes the first page's file after the reply is out; wait
+    // for that, or its descriptor would be free again under the limit.
+    const auto openCount = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    for (auto [last, steady] = std::pair{openCount(), 0}; steady < 5;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto now = openCount();
+        steady = now == last ? steady + 1 : 0;
+        last = now;
+    }
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     // The lowest free descriptor number as the limit: every number below
@@ -261,8 +272,12 @@ TEST(HostileResources, AFileThatCannotBeOpenedIsA503NotA404)
     rlimit tight = saved;
     tight.rlim_cur = static_cast<rlim_t>(lowestFree);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    // Anything closed since is taken too.
+    std::vector<int> held;
+    for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) held.push_back(fd);
     const int status = getOn(s, "/wnl2/index.html");
     const int missing = getOn(s, "/wnl2/nothing.html");
+    for (int fd : held) ::close(fd);
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(status, 503);
     EXPECT_EQ(missing, 404);
