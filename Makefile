@@ -22,9 +22,12 @@ build: configure
 run: build
 	$(BUILD_DIR)/bin/corvanta
 
+# Tests run side by side, one per core: each starts its own servers, displays
+# and database clusters on free ports, and the long ones are started first.
+TEST_JOBS ?= $(shell nproc)
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 \
-		ctest --no-tests=error --output-on-failure --timeout 600
+		ctest --no-tests=error --output-on-failure --timeout 600 --parallel $(TEST_JOBS)
 
 bench: build
 	@cmake --build $(BUILD_DIR) --target corvanta_benchmarks

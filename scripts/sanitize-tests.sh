@@ -15,4 +15,4 @@ cmake --build "$dir"
 cd "$dir"
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --no-tests=error --output-on-failure --timeout 900
+  ctest --no-tests=error --output-on-failure --timeout 900 --parallel "$(nproc)"
