@@ -100,6 +100,7 @@ struct Server::Impl {
     tcp::acceptor acceptor{ioc};
     asio::steady_timer acceptPause{ioc};
     std::chrono::milliseconds acceptBackOff{0};
+    std::atomic<std::uint64_t> acceptFailures{0};
 
     Impl(ServerConfig c, std::shared_ptr<NameStore> store)
         : config(std::move(c)), site(config, store ? std::move(store) : openStore(config)),
@@ -331,6 +332,7 @@ void Server::Impl::onAccept(beast::error_code ec, tcp::socket socket)
 {
     if (ec == asio::error::operation_aborted) return;
     if (ec) {
+        ++acceptFailures;
         // Out of descriptors or memory: retrying at once would only spin.
         // Wait, doubling up to a second, and let connections end meanwhile.
         acceptBackOff = std::min<std::chrono::milliseconds>(
@@ -412,6 +414,11 @@ unsigned short Server::port() const
     beast::error_code ec;
     const auto endpoint = impl_->acceptor.local_endpoint(ec);
     return ec ? 0 : endpoint.port();
+}
+
+std::uint64_t Server::acceptFailures() const
+{
+    return impl_->acceptFailures.load();
 }
 
 void Server::stop()

@@ -5,6 +5,7 @@
 #include "mirror/config.h"
 #include "mirror/name_store.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
     unsigned short port() const;
     // Stops accepting, closes every connection and joins the threads.
     void stop();
+    // Connections the system would not hand over (out of descriptors or
+    // memory) since start: a figure worth watching on a busy server.
+    std::uint64_t acceptFailures() const;
 
     struct Impl;
 

@@ -98,6 +98,7 @@ public:
 
     // "http://127.0.0.1:PORT/", empty when the server did not come up.
     const std::string& base() const { return base_; }
+    pid_t pid() const { return pid_; }
 
 private:
     // The first line names the address served; waits at most ~20 s for it.

@@ -37,6 +37,7 @@ public:
         if (!server_.start(error)) throw std::runtime_error(error);
     }
     unsigned short port() const { return server_.port(); }
+    const Server& operator*() const { return server_; }
 
 private:
     Server server_;
@@ -244,6 +245,51 @@ TEST_F(Hostile, FolderRedirectsStayOnThisHost)
         "/today/");
 }
 
+// Leaves this process without a free descriptor until it goes: the limit is
+// set to the lowest free number, and anything freed later is taken too.
+class DescriptorsUsedUp {
+public:
+    DescriptorsUsedUp()
+    {
+        // A server closes a page's file after its reply is out; wait for
+        // that, or its descriptor would be free again under the limit.
+        const auto openCount = [] {
+            return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+        };
+        for (auto [last, steady] = std::pair{openCount(), 0}; steady < 5;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const auto now = openCount();
+            steady = now == last ? steady + 1 : 0;
+            last = now;
+        }
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit tight = saved_;
+        tight.rlim_cur = static_cast<rlim_t>(lowestFree);
+        ok_ = ::setrlimit(RLIMIT_NOFILE, &tight) == 0;
+        for (int fd = ::dup(0); fd >= 0; fd = ::dup(0))
+            held_.push_back(fd);
+    }
+    ~DescriptorsUsedUp() { release(); }
+    DescriptorsUsedUp(const DescriptorsUsedUp&) = delete;
+    DescriptorsUsedUp& operator=(const DescriptorsUsedUp&) = delete;
+    bool ok() const { return ok_; }
+    void release()
+    {
+        for (int fd : held_)
+            ::close(fd);
+        held_.clear();
+        if (ok_) ::setrlimit(RLIMIT_NOFILE, &saved_);
+        ok_ = false;
+    }
+
+private:
+    rlimit saved_{};
+    bool ok_ = false;
+    std::vector<int> held_;
+};
+
 // Out of descriptors, a page that exists is not "not found": the client is
 // told to come back.
 TEST(HostileResources, AFileThatCannotBeOpenedIsA503NotA404)
@@ -252,35 +298,36 @@ TEST(HostileResources, AFileThatCannotBeOpenedIsA503NotA404)
     asio::io_context ioc;
     tcp::socket s = connectFrom(ioc, "127.0.0.1", server.port());
     ASSERT_EQ(getOn(s, "/wnl2/index.html"), 200);
-    // The server closes the first page's file after the reply is out; wait
-    // for that, or its descriptor would be free again under the limit.
-    const auto openCount = [] {
-        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
-    };
-    for (auto [last, steady] = std::pair{openCount(), 0}; steady < 5;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const auto now = openCount();
-        steady = now == last ? steady + 1 : 0;
-        last = now;
-    }
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    // The lowest free descriptor number as the limit: every number below
-    // it is taken, so the server's next open fails for want of descriptors.
-    const int lowestFree = ::dup(0);
-    ::close(lowestFree);
-    rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(lowestFree);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-    // Anything closed since is taken too.
-    std::vector<int> held;
-    for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) held.push_back(fd);
+    DescriptorsUsedUp used;
+    ASSERT_TRUE(used.ok());
     const int status = getOn(s, "/wnl2/index.html");
     const int missing = getOn(s, "/wnl2/nothing.html");
-    for (int fd : held) ::close(fd);
-    ::setrlimit(RLIMIT_NOFILE, &saved);
+    used.release();
     EXPECT_EQ(status, 503);
     EXPECT_EQ(missing, 404);
+    EXPECT_EQ(getOn(s, "/wnl2/index.html"), 200);
+}
+
+// A connection the system cannot hand over for want of descriptors stays
+// queued; the server waits, doubling its pause, instead of asking again at
+// once thousands of times a second, and takes the connection once
+// descriptors are back.
+TEST(HostileResources, AcceptFailuresBackOff)
+{
+    Started server(configFor(kRoot));
+    asio::io_context ioc;
+    tcp::socket s(ioc);
+    s.open(tcp::v4()); // the client's own descriptor, before none are left
+    DescriptorsUsedUp used;
+    ASSERT_TRUE(used.ok());
+    s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server.port()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const std::uint64_t failures = (*server).acceptFailures();
+    used.release();
+    EXPECT_GE(failures, 1u);
+    // Pauses of 10, 20, 40 ... ms fit about six tries into 600 ms; a busy
+    // retry makes thousands.
+    EXPECT_LE(failures, 12u);
     EXPECT_EQ(getOn(s, "/wnl2/index.html"), 200);
 }
 

@@ -5,8 +5,11 @@
 #include "mirror/server.h"
 #include "mirror_test_support.h"
 #include "support/gbk_test.h"
+#include "support/mirror_process.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <fstream>
 #include <sstream>
@@ -240,3 +243,46 @@ TEST(ShippedDatabase, HoldsTheCorpusAndTheJiebaOrganisations)
 }
 
 } // namespace
+
+// The program itself: each command answers --help, and a server raises its
+// own descriptor limit, since every client connection takes one.
+TEST(MirrorProgram, CommandsAnswerHelp)
+{
+    if (!corvanta::test::mirrorAvailable()) GTEST_SKIP() << "corvanta-mirror is not built";
+    for (const char* args : {"--help", "serve --help", "import --help", "serve -h"}) {
+        FILE* out = ::popen((corvanta::test::mirrorBinary() + " " + args).c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        std::string text;
+        char buf[512];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;)
+            text.append(buf, n);
+        const int status = ::pclose(out);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args;
+        EXPECT_NE(text.find("corvanta-mirror serve"), std::string::npos) << args;
+        EXPECT_EQ(text.find("unknown option"), std::string::npos) << args;
+    }
+}
+
+TEST(MirrorProgram, ServerRaisesItsDescriptorLimitToTheHardLimit)
+{
+    if (!corvanta::test::mirrorAvailable()) GTEST_SKIP() << "corvanta-mirror is not built";
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    if (saved.rlim_max <= 256) GTEST_SKIP() << "the hard descriptor limit is too low to tell";
+    // The child starts with the usual low soft limit.
+    rlimit low = saved;
+    low.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    corvanta::test::MirrorProcess mirror(fs::path(CORVANTA_FIXTURES_DIR) / "mirror-root");
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_FALSE(mirror.base().empty());
+    std::ifstream limits("/proc/" + std::to_string(mirror.pid()) + "/limits");
+    std::string line;
+    while (std::getline(limits, line) && !line.starts_with("Max open files")) {
+    }
+    std::istringstream fields(line.substr(std::string("Max open files").size()));
+    std::string soft, hard;
+    fields >> soft >> hard;
+    EXPECT_EQ(soft, hard) << line;
+    EXPECT_NE(soft, "256") << line;
+}
