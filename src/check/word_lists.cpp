@@ -49,6 +49,7 @@ constexpr EmbeddedList kLists[] = {
     {"sound_alikes_strong", embedded::checkSoundAlikesStrong, false},
     {"look_alikes", embedded::checkLookAlikes, false},
     {"heard_words", embedded::checkHeardWords, false},
+    {"review", embedded::checkReview, false},
 };
 
 struct Loaded {

@@ -90,6 +90,12 @@ const Case kCases[] = {
     {"晋中", "国泰", kCo, "national-words", P}, // "中国" only across the prefix and body
     {"汉中", "华美", kCo, "national-words", P},
     {"苏州", "华中国际", kCo, "national-words", P},
+    // Inside a longer trade name the word may or may not qualify anything: the
+    // registrar's call, so a warning; a trade name that is only the word fails.
+    {"苏州", "中国红", kCo, "national-words", W},
+    {"苏州", "健康中国", kCo, "national-words", W},
+    {"苏州", "全国通", kCo, "national-words", W},
+    {"苏州中国", "澜鹭", kCo, "national-words", F},                // never in the division part
     {"苏州", "澜鹭", "科技（中国）有限公司", "national-words", P}, // the foreign investor's mark
     // art. 11(3) to 11(8) and famous marks.
     {"苏州", "公安", kCo, "state-names", F},
@@ -105,6 +111,16 @@ const Case kCases[] = {
     {"苏州", "宁美国度", kCo, "foreign-names", P},
     {"苏州", "明日方舟", kCo, "foreign-names", P},
     {"苏州", "盛世贸易", kCo, "foreign-names", P},
+    {"苏州", "德国啤酒", kCo, "foreign-names", F},
+    {"苏州", "冰岛", kCo, "foreign-names", W},   // also a Pu'er tea village
+    {"苏州", "国瑞税务", kCo, "state-names", W}, // an industry word, not an organ
+    {"苏州", "老部长", kCo, "state-names", W},   // a generic title
+    {"苏州", "交通部", kCo, "state-names", F},
+    {"苏州", "老庄家", kCo, "harmful-content", W}, // 老庄|家 as well as 老|庄家
+    {"苏州", "情趣人生", kCo, "harmful-content", W},
+    {"苏州", "一夜情", kCo, "harmful-content", F},
+    {"苏州", "土包子", kCo, "discrimination", P}, // mocking, not ethnic: the next rule's
+    {"苏州", "土包子", kCo, "public-order", W},
     {"苏州", "警察", kCo, "state-names", F},
     {"苏州", "山海关", kCo, "state-names", P},
     {"苏州", "西部长青", kCo, "state-names", P},
