@@ -328,6 +328,10 @@ TEST(SoundsLike, ReadingsCarryTheirTone)
 {
     EXPECT_EQ(readingWithTone(G("杜")), "du4");
     EXPECT_EQ(readingWithTone(G("腾")), "teng2");
+    // Standard characters outside GB2312 are heard too.
+    EXPECT_EQ(readingWithTone(G("喆")), "zhe2");
+    EXPECT_EQ(readingWithTone(G("犇")), "ben1");
+    EXPECT_EQ(readingWithTone(G("垚")), "yao2");
 }
 
 TEST(SoundsLike, BrokenGbkGivesNoWarningRatherThanAMisreadOne)
