@@ -104,8 +104,8 @@ const Segmenter& checkSegmenter()
     static const Segmenter s = [] {
         std::vector<std::string> extra;
         for (const char* stem :
-             {"state", "organs", "foreign", "countries", "figures", "slurs", "discrimination", "brands",
-              "famous_brands", "vulgar", "gambling", "violence", "superstition", "heard_words"})
+             {"state", "organs", "foreign", "countries", "figures", "slurs", "insults", "discrimination",
+              "brands", "famous_brands", "vulgar", "gambling", "violence", "superstition", "heard_words"})
             for (const auto& w : wordList(stem).words)
                 extra.push_back(w.word);
         return Segmenter(extra);
@@ -301,8 +301,9 @@ struct ListRule {
     const char* article; // UTF-8
     const char* lists[5];
     Verdict whenFound;
-    const char* found; // UTF-8, after the quoted word
-    const char* clean; // UTF-8
+    const char* found;  // UTF-8, after the quoted word
+    const char* clean;  // UTF-8
+    const char* except; // a list whose words another rule cites, or nullptr
 };
 
 // Rules that are a word list each; the body (and for misleading words the
@@ -313,49 +314,66 @@ constexpr ListRule kListRules[] = {
      {"state", "organs"},
      Verdict::Fail,
      "属于政党、党政军机关、群团组织名称或特定称谓，不得使用。",
-     "不含党政军机关、群团组织名称。"},
+     "不含党政军机关、群团组织名称。",
+     nullptr},
     {"foreign-names",
      "第十一条第（四）项",
      {"foreign", "countries"},
      Verdict::Fail,
      "属于外国国家（地区）或国际组织名称及其简称，不得使用。",
-     "不含外国国家或国际组织名称。"},
+     "不含外国国家或国际组织名称。",
+     nullptr},
     {"harmful-content",
      "第十一条第（五）项",
      {"vulgar", "gambling", "superstition", "violence"},
      Verdict::Fail,
      "含有淫秽、色情、赌博、迷信、恐怖或暴力的内容，不得使用。",
-     "不含淫秽、赌博、迷信、暴力内容。"},
+     "不含淫秽、赌博、迷信、暴力内容。",
+     nullptr},
     {"discrimination",
      "第十一条第（六）项",
      {"discrimination", "slurs"},
      Verdict::Fail,
      "含有民族、种族、宗教或性别歧视的内容，不得使用。",
-     "不含歧视性内容。"},
+     "不含歧视性内容。",
+     "insults"},
+    // Slurs on other grounds (region, disability, standing) are not the
+    // discrimination the article lists; public order covers them.
+    {"insults",
+     "第十一条第（七）项",
+     {"insults"},
+     Verdict::Fail,
+     "是地域、残疾或身份的蔑称，违背公序良俗。",
+     "不含地域、残疾或身份的蔑称。",
+     nullptr},
     {"public-figures",
      "第十一条第（七）项",
      {"figures"},
      Verdict::Fail,
      "是国家领导人或臭名昭著人物的姓名，用作字号可能有不良影响。",
-     "不含国家领导人或臭名昭著人物的姓名。"},
+     "不含国家领导人或臭名昭著人物的姓名。",
+     nullptr},
     {"public-order",
      "第十一条第（七）项",
      {"death", "negative", "religion"},
      Verdict::Warn,
      "可能违背公序良俗或有其他不良影响。",
-     "未见违背公序良俗的字词。"},
+     "未见违背公序良俗的字词。",
+     nullptr},
     {"misleading",
      "第十一条第（八）项",
      {"misleading"},
      Verdict::Warn,
      "须有相应许可或资质，否则可能使公众受骗或产生误解。",
-     "不含须经许可的行业字词。"},
+     "不含须经许可的行业字词。",
+     nullptr},
     {"famous-brand",
      "商标法第十三条、第五十八条；反不正当竞争法第六条",
      {"brands", "famous_brands"},
      Verdict::Warn,
      "是知名商标或字号，作字号可能侵犯他人在先权利，或引人误认为是他人商品、与他人存在特定联系。",
-     "未见与知名商标相同的字词。"},
+     "未见与知名商标相同的字词。",
+     nullptr},
 };
 
 RuleResult listRule(const ListRule& r, const Part& body, const Part& suffix)
@@ -366,6 +384,7 @@ RuleResult listRule(const ListRule& r, const Part& body, const Part& suffix)
         if (!stem) break;
         const WordList& list = wordList(stem);
         Found f = findWord(list, body);
+        if (f && r.except && wordList(r.except).findExact(f.word->word)) f = {};
         if (!f && withSuffix) f = findWord(list, suffix);
         if (!f) continue;
         const ListedWord* w = f.word;

@@ -42,6 +42,7 @@ constexpr EmbeddedList kLists[] = {
     {"organs", embedded::checkOrgans, false},
     {"figures", embedded::checkFigures, false},
     {"slurs", embedded::checkSlurs, false},
+    {"insults", embedded::checkInsults, false},
     {"famous_brands", embedded::checkFamousBrands, false},
     {"place_exceptions", embedded::checkPlaceExceptions, false},
     {"zones", embedded::checkZones, false},

@@ -132,6 +132,12 @@ const Case kCases[] = {
     {"苏州", "神算", kCo, "harmful-content", F},
     {"苏州", "宏达", kCo, "harmful-content", P},
     {"苏州", "黑鬼", kCo, "discrimination", F},
+    // Slurs on grounds the discrimination article does not list fail under public order.
+    {"苏州", "东北佬", kCo, "insults", F},
+    {"苏州", "东北佬", kCo, "discrimination", P},
+    {"苏州", "瞎子", kCo, "insults", F},
+    {"苏州", "瞎子", kCo, "discrimination", P},
+    {"苏州", "黑鬼", kCo, "insults", P},
     {"苏州", "九泉", kCo, "public-order", W},
     {"苏州", "锦绣取巧", kCo, "public-order", W},
     {"苏州", "锦绣", kCo, "public-order", P},
@@ -176,7 +182,7 @@ TEST(NameCheck, EachRuleGivesTheVerdictWorkedOutFromItsArticle)
 TEST(NameCheck, AGoodNamePassesEveryRuleAndCitesEachArticle)
 {
     const auto rows = checkName(G("苏州"), G("澜鹭"), G(kCo));
-    ASSERT_EQ(rows.size(), 16u);
+    ASSERT_EQ(rows.size(), 17u);
     for (const auto& r : rows) {
         EXPECT_EQ(r.verdict, Verdict::Pass) << r.rule << " " << U(r.detail);
         EXPECT_FALSE(r.article.empty()) << r.rule;
