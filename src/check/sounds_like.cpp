@@ -154,6 +154,8 @@ std::vector<SoundAlike> soundsLike(std::string_view gbkBody)
     const auto& index = targets();
     for (const auto& heard : parts) {
         const std::string_view part = heard.text;
+        // A famous brand is heard as the brand ("铃木", not "陵墓").
+        if (wordList("famous_brands").findExact(part)) continue;
         const auto readings = readingsOf(part);
         const auto [lo, hi] = index.equal_range(syllableKey(readings));
         for (auto it = lo; it != hi; ++it) {

@@ -296,6 +296,7 @@ TEST(SoundsLike, WordSizedPartsAreHeardAsANativeSpeakerHearsThem)
         {"秦寿生", "禽兽", true}, // two single characters inside: heard, the word is strongly offensive
         {"欧诗莉", "", false},    // ... but not for a mild one (失利)
         {"狮子", "", false},      // a common word commoner than the word it rhymes with (虱子)
+        {"铃木之星", "", false},  // a famous brand is heard as the brand (陵墓)
         {"澜鹭", "", false},        {"美达", "", false},
     };
     for (const auto& c : cases) {
