@@ -413,7 +413,8 @@ RuleResult nearBrand(std::string_view body)
     if (const auto near = nearFamousBrand(body))
         return row(id, article, Verdict::Warn,
                    fixed("字号") + quoted(body) +
-                       (near->bySound ? fixed("读音与知名商标") + quoted(near->brand) + fixed("相同")
+                       (near->bySound ? fixed("读音与知名商标") + quoted(near->brand) +
+                                            fixed(near->sameTones ? "相同" : "相近（声调不同）")
                                       : fixed("与知名商标") + quoted(near->brand) + fixed("只差一个形近字")) +
                        fixed("，可能引人误认为是他人商品或与他人存在特定联系。"));
     return row(id, article, Verdict::Pass, fixed("字号与知名商标读音、字形都不相近。"));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace corvanta::check {
@@ -219,6 +220,19 @@ TEST(NameCheck, NamesWrittenFromTheArticlesAreFlagged)
         const auto hint = hintFor(G("苏州"), G(body), G(kCo));
         EXPECT_FALSE(hint.mark.empty()) << body;
     }
+}
+
+TEST(NameCheck, ANearBrandSaysWhetherItsTonesMatch)
+{
+    // 华伟 against 华为: the same syllables, another tone on the second.
+    const auto rows = checkName(G("苏州"), G("华伟"), G(kCo));
+    const auto it =
+        std::find_if(rows.begin(), rows.end(), [](const RuleResult& r) { return r.rule == "near-brand"; });
+    ASSERT_NE(it, rows.end());
+    EXPECT_NE(U(it->detail).find("相近（声调不同）"), std::string::npos) << U(it->detail);
+    const auto same = nearFamousBrand(G("百式")); // 百事, tones and all
+    ASSERT_TRUE(same.has_value());
+    EXPECT_TRUE(same->sameTones);
 }
 
 TEST(NameCheck, TheRealNamesOfTheReviewPassEveryRule)
