@@ -84,9 +84,9 @@ void BM_CheckHundredThousandBodies(benchmark::State& state)
     const std::string prefix = "苏州"_gbk, suffix = "科技有限公司"_gbk;
     std::unordered_set<std::string> listed;
     for (const char* stem :
-         {"state",      "organs",   "foreign",       "countries", "figures",  "slurs",    "discrimination",
-          "vulgar",     "gambling", "superstition",  "violence",  "death",    "negative", "religion",
-          "misleading", "brands",   "famous_brands", "national",  "industry", "places"})
+         {"state",          "organs",     "foreign",  "countries",     "figures",  "slurs",    "insults",
+          "discrimination", "vulgar",     "gambling", "superstition",  "violence", "death",    "negative",
+          "religion",       "misleading", "brands",   "famous_brands", "national", "industry", "places"})
         for (const auto& w : check::wordList(stem).words)
             listed.insert(w.word);
     worstOf(prefix, bodies.front(), suffix); // tables loaded outside the timing

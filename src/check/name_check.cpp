@@ -104,8 +104,8 @@ const Segmenter& checkSegmenter()
     static const Segmenter s = [] {
         std::vector<std::string> extra;
         for (const char* stem :
-             {"state", "organs", "foreign", "countries", "figures", "slurs", "discrimination", "brands",
-              "famous_brands", "vulgar", "gambling", "violence", "superstition", "heard_words"})
+             {"state", "organs", "foreign", "countries", "figures", "slurs", "insults", "discrimination",
+              "brands", "famous_brands", "vulgar", "gambling", "violence", "superstition", "heard_words"})
             for (const auto& w : wordList(stem).words)
                 extra.push_back(w.word);
         return Segmenter(extra);
@@ -134,19 +134,45 @@ bool misheard(const std::vector<std::string_view>& words, std::size_t i)
            isDictionaryWord(std::string(w.substr(w.size() - 2)) + std::string(words[i + 1]));
 }
 
+struct Found {
+    const ListedWord* word = nullptr;
+    // The word shares a character with a neighbour that reads as a word with
+    // it ("老庄|家" beside "老|庄家", "七色|狼" beside "七|色狼"): one reading of
+    // several, for the registrar to weigh rather than a certain refusal.
+    bool ambiguous = false;
+    explicit operator bool() const { return word != nullptr; }
+};
+
+bool otherReading(const std::vector<std::string_view>& words, std::size_t i)
+{
+    const std::string_view w = words[i];
+    if (i > 0 && words[i - 1].size() == 2 &&
+        isDictionaryWord(std::string(words[i - 1]) + std::string(w.substr(0, 2))))
+        return true;
+    return i + 1 < words.size() && words[i + 1].size() == 2 &&
+           isDictionaryWord(std::string(w.substr(w.size() - 2)) + std::string(words[i + 1]));
+}
+
 // A listed word counts where it is the whole part or a word of the part's
 // best segmentation; never across a word boundary or between two parts.
-const ListedWord* findWord(const WordList& list, const Part& part)
+Found findWord(const WordList& list, const Part& part)
 {
-    if (part.text.empty()) return nullptr;
-    if (const auto* w = list.findExact(part.text)) return w;
+    if (part.text.empty()) return {};
+    if (const auto* w = list.findExact(part.text)) return {w, false};
     const auto& words = part.words;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const auto* w = list.findExact(words[i]);
         if (!w || misheard(words, i)) continue;
-        return w;
+        return {w, otherReading(words, i)};
     }
-    return nullptr;
+    return {};
+}
+
+// Words of a failing list that the check only warns on (data/check/review.txt):
+// titles and words with another common meaning, which registrars weigh case by case.
+const ListedWord* underReview(const ListedWord& w)
+{
+    return wordList("review").findExact(w.word);
 }
 
 // Whether division d lies in (or is) one the prefix names; an empty or
@@ -230,14 +256,27 @@ RuleResult nationalWords(const Part& prefix, const Part& body, const Part& suffi
     // The second paragraph names 中国, 中华, 全国 and 国家, not 中央: in the
     // middle of a name "中央" is the plain word ("中央厨房").
     const auto middle = [&list](const Part& p) -> const ListedWord* {
-        const ListedWord* w = findWord(list, p);
+        const ListedWord* w = findWord(list, p).word;
         return w && w->word != fixed("中央") ? w : nullptr;
     };
-    for (const Part* p : {&prefix, &body})
-        if (const auto* w = middle(*p))
+    if (const auto* w = middle(prefix))
+        return row(id, fixed("第十二条第二款"), Verdict::Fail,
+                   fixed("名称中间含有") + quoted(w->word) +
+                       fixed("的，该字词应当是行业限定语，不能用在行政区划中。"));
+    // The paragraph asks that the word qualify the industry; it bans no
+    // characters. A trade name that is nothing but the word cannot qualify
+    // anything; inside a longer one ("中国红", "健康中国") how it reads is the
+    // registrar's call.
+    if (const auto* w = middle(body)) {
+        if (body.text == w->word)
             return row(id, fixed("第十二条第二款"), Verdict::Fail,
-                       fixed("名称中间含有") + quoted(w->word) +
-                           fixed("的，该字词应当是行业限定语，不能用在行政区划或字号中。"));
+                       fixed("字号就是") + quoted(w->word) +
+                           fixed("；名称中间含有该字词的，它应当是行业限定语，不能单独作为字号。"));
+        return row(id, fixed("第十二条第二款"), Verdict::Warn,
+                   fixed("名称中间含有") + quoted(w->word) +
+                       fixed("的，该字词应当是行业限定语；字号中的这一字词由登记机关审查是否符合，申报时可能"
+                             "不予通过。"));
+    }
     // "（中国）" is the foreign investor's mark; any other use in the suffix must
     // be an industry qualifier.
     std::string rest(suffix.text);
@@ -262,8 +301,9 @@ struct ListRule {
     const char* article; // UTF-8
     const char* lists[5];
     Verdict whenFound;
-    const char* found; // UTF-8, after the quoted word
-    const char* clean; // UTF-8
+    const char* found;  // UTF-8, after the quoted word
+    const char* clean;  // UTF-8
+    const char* except; // a list whose words another rule cites, or nullptr
 };
 
 // Rules that are a word list each; the body (and for misleading words the
@@ -274,49 +314,66 @@ constexpr ListRule kListRules[] = {
      {"state", "organs"},
      Verdict::Fail,
      "属于政党、党政军机关、群团组织名称或特定称谓，不得使用。",
-     "不含党政军机关、群团组织名称。"},
+     "不含党政军机关、群团组织名称。",
+     nullptr},
     {"foreign-names",
      "第十一条第（四）项",
      {"foreign", "countries"},
      Verdict::Fail,
      "属于外国国家（地区）或国际组织名称及其简称，不得使用。",
-     "不含外国国家或国际组织名称。"},
+     "不含外国国家或国际组织名称。",
+     nullptr},
     {"harmful-content",
      "第十一条第（五）项",
      {"vulgar", "gambling", "superstition", "violence"},
      Verdict::Fail,
      "含有淫秽、色情、赌博、迷信、恐怖或暴力的内容，不得使用。",
-     "不含淫秽、赌博、迷信、暴力内容。"},
+     "不含淫秽、赌博、迷信、暴力内容。",
+     nullptr},
     {"discrimination",
      "第十一条第（六）项",
      {"discrimination", "slurs"},
      Verdict::Fail,
      "含有民族、种族、宗教或性别歧视的内容，不得使用。",
-     "不含歧视性内容。"},
+     "不含歧视性内容。",
+     "insults"},
+    // Slurs on other grounds (region, disability, standing) are not the
+    // discrimination the article lists; public order covers them.
+    {"insults",
+     "第十一条第（七）项",
+     {"insults"},
+     Verdict::Fail,
+     "是地域、残疾或身份的蔑称，违背公序良俗。",
+     "不含地域、残疾或身份的蔑称。",
+     nullptr},
     {"public-figures",
      "第十一条第（七）项",
      {"figures"},
      Verdict::Fail,
      "是国家领导人或臭名昭著人物的姓名，用作字号可能有不良影响。",
-     "不含国家领导人或臭名昭著人物的姓名。"},
+     "不含国家领导人或臭名昭著人物的姓名。",
+     nullptr},
     {"public-order",
      "第十一条第（七）项",
      {"death", "negative", "religion"},
      Verdict::Warn,
      "可能违背公序良俗或有其他不良影响。",
-     "未见违背公序良俗的字词。"},
+     "未见违背公序良俗的字词。",
+     nullptr},
     {"misleading",
      "第十一条第（八）项",
      {"misleading"},
      Verdict::Warn,
      "须有相应许可或资质，否则可能使公众受骗或产生误解。",
-     "不含须经许可的行业字词。"},
+     "不含须经许可的行业字词。",
+     nullptr},
     {"famous-brand",
      "商标法第十三条、第五十八条；反不正当竞争法第六条",
      {"brands", "famous_brands"},
      Verdict::Warn,
      "是知名商标或字号，作字号可能侵犯他人在先权利，或引人误认为是他人商品、与他人存在特定联系。",
-     "未见与知名商标相同的字词。"},
+     "未见与知名商标相同的字词。",
+     nullptr},
 };
 
 RuleResult listRule(const ListRule& r, const Part& body, const Part& suffix)
@@ -326,11 +383,23 @@ RuleResult listRule(const ListRule& r, const Part& body, const Part& suffix)
     for (const char* stem : r.lists) {
         if (!stem) break;
         const WordList& list = wordList(stem);
-        const auto* w = findWord(list, body);
-        if (!w && withSuffix) w = findWord(list, suffix);
-        if (w)
-            return row(r.id, article, r.whenFound,
-                       quoted(w->word) + fixed(r.found) + fixed("（") + w->reason + fixed("）"));
+        Found f = findWord(list, body);
+        if (f && r.except && wordList(r.except).findExact(f.word->word)) f = {};
+        if (!f && withSuffix) f = findWord(list, suffix);
+        if (!f) continue;
+        const ListedWord* w = f.word;
+        if (r.whenFound == Verdict::Fail) {
+            if (const auto* review = underReview(*w))
+                return row(r.id, article, Verdict::Warn,
+                           quoted(w->word) + fixed("属于“") + w->reason + fixed("”，但它") + review->reason +
+                               fixed("，是否可用由登记机关审查。"));
+            if (f.ambiguous)
+                return row(r.id, article, Verdict::Warn,
+                           quoted(w->word) + fixed("属于“") + w->reason +
+                               fixed("”，但字号也能读作别的词而不读出它，是否可用由登记机关审查。"));
+        }
+        return row(r.id, article, r.whenFound,
+                   quoted(w->word) + fixed(r.found) + fixed("（") + w->reason + fixed("）"));
     }
     return row(r.id, article, Verdict::Pass, fixed(r.clean));
 }
@@ -344,7 +413,8 @@ RuleResult nearBrand(std::string_view body)
     if (const auto near = nearFamousBrand(body))
         return row(id, article, Verdict::Warn,
                    fixed("字号") + quoted(body) +
-                       (near->bySound ? fixed("读音与知名商标") + quoted(near->brand) + fixed("相同")
+                       (near->bySound ? fixed("读音与知名商标") + quoted(near->brand) +
+                                            fixed(near->sameTones ? "相同" : "相近（声调不同）")
                                       : fixed("与知名商标") + quoted(near->brand) + fixed("只差一个形近字")) +
                        fixed("，可能引人误认为是他人商品或与他人存在特定联系。"));
     return row(id, article, Verdict::Pass, fixed("字号与知名商标读音、字形都不相近。"));

@@ -154,6 +154,8 @@ std::vector<SoundAlike> soundsLike(std::string_view gbkBody)
     const auto& index = targets();
     for (const auto& heard : parts) {
         const std::string_view part = heard.text;
+        // A famous brand is heard as the brand ("铃木", not "陵墓").
+        if (wordList("famous_brands").findExact(part)) continue;
         const auto readings = readingsOf(part);
         const auto [lo, hi] = index.equal_range(syllableKey(readings));
         for (auto it = lo; it != hi; ++it) {
@@ -222,7 +224,8 @@ std::optional<NearBrand> nearFamousBrand(std::string_view gbkBody)
         int differing = 0;
         for (std::size_t i = 0; i + 1 < brand.size(); i += 2)
             differing += brand.compare(i, 2, gbkBody.substr(i, 2)) != 0;
-        if (differing == 1 || sameTones(body, readingsOf(brand))) return NearBrand{brand, true};
+        const bool tones = sameTones(body, readingsOf(brand));
+        if (differing == 1 || tones) return NearBrand{brand, true, tones};
     }
     std::string probe(gbkBody);
     for (std::size_t i = 0; i < probe.size(); i += 2) {
@@ -230,8 +233,9 @@ std::optional<NearBrand> nearFamousBrand(std::string_view gbkBody)
         if (it == index.lookAlike.end()) continue;
         for (std::size_t k = 0; k + 1 < it->second.size(); k += 2) {
             probe.replace(i, 2, it->second.substr(k, 2));
-            if (const auto* w = wordList("famous_brands").findExact(probe)) return NearBrand{w->word, false};
-            if (const auto* w = wordList("brands").findExact(probe)) return NearBrand{w->word, false};
+            if (const auto* w = wordList("famous_brands").findExact(probe))
+                return NearBrand{w->word, false, false};
+            if (const auto* w = wordList("brands").findExact(probe)) return NearBrand{w->word, false, false};
         }
         probe.replace(i, 2, gbkBody.substr(i, 2));
     }

@@ -27,8 +27,9 @@ std::vector<SoundAlike> soundsLike(std::string_view gbkBody);
 std::string readingWithTone(std::string_view gbkChar);
 
 struct NearBrand {
-    std::string brand;   // GBK: the famous brand
-    bool bySound = true; // else one look-alike character apart
+    std::string brand;     // GBK: the famous brand
+    bool bySound = true;   // else one look-alike character apart
+    bool sameTones = true; // by sound: the tones match too, not only the syllables
 };
 
 // A body that sounds like a famous brand (华伟, 华为) or differs from one by a

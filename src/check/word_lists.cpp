@@ -42,6 +42,7 @@ constexpr EmbeddedList kLists[] = {
     {"organs", embedded::checkOrgans, false},
     {"figures", embedded::checkFigures, false},
     {"slurs", embedded::checkSlurs, false},
+    {"insults", embedded::checkInsults, false},
     {"famous_brands", embedded::checkFamousBrands, false},
     {"place_exceptions", embedded::checkPlaceExceptions, false},
     {"zones", embedded::checkZones, false},
@@ -49,6 +50,7 @@ constexpr EmbeddedList kLists[] = {
     {"sound_alikes_strong", embedded::checkSoundAlikesStrong, false},
     {"look_alikes", embedded::checkLookAlikes, false},
     {"heard_words", embedded::checkHeardWords, false},
+    {"review", embedded::checkReview, false},
 };
 
 struct Loaded {

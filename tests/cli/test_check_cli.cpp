@@ -54,7 +54,7 @@ TEST(CheckCli, AGoodNamePassesEveryRuleWithExitZero)
     const auto r = runCli({"check", "--body", "澜鹭", "--prefix", "苏州", "--suffix", "软件有限公司"});
     EXPECT_EQ(r.code, 0) << r.out;
     const auto rows = lines(r.out);
-    ASSERT_EQ(rows.size(), 18u);
+    ASSERT_EQ(rows.size(), 19u); // the header, 17 rules and the sound-alike row
     for (std::size_t i = 1; i < rows.size(); ++i)
         EXPECT_NE(rows[i].find("\tpass\t"), std::string::npos) << rows[i];
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace corvanta::check {
@@ -90,6 +91,12 @@ const Case kCases[] = {
     {"晋中", "国泰", kCo, "national-words", P}, // "中国" only across the prefix and body
     {"汉中", "华美", kCo, "national-words", P},
     {"苏州", "华中国际", kCo, "national-words", P},
+    // Inside a longer trade name the word may or may not qualify anything: the
+    // registrar's call, so a warning; a trade name that is only the word fails.
+    {"苏州", "中国红", kCo, "national-words", W},
+    {"苏州", "健康中国", kCo, "national-words", W},
+    {"苏州", "全国通", kCo, "national-words", W},
+    {"苏州中国", "澜鹭", kCo, "national-words", F},                // never in the division part
     {"苏州", "澜鹭", "科技（中国）有限公司", "national-words", P}, // the foreign investor's mark
     // art. 11(3) to 11(8) and famous marks.
     {"苏州", "公安", kCo, "state-names", F},
@@ -105,6 +112,16 @@ const Case kCases[] = {
     {"苏州", "宁美国度", kCo, "foreign-names", P},
     {"苏州", "明日方舟", kCo, "foreign-names", P},
     {"苏州", "盛世贸易", kCo, "foreign-names", P},
+    {"苏州", "德国啤酒", kCo, "foreign-names", F},
+    {"苏州", "冰岛", kCo, "foreign-names", W},   // also a Pu'er tea village
+    {"苏州", "国瑞税务", kCo, "state-names", W}, // an industry word, not an organ
+    {"苏州", "老部长", kCo, "state-names", W},   // a generic title
+    {"苏州", "交通部", kCo, "state-names", F},
+    {"苏州", "老庄家", kCo, "harmful-content", W}, // 老庄|家 as well as 老|庄家
+    {"苏州", "情趣人生", kCo, "harmful-content", W},
+    {"苏州", "一夜情", kCo, "harmful-content", F},
+    {"苏州", "土包子", kCo, "discrimination", P}, // mocking, not ethnic: the next rule's
+    {"苏州", "土包子", kCo, "public-order", W},
     {"苏州", "警察", kCo, "state-names", F},
     {"苏州", "山海关", kCo, "state-names", P},
     {"苏州", "西部长青", kCo, "state-names", P},
@@ -116,6 +133,12 @@ const Case kCases[] = {
     {"苏州", "神算", kCo, "harmful-content", F},
     {"苏州", "宏达", kCo, "harmful-content", P},
     {"苏州", "黑鬼", kCo, "discrimination", F},
+    // Slurs on grounds the discrimination article does not list fail under public order.
+    {"苏州", "东北佬", kCo, "insults", F},
+    {"苏州", "东北佬", kCo, "discrimination", P},
+    {"苏州", "瞎子", kCo, "insults", F},
+    {"苏州", "瞎子", kCo, "discrimination", P},
+    {"苏州", "黑鬼", kCo, "insults", P},
     {"苏州", "九泉", kCo, "public-order", W},
     {"苏州", "锦绣取巧", kCo, "public-order", W},
     {"苏州", "锦绣", kCo, "public-order", P},
@@ -160,7 +183,7 @@ TEST(NameCheck, EachRuleGivesTheVerdictWorkedOutFromItsArticle)
 TEST(NameCheck, AGoodNamePassesEveryRuleAndCitesEachArticle)
 {
     const auto rows = checkName(G("苏州"), G("澜鹭"), G(kCo));
-    ASSERT_EQ(rows.size(), 16u);
+    ASSERT_EQ(rows.size(), 17u);
     for (const auto& r : rows) {
         EXPECT_EQ(r.verdict, Verdict::Pass) << r.rule << " " << U(r.detail);
         EXPECT_FALSE(r.article.empty()) << r.rule;
@@ -197,6 +220,19 @@ TEST(NameCheck, NamesWrittenFromTheArticlesAreFlagged)
         const auto hint = hintFor(G("苏州"), G(body), G(kCo));
         EXPECT_FALSE(hint.mark.empty()) << body;
     }
+}
+
+TEST(NameCheck, ANearBrandSaysWhetherItsTonesMatch)
+{
+    // 华伟 against 华为: the same syllables, another tone on the second.
+    const auto rows = checkName(G("苏州"), G("华伟"), G(kCo));
+    const auto it =
+        std::find_if(rows.begin(), rows.end(), [](const RuleResult& r) { return r.rule == "near-brand"; });
+    ASSERT_NE(it, rows.end());
+    EXPECT_NE(U(it->detail).find("相近（声调不同）"), std::string::npos) << U(it->detail);
+    const auto same = nearFamousBrand(G("百式")); // 百事, tones and all
+    ASSERT_TRUE(same.has_value());
+    EXPECT_TRUE(same->sameTones);
 }
 
 TEST(NameCheck, TheRealNamesOfTheReviewPassEveryRule)
@@ -274,6 +310,7 @@ TEST(SoundsLike, WordSizedPartsAreHeardAsANativeSpeakerHearsThem)
         {"秦寿生", "禽兽", true}, // two single characters inside: heard, the word is strongly offensive
         {"欧诗莉", "", false},    // ... but not for a mild one (失利)
         {"狮子", "", false},      // a common word commoner than the word it rhymes with (虱子)
+        {"铃木之星", "", false},  // a famous brand is heard as the brand (陵墓)
         {"澜鹭", "", false},        {"美达", "", false},
     };
     for (const auto& c : cases) {
@@ -312,6 +349,10 @@ TEST(SoundsLike, ReadingsCarryTheirTone)
 {
     EXPECT_EQ(readingWithTone(G("杜")), "du4");
     EXPECT_EQ(readingWithTone(G("腾")), "teng2");
+    // Standard characters outside GB2312 are heard too.
+    EXPECT_EQ(readingWithTone(G("喆")), "zhe2");
+    EXPECT_EQ(readingWithTone(G("犇")), "ben1");
+    EXPECT_EQ(readingWithTone(G("垚")), "yao2");
 }
 
 TEST(SoundsLike, BrokenGbkGivesNoWarningRatherThanAMisreadOne)
