@@ -7,9 +7,13 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -27,7 +31,8 @@ constexpr const char* kSchema =
 // LIMIT with no ORDER BY or DISTINCT over the matches: the planner reads
 // the array statistics, scans in table order for a bigram most names carry
 // (and stops at the limit at once), the GIN index for a rare one. Rows are
-// deduplicated and ordered here, with the same rule as SQLite's.
+// deduplicated and ordered here, with the same rule as SQLite's. Which
+// bigrams go into $1 is chosen by indexedGrams below.
 constexpr const char* kSearch = "SELECT name FROM corvanta_names"
                                 " WHERE grams @> $1::text[] AND strpos(name, $2) > 0"
                                 " AND ($3 = '' OR province = $3) AND ($4 = '' OR industry = $4)"
@@ -35,6 +40,12 @@ constexpr const char* kSearch = "SELECT name FROM corvanta_names"
 constexpr const char* kExact = "SELECT 1 FROM corvanta_names WHERE name = $1"
                                " AND ($2 = '' OR province = $2) AND ($3 = '' OR industry = $3) LIMIT 1";
 constexpr const char* kTimeout = "SELECT set_config('statement_timeout', $1, false)";
+// The bigrams ANALYZE found common, with the share of names that carry each.
+constexpr const char* kCommonGrams =
+    "SELECT u.e, u.f FROM pg_stats s,"
+    " unnest(s.most_common_elems::text::text[], s.most_common_elem_freqs) AS u(e, f)"
+    " WHERE s.schemaname = current_schema() AND s.tablename = 'corvanta_names'"
+    " AND s.attname = 'grams' AND u.e IS NOT NULL";
 
 constexpr const char* kInsert =
     "INSERT INTO corvanta_names(name, province, industry, grams)"
@@ -188,6 +199,36 @@ private:
     bool open_ = false;
 };
 
+// Share of names above which a bigram narrows a search too little to be
+// worth its posting list.
+constexpr double kCommonShare = 0.005;
+
+// The planner multiplies the shares of the bigrams it is given as if they
+// were independent. The bigrams of one key are not (贸易有限 is 贸易 followed
+// by 有限), so with every bigram of a common key it expects a few thousand
+// rows, builds a bitmap of fifty thousand from the index and spends a
+// quarter of a second before the first row. Rare bigrams go in together:
+// their intersection is small and the index finds it at once. Common ones
+// are left to the text test, except that a key made only of common bigrams
+// keeps its rarest one, whose share the planner knows, so that it scans in
+// table order and stops at the limit.
+using GramShares = std::unordered_map<std::string, double>;
+
+std::vector<std::string> indexedGrams(const std::vector<std::string>& grams, const GramShares& shares)
+{
+    const auto share = [&](const std::string& g) {
+        const auto it = shares.find(g);
+        return it == shares.end() ? 0.0 : it->second;
+    };
+    std::vector<std::string> rare;
+    for (const auto& g : grams)
+        if (share(g) <= kCommonShare) rare.push_back(g);
+    if (!rare.empty() || grams.empty()) return rare;
+    return {*std::min_element(grams.begin(), grams.end(), [&](const std::string& a, const std::string& b) {
+        return share(a) < share(b);
+    })};
+}
+
 class PostgresStore : public NameStore {
 public:
     PostgresStore(std::string conninfo, PostgresOptions options)
@@ -250,9 +291,10 @@ private:
         if (exact) seen.insert(q.body);
         // A name stored under several provinces comes once per row: ask for
         // a few more rows than names.
-        const Result res = run(
-            conn, kSearch, {arrayLiteral(grams), q.body, q.province, q.industry, std::to_string(q.limit * 4)},
-            PGRES_TUPLES_OK);
+        const Result res = run(conn, kSearch,
+                               {arrayLiteral(indexedGrams(grams, *commonGrams(conn))), q.body, q.province,
+                                q.industry, std::to_string(q.limit * 4)},
+                               PGRES_TUPLES_OK);
         for (int i = 0; i < PQntuples(res.r) && seen.size() < q.limit; ++i) {
             std::string name(PQgetvalue(res.r, i, 0), static_cast<std::size_t>(PQgetlength(res.r, i, 0)));
             if (seen.insert(name).second && name != q.body) out.push_back(std::move(name));
@@ -261,6 +303,25 @@ private:
         if (exact) out.insert(out.begin(), q.body);
         if (out.size() > q.limit) out.resize(q.limit);
         return out;
+    }
+
+    // Read again now and then: an import elsewhere changes them, and ANALYZE
+    // after it updates the statistics.
+    std::shared_ptr<const GramShares> commonGrams(Connection& conn)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        {
+            std::lock_guard lock(sharesMutex_);
+            if (shares_ && now - sharesReadAt_ < kSharesLifetime) return shares_;
+        }
+        auto fresh = std::make_shared<GramShares>();
+        const Result res = run(conn, kCommonGrams, {}, PGRES_TUPLES_OK);
+        for (int i = 0; i < PQntuples(res.r); ++i)
+            fresh->emplace(PQgetvalue(res.r, i, 0), std::strtod(PQgetvalue(res.r, i, 1), nullptr));
+        std::lock_guard lock(sharesMutex_);
+        shares_ = fresh;
+        sharesReadAt_ = now;
+        return fresh;
     }
 
     std::unique_ptr<Connection> acquire() { return pool_.acquire(); }
@@ -279,6 +340,10 @@ private:
     std::string conninfo_;
     PostgresOptions options_;
     std::once_flag schemaOnce_;
+    static constexpr std::chrono::seconds kSharesLifetime{60};
+    std::mutex sharesMutex_;
+    std::shared_ptr<const GramShares> shares_;
+    std::chrono::steady_clock::time_point sharesReadAt_;
     ConnectionPool<Connection> pool_{[this] { return open(); }};
 };
 
