@@ -94,6 +94,19 @@ void verifyFillsTheScreen(QWidget* w)
                             .arg(area.height())));
 }
 
+// A control anchored on all sides grows with its maximised window: its right
+// and bottom edges stay within `margin` of the window's.
+void verifyGrewWith(QWidget* control, QWidget* window, int margin)
+{
+    const QRect g = control->geometry();
+    QVERIFY2(window->width() - 1 - g.right() <= margin && window->height() - 1 - g.bottom() <= margin,
+             qPrintable(u"%1 ends at %2,%3 in a %4 x %5 window"_s.arg(control->objectName())
+                            .arg(g.right())
+                            .arg(g.bottom())
+                            .arg(window->width())
+                            .arg(window->height())));
+}
+
 // The controls' own margins inside `page`: right and bottom.
 void verifyInside(QWidget* control, QWidget* page, int maxBottomGap)
 {
@@ -303,6 +316,7 @@ void NewUserWindowsTest::windowsMeantMaximisedStayMaximisedOnceTheirPageLoads()
     QVERIFY(evaluation->reportBrowser()->waitUntilPainted());
     settle(evaluation);
     verifyFillsTheScreen(evaluation);
+    verifyGrewWith(test::findControl<QTabWidget>(evaluation, u"高级选择夹1"_s), evaluation, 40);
     evaluation->close();
 
     main.openAttributeWindow();

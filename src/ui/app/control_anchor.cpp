@@ -55,9 +55,11 @@ protected:
     {
         // On show as well: a parent resized while hidden, or by a window
         // manager before its first resize event, is laid out at its real size.
+        // The parent's size, not the event's: a window manager that maximises
+        // a window as it maps can leave a resize to the normal size queued
+        // behind the maximised one.
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-            const QSize size = event->type() == QEvent::Resize ? static_cast<QResizeEvent*>(event)->size()
-                                                               : static_cast<QWidget*>(watched)->size();
+            const QSize size = static_cast<QWidget*>(watched)->size();
             for (const auto& [control, r] : registry_.layout(keyOf(watched), size.width(), size.height())) {
                 if (QWidget* w = controls_.value(control)) w->setGeometry(r.left, r.top, r.width, r.height);
             }
