@@ -44,6 +44,9 @@ constexpr int kModelWaitMs = 25;
 // Rows checked for the hint column per slice: a check costs some
 // microseconds, a slice stays well inside a frame.
 constexpr int kHintSlice = 512;
+// Longer lists are put in the order of a text column on a worker: sorting
+// 117,600 texts would hold the window for several frames.
+constexpr int kTextSortOnThread = 20000;
 
 QIcon makeRowIcon()
 {
@@ -64,6 +67,11 @@ QIcon makeRowIcon()
 }
 
 } // namespace
+
+ResultListModel::~ResultListModel()
+{
+    if (textJob_.joinable()) textJob_.join();
+}
 
 ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent), icon_(makeRowIcon())
 {
@@ -274,6 +282,7 @@ void ResultListModel::flush()
     pendingCount_ = 0;
     ratings_.resize(static_cast<std::size_t>(rowCount_), -1);
     hints_.resize(static_cast<std::size_t>(rowCount_), -1);
+    ++rowsVersion_;
     endInsertRows();
     // Rated ahead, so that a sort by rating after the run is instant.
     if (!rateTimer_.isActive()) rateTimer_.start();
@@ -320,6 +329,12 @@ void ResultListModel::sort(int column, Qt::SortOrder order)
 {
     sortColumn_ = isSortable(column) ? column : -1;
     sortOrder_ = order;
+    if (isTextColumn(sortColumn_) && rowCount_ > kTextSortOnThread &&
+        (textColumn_ != sortColumn_ || textRanksVersion_ != rowsVersion_)) {
+        sortPending_ = true;
+        startTextRanks();
+        return;
+    }
     if ((sortColumn_ == RatingColumn && !rateSome(0)) || (sortColumn_ == HintColumn && !hintSome(0))) {
         sortPending_ = true;
         if (!rateTimer_.isActive()) rateTimer_.start();
@@ -354,16 +369,43 @@ bool ResultListModel::hintSome(int budget)
     return hintCursor_ >= rowCount_;
 }
 
-std::vector<int> ResultListModel::textRanks(int column) const
+bool ResultListModel::isTextColumn(int column)
+{
+    return column == FullNameColumn || column == TraditionalColumn || column == ElementsColumn ||
+           column == BodyColumn;
+}
+
+void ResultListModel::startTextRanks()
+{
+    // One job at a time: the one under way hands its ranks in, and sort
+    // starts the next if they are no longer the ones wanted.
+    if (textJob_.joinable()) return;
+    textJob_ = std::jthread([this, rows = rows_, column = sortColumn_, version = rowsVersion_] {
+        std::vector<int> ranks = textRanks(rows, column);
+        QMetaObject::invokeMethod(
+            this,
+            [this, column, version, ranks = std::move(ranks)]() mutable {
+                if (textJob_.joinable()) textJob_.join();
+                if (version == rowsVersion_) {
+                    textRanks_ = std::move(ranks);
+                    textColumn_ = column;
+                    textRanksVersion_ = version;
+                }
+                if (sortPending_ && isTextColumn(sortColumn_)) sort(sortColumn_, sortOrder_);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::vector<int> ResultListModel::textRanks(const std::vector<Segment>& rows, int column)
 {
     // The cells' GBK bytes side by side, then their order: first by the
     // first eight bytes packed into a number (cheap to compare), ties by the
     // whole text.
     std::string bytes;
     std::vector<std::pair<std::size_t, std::size_t>> spans; // offset, size per stored row
-    spans.reserve(static_cast<std::size_t>(rowCount_));
     generate::RowTexts t;
-    for (const Segment& s : rows_)
+    for (const Segment& s : rows)
         for (std::uint32_t i = s.first; i < s.last; ++i) {
             s.chunk->texts(i, t);
             const std::size_t from = bytes.size();
@@ -428,9 +470,12 @@ std::vector<int> ResultListModel::sortKeys(int column) const
         keys.assign(hints_.begin(), hints_.begin() + rowCount_);
         return keys;
     }
-    if (column == FullNameColumn || column == TraditionalColumn || column == ElementsColumn ||
-        column == BodyColumn)
-        return textRanks(column);
+    if (isTextColumn(column)) {
+        if (textColumn_ == column && textRanksVersion_ == rowsVersion_ &&
+            textRanks_.size() == static_cast<std::size_t>(rowCount_))
+            return textRanks_;
+        return textRanks(rows_, column);
+    }
     // Segment by segment: no search per row.
     for (const Segment& s : rows_)
         for (std::uint32_t i = s.first; i < s.last; ++i) {
@@ -509,6 +554,7 @@ void ResultListModel::clear()
     ratings_.clear();
     hints_.clear();
     order_.clear();
+    ++rowsVersion_;
     rowCount_ = 0;
     endResetModel();
 }

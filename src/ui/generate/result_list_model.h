@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 class QHeaderView;
@@ -44,6 +45,8 @@ public:
     };
 
     explicit ResultListModel(QObject* parent = nullptr);
+    // Waits for a text sort still being worked out.
+    ~ResultListModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -115,8 +118,13 @@ private:
     bool hintSome(int budget);
     // The hint mark of a stored row: 0 none, 1 "不合规", 2 "注意" (their GBK order).
     std::int8_t hintKey(int storedRow) const;
-    // Each stored row's rank in the GBK order of a text column (equal texts, equal ranks).
-    std::vector<int> textRanks(int column) const;
+    // Each stored row's rank in the GBK order of a text column (equal texts,
+    // equal ranks); reads only the chunks, so it may run on a worker.
+    static std::vector<int> textRanks(const std::vector<Segment>& rows, int column);
+    static bool isTextColumn(int column);
+    // Works the ranks of the sort column out on a worker; the sort is
+    // applied when they arrive, if the rows and the column are still the same.
+    void startTextRanks();
     void rateInSlices();
     void applySort();
     // The number each stored row is ordered by in `column`.
@@ -140,7 +148,14 @@ private:
     bool sortPending_ = false;
     int rateCursor_ = 0;             // stored rows before it are rated
     std::vector<std::int8_t> hints_; // hintKey of stored rows, -1 not yet checked
-    int hintCursor_ = 0;             // stored rows before it are checked
+    // Ranks of the stored rows in textColumn_, from the worker; rowsVersion_
+    // changes whenever rows come or go, so late ranks of other rows are dropped.
+    std::vector<int> textRanks_;
+    int textColumn_ = -1;
+    unsigned rowsVersion_ = 0;
+    unsigned textRanksVersion_ = 0;
+    std::jthread textJob_;
+    int hintCursor_ = 0; // stored rows before it are checked
     bool waitedForModel_ = false;
     QTimer rateTimer_;
 };
