@@ -314,6 +314,17 @@ class Model:
         o2 = o if n == 2 else 0
         f["shortHead"] = lg(s.short_head.get(b[0], 0) - o2)
         f["shortTail"] = lg(s.short_tail.get(b[-1], 0) - o2)
+        if n == 2:
+            self.short_figures(b, o, f)
+        return [f[k] for k in FEATURES]
+
+    def short_figures(self, b, o, f):
+        """Figures of two-character bodies only. On longer bodies they
+        learned to reward rare characters (which real names use and the pools
+        do not) and put pool draws like 菊谐活 at the top of a run."""
+        s = self.s
+        n = len(b)
+        o2 = o
         # Smoothed shares of a character's uses at the edges of names (and
         # of two-character names): a character common in names but never
         # at the head reads oddly there.
@@ -337,7 +348,6 @@ class Model:
             f["levelOblique"] = float(t1 <= 2 < t2)
             f["sameTone"] = float(t1 == t2)
             f["obliqueLevel"] = float(t2 <= 2 < t1)
-        return [f[k] for k in FEATURES]
 
 
 def read_pool(path):

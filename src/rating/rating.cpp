@@ -424,6 +424,8 @@ int pairOther(int count, int own)
     return c >= kMinPair ? c : 0;
 }
 
+void shortFigures(const Model& m, const Body& b, std::array<double, kFeatureCount>& f);
+
 void figures(const Model& m, const Body& b, Figures& out)
 {
     auto& f = out.f;
@@ -536,7 +538,17 @@ void figures(const Model& m, const Body& b, Figures& out)
     const int o2 = n == 2 ? o : 0;
     f[ShortHead] = lg(b.chars[0]->shortHead - o2);
     f[ShortTail] = lg(b.chars[n - 1]->shortTail - o2);
+    if (n == 2) shortFigures(m, b, f);
+}
 
+// Figures of two-character bodies only: on longer bodies they learned to
+// reward rare characters (which real names use and the pools do not).
+void shortFigures(const Model& m, const Body& b, std::array<double, kFeatureCount>& f)
+{
+    const int o = b.own ? 1 : 0;
+    const int o2 = o;
+    const std::size_t n = b.n;
+    const double pairs = static_cast<double>(n - 1);
     // A character common in names but never at the head reads oddly there.
     const CharStat& c0 = *b.chars[0];
     const CharStat& c1 = *b.chars[n - 1];
