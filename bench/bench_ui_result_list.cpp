@@ -13,7 +13,9 @@
 // Neither call nor event time may grow with the list: compare the two sizes.
 // - sort_event_ms / sort_ms: after the run, the list sorted best rated first
 //   (the header click on "推荐度"): the GUI thread's longest event until the
-//   rows stand sorted, and the wall time to get there.
+//   rows stand sorted, and the wall time to get there;
+// - text_sort_event_ms / text_sort_ms: the same for a click on "公司名" (the
+//   rows in the GBK order of their full names).
 //
 // The filter window over the 117,600 rows of such a run: "确定" with the body
 // strokes 20..40 and the list rebuilt from the kept bodies, once with the
@@ -105,7 +107,8 @@ void BM_CombinationRunIntoShownList(benchmark::State& state)
         characters.push_back(gb2312Char(i * 7));
     const generate::GenerationData data;
     bench::StallMeter meter;
-    double longestCall = 0, longestEvent = 0, bytesPerRow = 0, sortEvent = 0, sortMs = 0;
+    double longestCall = 0, longestEvent = 0, bytesPerRow = 0, sortEvent = 0, sortMs = 0, textSortEvent = 0,
+           textSortMs = 0;
     // Read once per process, at the window's start, like the character tables.
     rating::preload();
 
@@ -153,6 +156,16 @@ void BM_CombinationRunIntoShownList(benchmark::State& state)
         QCoreApplication::processEvents(); // the paint of the sorted rows
         sortMs = std::max(sortMs, static_cast<double>(sortClock.nsecsElapsed()) / 1e6);
         sortEvent = std::max(sortEvent, app.longestEventMs());
+
+        app.resetLongestEvent();
+        sortClock.restart();
+        const std::string first = model.body(0);
+        table.sortByColumn(ui::ResultListModel::FullNameColumn, Qt::AscendingOrder);
+        while (model.body(0) == first)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+        textSortMs = std::max(textSortMs, static_cast<double>(sortClock.nsecsElapsed()) / 1e6);
+        textSortEvent = std::max(textSortEvent, app.longestEventMs());
     }
     state.counters["rows"] = rows;
     state.counters["longest_call_ms"] = longestCall;
@@ -164,6 +177,8 @@ void BM_CombinationRunIntoShownList(benchmark::State& state)
     state.counters["worst_busy_ms"] = meter.worstBusyMs();
     state.counters["sort_event_ms"] = sortEvent;
     state.counters["sort_ms"] = sortMs;
+    state.counters["text_sort_event_ms"] = textSortEvent;
+    state.counters["text_sort_ms"] = textSortMs;
 }
 BENCHMARK(BM_CombinationRunIntoShownList)
     ->Arg(23)

@@ -28,11 +28,13 @@ is printed per length.
 Usage: /usr/bin/python3 tools/gen_rating.py [--names FILE] [--dict FILE] [--out DIR]
 """
 import argparse
+import bz2
 import collections
 import math
 import os
 import random
 import sys
+import unicodedata
 
 import numpy as np
 
@@ -55,7 +57,16 @@ FEATURES = [
     "pmiMin", "pmiMean", "startPair", "endPair", "unseenPairs", "word", "wordNoun", "wordPerson",
     "wordPlace", "wordVerb", "wordIdiom", "wordOther", "halfWordMin", "halfWordMax", "innerWord",
     "personMax", "personMean", "headShare", "tailShare", "shortHead", "shortTail",
+    "headRate", "tailRate", "shortHeadRate", "shortTailRate", "classPmi", "classPmiShort",
+    "levelOblique", "sameTone", "obliqueLevel",
 ]
+# Character classes: characters that stand beside the same neighbours in
+# real names fall into one class, so a pair never seen in a name still gets
+# a judgement from how its two kinds of character combine.
+CLASSES = 64
+CLASS_MIN_COUNT = 5
+CLASS_CONTEXT = 600
+CLASS_DIMS = 60
 
 
 def fnv1a(data):
@@ -109,6 +120,89 @@ def read_dict(path):
     return words, char_all, char_person
 
 
+def read_tones(path):
+    """Tone (1..4, 5 neutral) of each character's first Mandarin reading."""
+    marks = {"\u0304": 1, "\u0301": 2, "\u030c": 3, "\u0300": 4}
+    tones = {}
+    with bz2.open(path, "rt", encoding="utf-8") as f:
+        for line in f:
+            if "\tkMandarin\t" not in line:
+                continue
+            code, _, reading = line.rstrip("\n").split("\t")
+            t = 5
+            for c in unicodedata.normalize("NFD", reading.split()[0]):
+                t = marks.get(c, t)
+            tones[chr(int(code[2:], 16))] = t
+    return tones
+
+
+def char_classes(names, stats):
+    """Clusters characters by their left and right neighbours in names.
+
+    Positive PMI of a character against its most common neighbours (and the
+    name's edges), reduced by SVD and cut into CLASSES groups by spherical
+    k-means with a fixed seed, so the tables come out the same every run."""
+    chars = sorted(c for c, v in stats.any.items() if v >= CLASS_MIN_COUNT)
+    idx = {c: i for i, c in enumerate(chars)}
+    ctx = [c for c, _ in sorted(stats.any.items(), key=lambda kv: (-kv[1], kv[0]))[:CLASS_CONTEXT]]
+    cidx = {c: i for i, c in enumerate(ctx)}
+    m = np.zeros((len(chars), 2 * len(ctx) + 2))
+    for n in names:
+        for i, c in enumerate(n):
+            r = idx.get(c)
+            if r is None:
+                continue
+            if i > 0 and n[i - 1] in cidx:
+                m[r, cidx[n[i - 1]]] += 1
+            if i + 1 < len(n) and n[i + 1] in cidx:
+                m[r, len(ctx) + cidx[n[i + 1]]] += 1
+            if i == 0:
+                m[r, -2] += 1
+            if i == len(n) - 1:
+                m[r, -1] += 1
+    total = m.sum()
+    with np.errstate(divide="ignore", invalid="ignore"):
+        ppmi = np.log(m * total / (m.sum(1, keepdims=True) * m.sum(0, keepdims=True) + 1e-9))
+    ppmi[~np.isfinite(ppmi)] = 0
+    ppmi = np.maximum(ppmi, 0)
+    u, sv, _ = np.linalg.svd(ppmi, full_matrices=False)
+    e = u[:, :CLASS_DIMS] * sv[:CLASS_DIMS]
+    e /= np.linalg.norm(e, axis=1, keepdims=True) + 1e-9
+    rng = np.random.default_rng(1)
+    centres = e[rng.choice(len(e), CLASSES, replace=False)]
+    for _ in range(40):
+        a = (e @ centres.T).argmax(1)
+        for k in range(CLASSES):
+            members = e[a == k]
+            if len(members):
+                mean = members.mean(0)
+                centres[k] = mean / (np.linalg.norm(mean) + 1e-9)
+    return {c: int(a[i]) for i, c in enumerate(chars)}
+
+
+class ClassPairs:
+    """Adjacent class pairs in names, and first/last classes of two-character names."""
+
+    def __init__(self, names, classes):
+        self.pair = np.zeros((CLASSES, CLASSES))
+        self.short = np.zeros((CLASSES, CLASSES))
+        for n in names:
+            cl = [classes.get(c, -1) for c in n]
+            for i in range(len(n) - 1):
+                if cl[i] >= 0 and cl[i + 1] >= 0:
+                    self.pair[cl[i], cl[i + 1]] += 1
+                    if len(n) == 2:
+                        self.short[cl[i], cl[i + 1]] += 1
+        self.pmi = self._pmi(self.pair)
+        self.pmi_short = self._pmi(self.short)
+
+    @staticmethod
+    def _pmi(t):
+        # Stored to six places in classes.tsv, and so used here too.
+        v = np.log((t + 1) * t.sum() / ((t.sum(1)[:, None] + 1) * (t.sum(0)[None, :] + 1)))
+        return np.round(v, 6)
+
+
 class Stats:
     """Counts over the training names; each query can leave one name out."""
 
@@ -149,9 +243,12 @@ def lg(x):
 class Model:
     """The figures the program computes; mirrored in src/rating/rating.cpp."""
 
-    def __init__(self, stats, words, char_all, char_person):
+    def __init__(self, stats, words, char_all, char_person, tones, classes, class_pairs):
         self.s = stats
         self.words = words
+        self.tones = tones
+        self.classes = classes
+        self.cp = class_pairs
         self.person = {}
         for ch, f in char_all.items():
             # Stored in thousandths, and used so here too.
@@ -217,7 +314,40 @@ class Model:
         o2 = o if n == 2 else 0
         f["shortHead"] = lg(s.short_head.get(b[0], 0) - o2)
         f["shortTail"] = lg(s.short_tail.get(b[-1], 0) - o2)
+        if n == 2:
+            self.short_figures(b, o, f)
         return [f[k] for k in FEATURES]
+
+    def short_figures(self, b, o, f):
+        """Figures of two-character bodies only. On longer bodies they
+        learned to reward rare characters (which real names use and the pools
+        do not) and put pool draws like 菊谐活 at the top of a run."""
+        s = self.s
+        n = len(b)
+        o2 = o
+        # Smoothed shares of a character's uses at the edges of names (and
+        # of two-character names): a character common in names but never
+        # at the head reads oddly there.
+        any0 = s.any.get(b[0], 0) - o * b.count(b[0])
+        any1 = s.any.get(b[-1], 0) - o * b.count(b[-1])
+        f["headRate"] = math.log((s.head.get(b[0], 0) - o + 1) / (any0 + 5))
+        f["tailRate"] = math.log((s.tail.get(b[-1], 0) - o + 1) / (any1 + 5))
+        f["shortHeadRate"] = math.log((s.short_head.get(b[0], 0) - o2 + 1) / (any0 + 20))
+        f["shortTailRate"] = math.log((s.short_tail.get(b[-1], 0) - o2 + 1) / (any1 + 20))
+        # Class tables are left as they are for a name's own pairs: their
+        # counts are in the thousands, one name does not move them.
+        cl = [self.classes.get(c, -1) for c in b]
+        pmis = [self.cp.pmi[cl[i], cl[i + 1]] for i in range(n - 1) if cl[i] >= 0 and cl[i + 1] >= 0]
+        f["classPmi"] = sum(pmis) / (n - 1)
+        if cl[0] >= 0 and cl[-1] >= 0:
+            f["classPmiShort"] = self.cp.pmi_short[cl[0], cl[-1]]
+        # Level (tones 1, 2) then oblique (3, 4) is the classic cadence; the
+        # same tone twice reads flat. Judged on the last two characters.
+        t1, t2 = self.tones.get(b[-2], 5), self.tones.get(b[-1], 5)
+        if t1 < 5 and t2 < 5:
+            f["levelOblique"] = float(t1 <= 2 < t2)
+            f["sameTone"] = float(t1 == t2)
+            f["obliqueLevel"] = float(t2 <= 2 < t1)
 
 
 def read_pool(path):
@@ -311,6 +441,7 @@ def main():
     ap.add_argument("--names", default="/work/shared/data/company-names/company-short-names.txt")
     ap.add_argument("--nt", default=os.path.join(ROOT, "data", "mirror", "jieba-nt.txt"))
     ap.add_argument("--dict", default="/usr/lib/python3/dist-packages/jieba/dict.txt")
+    ap.add_argument("--unihan", default="/usr/share/unicode/Unihan_Readings.txt.bz2")
     ap.add_argument("--pools", default=os.path.join(ROOT, "data", "generate"))
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "rating"))
     ap.add_argument("--parity", default=os.path.join(ROOT, "tests", "fixtures", "rating", "parity.tsv"))
@@ -331,7 +462,12 @@ def main():
     say(f"names {len(names)}: training {len(train)}, held out {len(test)}")
     words, char_all, char_person = read_dict(args.dict)
     stats = Stats(train)
-    model = Model(stats, words, char_all, char_person)
+    tones = read_tones(args.unihan)
+    classes = char_classes(train, stats)
+    class_pairs = ClassPairs(train, classes)
+    model = Model(stats, words, char_all, char_person, tones, classes, class_pairs)
+    # Only the characters chars.tsv holds carry a tone in the program.
+    model.tones = {c: t for c, t in tones.items() if c in stats.any or model.person.get(c, 0) > 0}
     pools = (read_pool(os.path.join(args.pools, "two_char_pool.txt")),
              read_pool(os.path.join(args.pools, "long_pool.txt")),
              [w for w in (lambda t: [t[i:i + 2] for i in range(0, len(t) - 1, 2)])(
@@ -383,11 +519,15 @@ def main():
     known = set(names)
     write_tsv(os.path.join(args.out, "names.tsv"),
               [[n] for n in names] + [[n, 1] for n in dict.fromkeys(nt) if n not in known])
-    chars = sorted(set(stats.any) | {c for c, v in model.person.items() if v > 0})
+    chars = sorted(set(stats.any) | {c for c, v in model.person.items() if v > 0} | set(classes))
     write_tsv(os.path.join(args.out, "chars.tsv"),
               [[c, stats.head.get(c, 0), stats.tail.get(c, 0), stats.mid.get(c, 0), stats.any.get(c, 0),
-                int(round(model.person.get(c, 0.0) * 1000)), stats.short_head.get(c, 0), stats.short_tail.get(c, 0)]
+                int(round(model.person.get(c, 0.0) * 1000)), stats.short_head.get(c, 0), stats.short_tail.get(c, 0),
+                tones.get(c, 5), classes.get(c, -1)]
                for c in chars if gbk_ok(c)])
+    write_tsv(os.path.join(args.out, "classes.tsv"),
+              [[a, b, f"{class_pairs.pmi[a, b]:.6f}", f"{class_pairs.pmi_short[a, b]:.6f}"]
+               for a in range(CLASSES) for b in range(CLASSES)])
     keys = {p for p, c in stats.pair.items() if c >= MIN_PAIR}
     keys |= {p for p, c in stats.start.items() if c >= MIN_PAIR}
     keys |= {p for p, c in stats.end.items() if c >= MIN_PAIR}

@@ -170,6 +170,18 @@ Table resultsTable(const generate::RowStore::Snapshot& rows, std::stop_token sto
     return t;
 }
 
+Table resultsTable(const std::vector<ListedRow>& rows, std::stop_token stop)
+{
+    Table t{candidateHeader(), {}, "本次生成的公司名"_gbk};
+    t.rows.reserve(rows.size());
+    for (std::size_t r = 0; r < rows.size() && !stop.stop_requested(); ++r) {
+        const generate::RowAffixes& affixes = rows[r].chunk->affixes();
+        t.rows.push_back(
+            candidateRow(rows[r].chunk->candidate(rows[r].index), affixes.prefix, affixes.suffix));
+    }
+    return t;
+}
+
 SheetFormat sheetFormatOf(const std::filesystem::path& file)
 {
     std::string suffix = file.extension().string();

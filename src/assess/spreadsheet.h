@@ -5,7 +5,9 @@
 #include "generate/candidate.h"
 #include "generate/rows.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -30,6 +32,13 @@ std::vector<std::string> candidateRow(const generate::NameCandidate& c, std::str
 // them, each name checked with the prefix and suffix of its own row. Once
 // `stop` is requested it returns what it has so far.
 Table resultsTable(const generate::RowStore::Snapshot& rows, std::stop_token stop = {});
+// One row of a result list, as a sorted list shows it.
+struct ListedRow {
+    std::shared_ptr<const generate::RowChunk> chunk;
+    std::uint32_t index = 0;
+};
+// The same for rows in the order given (a list sorted by a column).
+Table resultsTable(const std::vector<ListedRow>& rows, std::stop_token stop = {});
 
 // A shortlist's names with every attribute column, then the check's.
 Table shortlistTable(const std::vector<std::string>& bodies, std::string_view prefix,

@@ -57,9 +57,8 @@ int runRate(Context& ctx, const Args& args)
 CORVANTA_CLI_COMMAND(
     "rate",
     "rate [--reasons] < bodies\n"
-    "      one body a line in, TSV body<TAB>rating (0-100) out in input order; --reasons adds\n"
-    "      the taken mark ("
-    "a registered name of the same text) and the reasons",
+    "      one body a line in, TSV body<TAB>rating (0-100) out in input order after the header\n"
+    "      line; --reasons adds the taken mark (a registered name of the same text) and the reasons",
     runRate);
 
 } // namespace

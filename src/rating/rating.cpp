@@ -63,14 +63,25 @@ enum Feature {
     TailShare,
     ShortHead,
     ShortTail,
+    HeadRate,
+    TailRate,
+    ShortHeadRate,
+    ShortTailRate,
+    ClassPmi,
+    ClassPmiShort,
+    LevelOblique,
+    SameTone,
+    ObliqueLevel,
     kFeatureCount
 };
 constexpr std::array<std::string_view, kFeatureCount> kFeatureNames = {
-    "bias",      "head",        "tail",      "mid",         "charMin",     "charMean",
-    "pairMin",   "pairMean",    "pairMax",   "pmiMin",      "pmiMean",     "startPair",
-    "endPair",   "unseenPairs", "word",      "wordNoun",    "wordPerson",  "wordPlace",
-    "wordVerb",  "wordIdiom",   "wordOther", "halfWordMin", "halfWordMax", "innerWord",
-    "personMax", "personMean",  "headShare", "tailShare",   "shortHead",   "shortTail"};
+    "bias",         "head",        "tail",          "mid",           "charMin",     "charMean",
+    "pairMin",      "pairMean",    "pairMax",       "pmiMin",        "pmiMean",     "startPair",
+    "endPair",      "unseenPairs", "word",          "wordNoun",      "wordPerson",  "wordPlace",
+    "wordVerb",     "wordIdiom",   "wordOther",     "halfWordMin",   "halfWordMax", "innerWord",
+    "personMax",    "personMean",  "headShare",     "tailShare",     "shortHead",   "shortTail",
+    "headRate",     "tailRate",    "shortHeadRate", "shortTailRate", "classPmi",    "classPmiShort",
+    "levelOblique", "sameTone",    "obliqueLevel"};
 
 // A pair seen in fewer other names counts as unseen (as in the trainer).
 constexpr int kMinPair = 2;
@@ -78,6 +89,9 @@ constexpr int kMinPair = 2;
 constexpr std::uint32_t kHeldOut = 7;
 // Word tag classes written by the trainer.
 enum Tag { Noun = 1, Person = 2, Place = 3, Verb = 7, Idiom = 8 };
+// Character classes in the class table (characters grouped by the
+// neighbours they have in real names).
+constexpr int kClasses = 64;
 // Longest body the figures are computed for; longer text is no name.
 constexpr std::size_t kMaxUnits = 16;
 
@@ -85,7 +99,31 @@ struct CharStat {
     int head = 0, tail = 0, mid = 0, any = 0;
     double person = 0;                // share of the character's dictionary use inside person names
     int shortHead = 0, shortTail = 0; // first or last of a two-character name
+    int tone = 5;                     // 1..4, 5 neutral or unknown
+    int cls = -1;                     // class, -1 when too rare to have one
+    // The edge-share figures of a body that is no counted name, computed
+    // once: the logarithms would be most of a rating's time.
+    double headRate = 0, tailRate = 0, shortHeadRate = 0, shortTailRate = 0;
 };
+
+// Smoothed shares of a character's uses at the edges of names (and of
+// two-character names), own: the body is one of the counted names.
+double headRate(const CharStat& c, int own, double any)
+{
+    return std::log((c.head - own + 1) / (any + 5));
+}
+double tailRate(const CharStat& c, int own, double any)
+{
+    return std::log((c.tail - own + 1) / (any + 5));
+}
+double shortHeadRate(const CharStat& c, int own, double any)
+{
+    return std::log((c.shortHead - own + 1) / (any + 20));
+}
+double shortTailRate(const CharStat& c, int own, double any)
+{
+    return std::log((c.shortTail - own + 1) / (any + 20));
+}
 struct PairStat {
     int pair = 0, start = 0, end = 0;
 };
@@ -169,10 +207,10 @@ int charIndex(unsigned char lead, unsigned char trail)
 }
 constexpr int kCharSlots = 126 * 191;
 
-// Up to eight tab-separated fields of one line, without allocating: the model
+// Up to ten tab-separated fields of one line, without allocating: the model
 // has some half a million lines to read.
 struct Fields {
-    std::array<std::string_view, 8> f;
+    std::array<std::string_view, 10> f;
     std::size_t count = 0;
     std::size_t size() const { return count; }
     std::string_view operator[](std::size_t i) const { return f[i]; }
@@ -229,6 +267,10 @@ struct Model {
     FlatTable<WordStat> words;
     FlatTable<std::uint8_t> names;
     double weights[3][kFeatureCount] = {};
+    // Pointwise mutual information of adjacent classes in names, and of the
+    // two classes of two-character names.
+    double classPmi[kClasses][kClasses] = {};
+    double classPmiShort[kClasses][kClasses] = {};
     double namesCounted = 1;
 
     Model()
@@ -238,8 +280,30 @@ struct Model {
             if (f.size() < 8 || f[0].size() != 2) return;
             const int i = charIndex(static_cast<unsigned char>(f[0][0]), static_cast<unsigned char>(f[0][1]));
             if (i < 0) return;
-            chars[i] = {toInt(f[1]),          toInt(f[2]), toInt(f[3]), toInt(f[4]),
-                        toInt(f[5]) / 1000.0, toInt(f[6]), toInt(f[7])};
+            const int cls = f.size() > 9 ? toInt(f[9]) : -1;
+            chars[i] = {toInt(f[1]),
+                        toInt(f[2]),
+                        toInt(f[3]),
+                        toInt(f[4]),
+                        toInt(f[5]) / 1000.0,
+                        toInt(f[6]),
+                        toInt(f[7]),
+                        f.size() > 8 ? toInt(f[8]) : 5,
+                        cls >= 0 && cls < kClasses ? cls : -1};
+        });
+        for (auto& c : chars) {
+            c.headRate = headRate(c, 0, c.any);
+            c.tailRate = tailRate(c, 0, c.any);
+            c.shortHeadRate = shortHeadRate(c, 0, c.any);
+            c.shortTailRate = shortTailRate(c, 0, c.any);
+        }
+        eachLine(embedded::ratingClasses(), [&](std::string_view line) {
+            const auto f = fields(line);
+            if (f.size() < 4) return;
+            const int a = toInt(f[0]), c = toInt(f[1]);
+            if (a < 0 || a >= kClasses || c < 0 || c >= kClasses) return;
+            classPmi[a][c] = toDouble(f[2]);
+            classPmiShort[a][c] = toDouble(f[3]);
         });
         pairs.reserve(lineCount(embedded::ratingPairs()));
         eachLine(embedded::ratingPairs(), [&](std::string_view line) {
@@ -360,6 +424,8 @@ int pairOther(int count, int own)
     return c >= kMinPair ? c : 0;
 }
 
+void shortFigures(const Model& m, const Body& b, std::array<double, kFeatureCount>& f);
+
 void figures(const Model& m, const Body& b, Figures& out)
 {
     auto& f = out.f;
@@ -472,6 +538,53 @@ void figures(const Model& m, const Body& b, Figures& out)
     const int o2 = n == 2 ? o : 0;
     f[ShortHead] = lg(b.chars[0]->shortHead - o2);
     f[ShortTail] = lg(b.chars[n - 1]->shortTail - o2);
+    if (n == 2) shortFigures(m, b, f);
+}
+
+// Figures of two-character bodies only: on longer bodies they learned to
+// reward rare characters (which real names use and the pools do not).
+void shortFigures(const Model& m, const Body& b, std::array<double, kFeatureCount>& f)
+{
+    const int o = b.own ? 1 : 0;
+    const int o2 = o;
+    const std::size_t n = b.n;
+    const double pairs = static_cast<double>(n - 1);
+    // A character common in names but never at the head reads oddly there.
+    const CharStat& c0 = *b.chars[0];
+    const CharStat& c1 = *b.chars[n - 1];
+    if (o) {
+        const double any0 = c0.any - o * b.countOf(b.codes[0], 0, n);
+        const double any1 = c1.any - o * b.countOf(b.codes[n - 1], 0, n);
+        f[HeadRate] = headRate(c0, o, any0);
+        f[TailRate] = tailRate(c1, o, any1);
+        f[ShortHeadRate] = shortHeadRate(c0, o2, any0);
+        f[ShortTailRate] = shortTailRate(c1, o2, any1);
+    } else {
+        f[HeadRate] = c0.headRate;
+        f[TailRate] = c1.tailRate;
+        f[ShortHeadRate] = c0.shortHeadRate;
+        f[ShortTailRate] = c1.shortTailRate;
+    }
+
+    // Classes judge pairs never seen in a name by how their kinds of
+    // character combine; the tables' counts are too large for one name to
+    // matter, so a name's own pairs stay in them.
+    double cpmi = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        if (b.chars[i]->cls >= 0 && b.chars[i + 1]->cls >= 0)
+            cpmi += m.classPmi[b.chars[i]->cls][b.chars[i + 1]->cls];
+    f[ClassPmi] = cpmi / pairs;
+    if (b.chars[0]->cls >= 0 && b.chars[n - 1]->cls >= 0)
+        f[ClassPmiShort] = m.classPmiShort[b.chars[0]->cls][b.chars[n - 1]->cls];
+
+    // Level (tones 1, 2) then oblique (3, 4) is the classic cadence; the same
+    // tone twice reads flat. Judged on the last two characters.
+    const int t1 = b.chars[n - 2]->tone, t2 = b.chars[n - 1]->tone;
+    if (t1 >= 1 && t1 < 5 && t2 >= 1 && t2 < 5) {
+        f[LevelOblique] = t1 <= 2 && t2 > 2;
+        f[SameTone] = t1 == t2;
+        f[ObliqueLevel] = t2 <= 2 && t1 > 2;
+    }
 }
 
 int scoreOf(const Model& m, const Body& b, const Figures& fig)

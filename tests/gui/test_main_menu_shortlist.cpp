@@ -31,6 +31,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +70,7 @@ private slots:
     void exportThatCannotBeWrittenIsReportedAndNotOpened();
     void sheetExportAsCsvHoldsEveryRow();
     void sheetExportAsXlsxHoldsEveryColumn();
+    void sheetExportOfASortedListKeepsItsOrder();
     void sheetExportThatCannotBeWrittenIsReported();
 
 private:
@@ -318,6 +320,28 @@ void MainMenuShortlistTest::sheetExportAsCsvHoldsEveryRow()
     QCOMPARE(savedFileBoxes(u"批次.csv"_s), std::size_t{1});
     QCOMPARE(otherBoxes(), std::size_t{0});
     QVERIFY(!fs::exists(fs::path(file).concat(".part")));
+}
+
+void MainMenuShortlistTest::sheetExportOfASortedListKeepsItsOrder()
+{
+    generateBatch();
+    auto* model = w_->resultModel();
+    const auto numbers = [&] {
+        std::vector<int> out;
+        for (int r = 0; r < rows(); ++r)
+            out.push_back(model->candidate(r).number);
+        return out;
+    };
+    const std::vector<int> runOrder = numbers();
+    model->sort(ui::ResultListModel::KangxiColumn, Qt::DescendingOrder);
+    QVERIFY(model->isSorted());
+    QVERIFY(numbers() != runOrder); // otherwise the run's order would pass too
+    const fs::path file = fs::path(dir_->path().toStdString()) / "排序.csv";
+    QVERIFY(exportSheet(file));
+    const QStringList lines = QString::fromUtf8(readBytes(file).substr(3)).split(u"\r\n"_s);
+    QCOMPARE(lines.size(), rows() + 2);
+    for (int r = 0; r < rows(); ++r)
+        QVERIFY2(lines[r + 1].startsWith(rowCells(r).join(u',') + u','), qPrintable(lines[r + 1]));
 }
 
 void MainMenuShortlistTest::sheetExportAsXlsxHoldsEveryColumn()

@@ -43,6 +43,9 @@
 
 #include <memory>
 #include <source_location>
+#include <string>
+#include <variant>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +105,7 @@ private slots:
     void runInEachAutoModeFillsTheListAndRestoresTheButtons();
     void combinationRunFromTheCombinationWindow();
     void sortByRatingSettingOrdersEachRun();
+    void headerClickSortsEveryColumn();
     void combinationRefusals();
     void affixQuestionsFromTheWorker_data();
     void affixQuestionsFromTheWorker();
@@ -292,6 +296,71 @@ void MainWindowTest::sortByRatingSettingOrdersEachRun()
     QVERIFY(sortedBest());
     QCOMPARE(child<QTableView>(w_.get(), u"超级列表框1"_s)->horizontalHeader()->sortIndicatorSection(),
              static_cast<int>(ui::ResultListModel::RatingColumn));
+}
+
+// A click on any column's title sorts the list by it: numbers numerically,
+// texts by their GBK bytes, the hint by its mark, the rating by the score;
+// equal cells keep the run's order, and a second click turns the order round.
+void MainWindowTest::headerClickSortsEveryColumn()
+{
+    w_->show();
+    setOwner();
+    QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
+    child<QPushButton>(w_.get(), u"按钮1"_s)->click();
+    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(rows() > 20);
+    auto* list = child<QTableView>(w_.get(), u"超级列表框1"_s);
+    auto* header = list->horizontalHeader();
+    auto* model = w_->resultModel();
+    using M = ui::ResultListModel;
+    // What a column is ordered by, as a GBK byte string or a number.
+    const auto key = [&](int row, int column) -> std::variant<std::string, int> {
+        const QString cell = model->data(model->index(row, column)).toString();
+        switch (column) {
+        case M::NumberColumn:
+        case M::SimplifiedColumn:
+        case M::KangxiColumn:
+        case M::ScoreColumn:
+            return cell.toInt();
+        case M::RatingColumn:
+            return rating::rating(model->body(row));
+        case M::HintColumn:
+            return cell.isEmpty() ? 0 : cell == u"不合规"_s ? 1 : 2;
+        default:
+            return ui::toGbkLossy(cell);
+        }
+    };
+    const auto ordered = [&](int column, Qt::SortOrder order) {
+        for (int r = 1; r < rows(); ++r) {
+            const auto a = key(r - 1, column), b = key(r, column);
+            if (a == b) {
+                if (model->candidate(r - 1).number > model->candidate(r).number) return false;
+            } else if ((order == Qt::AscendingOrder) != (a < b))
+                return false;
+        }
+        return true;
+    };
+    for (int column = 0; column < M::ColumnCount; ++column) {
+        std::vector<Qt::SortOrder> orders;
+        for (int click = 0; click < 2; ++click) {
+            if (header->isSectionHidden(column))
+                list->sortByColumn(column, click == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+            else
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                  QPoint(header->sectionViewportPosition(column) + 5, 5));
+            QCOMPARE(header->sortIndicatorSection(), column);
+            const Qt::SortOrder order = header->sortIndicatorOrder();
+            QTRY_VERIFY2(ordered(column, order), qPrintable(u"column %1, click %2"_s.arg(column).arg(click)));
+            orders.push_back(order);
+        }
+        QVERIFY(orders[0] != orders[1]);
+    }
+    // The texts really moved: sorted by name, the list is not in the run's order.
+    list->sortByColumn(M::FullNameColumn, Qt::DescendingOrder);
+    bool moved = false;
+    for (int r = 0; r < rows(); ++r)
+        moved = moved || model->candidate(r).number != r + 1;
+    QVERIFY(moved);
 }
 
 void MainWindowTest::combinationRunFromTheCombinationWindow()

@@ -304,6 +304,25 @@ void ResultsTest::headerClickSortsByRatingAndKeepsTheSelection()
     QCOMPARE(sel.size(), 1);
     QCOMPARE(model.body(sel.front().row()), selected);
 
+    // A text column of a list this long is ordered on a worker; the window
+    // goes on answering meanwhile and the selection stays on its row.
+    view.sortByColumn(ui::ResultListModel::FullNameColumn, Qt::AscendingOrder);
+    const auto byName = [&] {
+        for (int row = 1; row < kRows; ++row)
+            if (model.candidate(row - 1).fullName > model.candidate(row).fullName) return false;
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(byName(), 30000);
+    QCOMPARE(model.candidate(0).fullName, [] {
+        std::string first = bodyFor(0);
+        for (int i = 1; i < kRows; ++i)
+            first = std::min(first, bodyFor(i));
+        return first;
+    }());
+    const QModelIndexList kept = view.selectionModel()->selectedRows();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(model.body(kept.front().row()), selected);
+
     // Another column sorts by its numbers; no column gives the run's order back.
     view.sortByColumn(ui::ResultListModel::NumberColumn, Qt::DescendingOrder);
     QCOMPARE(model.candidate(0).number, kRows);

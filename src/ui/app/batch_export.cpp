@@ -7,6 +7,7 @@
 #include "ui/charbase/gbk_text.h"
 #include "ui/charbase/message_box.h"
 #include "ui/charbase/save_dialog.h"
+#include "ui/generate/result_list_model.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,14 +42,25 @@ void BatchExport::run()
     if (chosen.isEmpty()) return;
     const std::filesystem::path file(chosen.toStdString());
     window_.showStatus(u"正在导出表格……"_s);
-    job_ = std::jthread([this, file, rows = results_.rowsShown()](std::stop_token stop) {
-        const assess::Table table = assess::resultsTable(rows, stop);
-        if (stop.stop_requested()) return;
-        std::string error;
-        const bool written = assess::writeSpreadsheet(file, table, assess::sheetFormatOf(file), error);
-        QMetaObject::invokeMethod(
-            this, [this, written, file, error] { done(written, file, error); }, Qt::QueuedConnection);
-    });
+    // A list sorted by a column is written in the order it shows; the rows
+    // are picked here, on the GUI thread that owns the list.
+    std::vector<assess::ListedRow> listed;
+    if (const ResultListModel* model = window_.resultModel(); model && model->isSorted()) {
+        listed.reserve(static_cast<std::size_t>(model->rowCount()));
+        model->forEachShownRow([&](const std::shared_ptr<const generate::RowChunk>& chunk, std::uint32_t i) {
+            listed.push_back({chunk, i});
+        });
+    }
+    job_ = std::jthread(
+        [this, file, rows = results_.rowsShown(), listed = std::move(listed)](std::stop_token stop) {
+            const assess::Table table =
+                listed.empty() ? assess::resultsTable(rows, stop) : assess::resultsTable(listed, stop);
+            if (stop.stop_requested()) return;
+            std::string error;
+            const bool written = assess::writeSpreadsheet(file, table, assess::sheetFormatOf(file), error);
+            QMetaObject::invokeMethod(
+                this, [this, written, file, error] { done(written, file, error); }, Qt::QueuedConnection);
+        });
 }
 
 void BatchExport::done(bool written, const std::filesystem::path& file, const std::string& gbkError)

@@ -1,6 +1,6 @@
 // The result list's right-click entry "导出表格": the whole batch, every
 // column and the registration check of each name, as XLSX or CSV (the
-// suffix of the file chosen decides). Checking 117,600 names takes seconds,
+// suffix of the file chosen decides), in the order the list shows. Checking 117,600 names takes seconds,
 // so the table is built and written on a thread of its own while the window
 // stays usable; the file appears only once it is complete, and a failure is
 // told in a box that names the file.

@@ -181,12 +181,6 @@ void MainWindow::wireResultList()
     // Sorted on a header click; until then the rows keep the run's order.
     list->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     list->setSortingEnabled(true);
-    // A text column keeps the run's order, so it shows no sort arrow.
-    connect(list->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
-            [header = list->horizontalHeader()](int section, Qt::SortOrder order) {
-                if (section >= 0 && !ResultListModel::isSortable(section))
-                    header->setSortIndicator(-1, order);
-            });
     ui_.sortByRating->setChecked(app::readKey(store_, app::SettingKey::RatingSort, 0) != 0);
     connect(ui_.sortByRating, &QCheckBox::toggled, this, [this](bool on) {
         app::writeKey(store_, app::SettingKey::RatingSort, on ? 1 : 0);

@@ -41,6 +41,12 @@ constexpr std::array<ColumnInfo, ResultListModel::ColumnCount> kColumns{{
 constexpr int kRatingSlice = 4096;
 // How often the slices look whether the rating model has been read.
 constexpr int kModelWaitMs = 25;
+// Rows checked for the hint column per slice: a check costs some
+// microseconds, a slice stays well inside a frame.
+constexpr int kHintSlice = 512;
+// Longer lists are put in the order of a text column on a worker: sorting
+// 117,600 texts would hold the window for several frames.
+constexpr int kTextSortOnThread = 20000;
 
 QIcon makeRowIcon()
 {
@@ -61,6 +67,11 @@ QIcon makeRowIcon()
 }
 
 } // namespace
+
+ResultListModel::~ResultListModel()
+{
+    if (textJob_.joinable()) textJob_.join();
+}
 
 ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent), icon_(makeRowIcon())
 {
@@ -123,8 +134,8 @@ QVariant ResultListModel::ratingCell(int r, int role) const
     if (cached < 0) cached = static_cast<std::int8_t>(rating::rating(text));
     // Five stars, a half step each ten points, and the number.
     const int stars = (cached + 10) / 20;
-    const QString shown = QString(stars, QChar(0x2605)) + QString(5 - stars, QChar(0x2606)) + u" "_s +
-                          QString::number(cached);
+    const QString shown =
+        QString(stars, QChar(0x2605)) + QString(5 - stars, QChar(0x2606)) + u" "_s + QString::number(cached);
     return shown;
 }
 
@@ -206,8 +217,8 @@ void ResultListModel::applyColumnLayout(QHeaderView* header)
 const ResultListModel::Segment* ResultListModel::locate(int row) const
 {
     if (row < 0 || row >= rowCount_) return nullptr;
-    auto it = std::upper_bound(rows_.begin(), rows_.end(), row,
-                               [](int r, const Segment& s) { return r < s.row; });
+    auto it =
+        std::upper_bound(rows_.begin(), rows_.end(), row, [](int r, const Segment& s) { return r < s.row; });
     return it == rows_.begin() ? nullptr : &*(it - 1);
 }
 
@@ -270,6 +281,8 @@ void ResultListModel::flush()
     rowCount_ += pendingCount_;
     pendingCount_ = 0;
     ratings_.resize(static_cast<std::size_t>(rowCount_), -1);
+    hints_.resize(static_cast<std::size_t>(rowCount_), -1);
+    ++rowsVersion_;
     endInsertRows();
     // Rated ahead, so that a sort by rating after the run is instant.
     if (!rateTimer_.isActive()) rateTimer_.start();
@@ -302,6 +315,10 @@ void ResultListModel::rateInSlices()
         rateTimer_.start();
         return;
     }
+    if (sortPending_ && sortColumn_ == HintColumn && !hintSome(kHintSlice)) {
+        rateTimer_.start();
+        return;
+    }
     if (sortPending_) {
         sortPending_ = false;
         applySort();
@@ -312,7 +329,13 @@ void ResultListModel::sort(int column, Qt::SortOrder order)
 {
     sortColumn_ = isSortable(column) ? column : -1;
     sortOrder_ = order;
-    if (sortColumn_ == RatingColumn && !rateSome(0)) {
+    if (isTextColumn(sortColumn_) && rowCount_ > kTextSortOnThread &&
+        (textColumn_ != sortColumn_ || textRanksVersion_ != rowsVersion_)) {
+        sortPending_ = true;
+        startTextRanks();
+        return;
+    }
+    if ((sortColumn_ == RatingColumn && !rateSome(0)) || (sortColumn_ == HintColumn && !hintSome(0))) {
         sortPending_ = true;
         if (!rateTimer_.isActive()) rateTimer_.start();
         return;
@@ -323,8 +346,116 @@ void ResultListModel::sort(int column, Qt::SortOrder order)
 
 bool ResultListModel::isSortable(int column)
 {
-    return column == NumberColumn || column == SimplifiedColumn || column == KangxiColumn ||
-           column == ScoreColumn || column == RatingColumn;
+    return column >= 0 && column < ColumnCount;
+}
+
+std::int8_t ResultListModel::hintKey(int storedRow) const
+{
+    const Segment* s = locate(storedRow);
+    if (!s) return 0;
+    const QString mark =
+        hint(*s, s->first + static_cast<std::uint32_t>(storedRow - s->row), Qt::DisplayRole).toString();
+    return mark.isEmpty() ? 0 : mark == u"不合规"_s ? 1 : 2;
+}
+
+bool ResultListModel::hintSome(int budget)
+{
+    for (; hintCursor_ < rowCount_ && budget > 0; ++hintCursor_) {
+        auto& cached = hints_[static_cast<std::size_t>(hintCursor_)];
+        if (cached >= 0) continue;
+        cached = hintKey(hintCursor_);
+        --budget;
+    }
+    return hintCursor_ >= rowCount_;
+}
+
+bool ResultListModel::isTextColumn(int column)
+{
+    return column == FullNameColumn || column == TraditionalColumn || column == ElementsColumn ||
+           column == BodyColumn;
+}
+
+void ResultListModel::startTextRanks()
+{
+    // One job at a time: the one under way hands its ranks in, and sort
+    // starts the next if they are no longer the ones wanted.
+    if (textJob_.joinable()) return;
+    textJob_ = std::jthread([this, rows = rows_, column = sortColumn_, version = rowsVersion_] {
+        std::vector<int> ranks = textRanks(rows, column);
+        QMetaObject::invokeMethod(
+            this,
+            [this, column, version, ranks = std::move(ranks)]() mutable {
+                if (textJob_.joinable()) textJob_.join();
+                if (version == rowsVersion_) {
+                    textRanks_ = std::move(ranks);
+                    textColumn_ = column;
+                    textRanksVersion_ = version;
+                }
+                if (sortPending_ && isTextColumn(sortColumn_)) sort(sortColumn_, sortOrder_);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::vector<int> ResultListModel::textRanks(const std::vector<Segment>& rows, int column)
+{
+    // The cells' GBK bytes side by side, then their order: first by the
+    // first eight bytes packed into a number (cheap to compare), ties by the
+    // whole text.
+    std::string bytes;
+    std::vector<std::pair<std::size_t, std::size_t>> spans; // offset, size per stored row
+    generate::RowTexts t;
+    for (const Segment& s : rows)
+        for (std::uint32_t i = s.first; i < s.last; ++i) {
+            s.chunk->texts(i, t);
+            const std::size_t from = bytes.size();
+            switch (column) {
+            case FullNameColumn:
+                for (const auto piece : t.fullName)
+                    bytes.append(piece);
+                break;
+            case TraditionalColumn:
+                for (const auto piece : t.traditional)
+                    bytes.append(piece);
+                break;
+            case ElementsColumn:
+                bytes.append(t.fiveElements);
+                break;
+            default:
+                bytes.append(t.body);
+                break;
+            }
+            spans.emplace_back(from, bytes.size() - from);
+        }
+    const auto text = [&](int r) {
+        const auto& [from, size] = spans[static_cast<std::size_t>(r)];
+        return std::string_view(bytes).substr(from, size);
+    };
+    std::vector<std::pair<std::uint64_t, int>> keyed(spans.size());
+    for (std::size_t r = 0; r < spans.size(); ++r) {
+        std::uint64_t k = 0;
+        const std::string_view v = text(static_cast<int>(r));
+        for (std::size_t b = 0; b < 8; ++b)
+            k = (k << 8) | (b < v.size() ? static_cast<unsigned char>(v[b]) : 0u);
+        keyed[r] = {k, static_cast<int>(r)};
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t from = 0; from < keyed.size();) {
+        std::size_t to = from + 1;
+        while (to < keyed.size() && keyed[to].first == keyed[from].first)
+            ++to;
+        if (to - from > 1)
+            std::sort(keyed.begin() + static_cast<long>(from), keyed.begin() + static_cast<long>(to),
+                      [&](const auto& a, const auto& b) { return text(a.second) < text(b.second); });
+        from = to;
+    }
+    std::vector<int> ranks(keyed.size());
+    int rank = 0;
+    for (std::size_t k = 0; k < keyed.size(); ++k) {
+        if (k > 0 && text(keyed[k].second) != text(keyed[k - 1].second)) ++rank;
+        ranks[static_cast<std::size_t>(keyed[k].second)] = rank;
+    }
+    return ranks;
 }
 
 std::vector<int> ResultListModel::sortKeys(int column) const
@@ -334,6 +465,16 @@ std::vector<int> ResultListModel::sortKeys(int column) const
     if (column == RatingColumn) {
         keys.assign(ratings_.begin(), ratings_.begin() + rowCount_);
         return keys;
+    }
+    if (column == HintColumn) {
+        keys.assign(hints_.begin(), hints_.begin() + rowCount_);
+        return keys;
+    }
+    if (isTextColumn(column)) {
+        if (textColumn_ == column && textRanksVersion_ == rowsVersion_ &&
+            textRanks_.size() == static_cast<std::size_t>(rowCount_))
+            return textRanks_;
+        return textRanks(rows_, column);
     }
     // Segment by segment: no search per row.
     for (const Segment& s : rows_)
@@ -405,12 +546,15 @@ void ResultListModel::clear()
     rateTimer_.stop();
     sortPending_ = false;
     rateCursor_ = 0;
+    hintCursor_ = 0;
     if (rowCount_ == 0) return;
     beginResetModel();
     rows_.clear();
     rows_.shrink_to_fit();
     ratings_.clear();
+    hints_.clear();
     order_.clear();
+    ++rowsVersion_;
     rowCount_ = 0;
     endResetModel();
 }

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 class QHeaderView;
@@ -44,19 +45,32 @@ public:
     };
 
     explicit ResultListModel(QObject* parent = nullptr);
+    // Waits for a text sort still being worked out.
+    ~ResultListModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Orders the inserted rows by a column; a negative column restores the
-    // order of the run. The rating column is sorted once every row is rated,
-    // which happens in slices between events, so the GUI thread never stalls.
+    // order of the run. Numbers sort numerically, texts by their GBK bytes
+    // (pinyin order for the common characters, as elsewhere in the program).
+    // The rating and the hint columns are sorted once every row is rated or
+    // checked, which happens in slices between events, so the GUI thread
+    // never stalls.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-    // The number columns and the rating; the text columns keep the run's order.
+    // Every column of the list.
     static bool isSortable(int column);
     // The rows' order: sorted by a column (true) or as the run made them.
     bool isSorted() const { return !order_.empty(); }
+    // Calls f(chunk, index in chunk) for every inserted row, in the order shown.
+    template <class F> void forEachShownRow(F&& f) const
+    {
+        for (int row = 0; row < rowCount_; ++row) {
+            const int r = stored(row);
+            if (const Segment* s = locate(r)) f(s->chunk, s->first + static_cast<std::uint32_t>(r - s->row));
+        }
+    }
 
     // Titles' widths as the list is created (column 7 is 0 wide and hidden).
     static int columnWidth(int column);
@@ -100,6 +114,17 @@ private:
     QVariant ratingCell(int storedRow, int role) const;
     // Rates up to `budget` more stored rows; true when all are rated.
     bool rateSome(int budget);
+    // Checks up to `budget` more stored rows for the hint column; true when all are.
+    bool hintSome(int budget);
+    // The hint mark of a stored row: 0 none, 1 "不合规", 2 "注意" (their GBK order).
+    std::int8_t hintKey(int storedRow) const;
+    // Each stored row's rank in the GBK order of a text column (equal texts,
+    // equal ranks); reads only the chunks, so it may run on a worker.
+    static std::vector<int> textRanks(const std::vector<Segment>& rows, int column);
+    static bool isTextColumn(int column);
+    // Works the ranks of the sort column out on a worker; the sort is
+    // applied when they arrive, if the rows and the column are still the same.
+    void startTextRanks();
     void rateInSlices();
     void applySort();
     // The number each stored row is ordered by in `column`.
@@ -121,7 +146,16 @@ private:
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     bool sortPending_ = false;
-    int rateCursor_ = 0; // stored rows before it are rated
+    int rateCursor_ = 0;             // stored rows before it are rated
+    std::vector<std::int8_t> hints_; // hintKey of stored rows, -1 not yet checked
+    // Ranks of the stored rows in textColumn_, from the worker; rowsVersion_
+    // changes whenever rows come or go, so late ranks of other rows are dropped.
+    std::vector<int> textRanks_;
+    int textColumn_ = -1;
+    unsigned rowsVersion_ = 0;
+    unsigned textRanksVersion_ = 0;
+    std::jthread textJob_;
+    int hintCursor_ = 0; // stored rows before it are checked
     bool waitedForModel_ = false;
     QTimer rateTimer_;
 };
