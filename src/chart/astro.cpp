@@ -1,10 +1,15 @@
 #include "chart/astro.h"
 
+#include "app/lazy_library.h"
+
 #include <erfa.h>
 
 #include <array>
 #include <cmath>
 #include <iterator>
+
+// ERFA loads with the first chart, not with every command.
+#define CORVANTA_ERFA(fn) CORVANTA_LAZY("liberfa.so.1", fn)
 
 namespace corvanta::astro {
 
@@ -47,7 +52,7 @@ void ttOf(double jdUt, double& tt1, double& tt2)
 double eclipticLongitudeOfDate(double rm[3][3], double p[3])
 {
     double e[3];
-    eraRxp(rm, p, e);
+    CORVANTA_ERFA(eraRxp)(rm, p, e);
     return std::atan2(e[1], e[0]) * kDegPerRad;
 }
 
@@ -56,7 +61,7 @@ struct EclipticFrame {
     explicit EclipticFrame(double jdUt)
     {
         ttOf(jdUt, tt1, tt2);
-        eraEcm06(tt1, tt2, rm);
+        CORVANTA_ERFA(eraEcm06)(tt1, tt2, rm);
     }
     double longitudeOf(double p[3]) { return eclipticLongitudeOfDate(rm, p); }
 
@@ -69,7 +74,7 @@ double nutationInLongitudeDeg(double tt1, double tt2)
 {
     double dpsi = 0;
     double deps = 0;
-    eraNut06a(tt1, tt2, &dpsi, &deps);
+    CORVANTA_ERFA(eraNut06a)(tt1, tt2, &dpsi, &deps);
     return dpsi * kDegPerRad;
 }
 
@@ -79,16 +84,16 @@ void apparentSunDirection(double tt1, double tt2, double out[3])
 {
     double pvh[2][3];
     double pvb[2][3];
-    eraEpv00(tt1, tt2, pvh, pvb);
+    CORVANTA_ERFA(eraEpv00)(tt1, tt2, pvh, pvb);
     double p[3] = {-pvh[0][0], -pvh[0][1], -pvh[0][2]};
     double r = 0;
     double u[3];
-    eraPn(p, &r, u);
+    CORVANTA_ERFA(eraPn)(p, &r, u);
     double v[3];
     for (int i = 0; i < 3; ++i)
         v[i] = pvb[1][i] * kAuLightSeconds / kDaySeconds;
-    const double bm1 = std::sqrt(1.0 - eraPdp(v, v));
-    eraAb(u, v, r, bm1, out);
+    const double bm1 = std::sqrt(1.0 - CORVANTA_ERFA(eraPdp)(v, v));
+    CORVANTA_ERFA(eraAb)(u, v, r, bm1, out);
 }
 
 // Geocentric direction of the Moon where it was when its light left it. The
@@ -96,13 +101,13 @@ void apparentSunDirection(double tt1, double tt2, double out[3])
 void apparentMoonDirection(double tt1, double tt2, double out[3])
 {
     double pv[2][3];
-    eraMoon98(tt1, tt2, pv);
-    const double lightTimeDays = eraPm(pv[0]) * kAuLightSeconds / kDaySeconds;
+    CORVANTA_ERFA(eraMoon98)(tt1, tt2, pv);
+    const double lightTimeDays = CORVANTA_ERFA(eraPm)(pv[0]) * kAuLightSeconds / kDaySeconds;
     double p[3];
     for (int i = 0; i < 3; ++i)
         p[i] = pv[0][i] - pv[1][i] * lightTimeDays;
     double r = 0;
-    eraPn(p, &r, out);
+    CORVANTA_ERFA(eraPn)(p, &r, out);
 }
 
 // Iterates jd until f(jd) reaches zero; f returns the signed degrees still to
@@ -166,7 +171,7 @@ double julianDate(int year, int month, int day)
 {
     double djm0 = 0;
     double djm = 0;
-    eraCal2jd(year, month, day, &djm0, &djm);
+    CORVANTA_ERFA(eraCal2jd)(year, month, day, &djm0, &djm);
     return djm0 + djm;
 }
 

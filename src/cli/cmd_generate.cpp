@@ -580,7 +580,7 @@ std::optional<FilterConditions> filterConditions(Context& ctx, const Options& op
 }
 
 int printRatedBodies(Context& ctx, const Options& opts, const std::string& format,
-                     const std::string& keptText);
+                     std::vector<std::string> keptBodies);
 
 int runFilter(Context& ctx, const Args& args)
 {
@@ -603,11 +603,11 @@ int runFilter(Context& ctx, const Args& args)
     FilterConditions tests = *conditions;
     tests.cleanOnly = opts->has("clean");
     if (format != "bodies" || opts->has("sort")) {
-        std::string kept;
+        std::vector<std::string> kept;
         filterLines(
-            tests, *input, [&](std::string_view body) { kept.append(body).append("\r\n"); },
-            opts->value("prefix"), opts->value("suffix"));
-        return printRatedBodies(ctx, *opts, format, kept);
+            tests, *input, [&](std::string_view body) { kept.emplace_back(body); }, opts->value("prefix"),
+            opts->value("suffix"));
+        return printRatedBodies(ctx, *opts, format, std::move(kept));
     }
     // The kept bodies go out in large blocks, each line as println writes it.
     std::string out;
@@ -633,10 +633,11 @@ int runFilter(Context& ctx, const Args& args)
 
 // Kept bodies with their ratings, in the chosen format, sorted on request.
 int printRatedBodies(Context& ctx, const Options& opts, const std::string& format,
-                     const std::string& keptText)
+                     std::vector<std::string> keptBodies)
 {
     std::vector<std::pair<int, std::string>> kept;
-    for (auto& body : splitAligned(keptText, "\r\n"))
+    kept.reserve(keptBodies.size());
+    for (auto& body : keptBodies)
         kept.emplace_back(rating::rating(body), std::move(body));
     if (opts.has("sort"))
         std::stable_sort(kept.begin(), kept.end(),

@@ -78,7 +78,7 @@ void numberPages(std::vector<DictChar>& chars)
     std::vector<std::pair<std::size_t, int>> points{{0, kFirstPage}};
     for (const auto& [ch, page] : pageAnchors()) {
         const auto it =
-            std::find_if(chars.begin(), chars.end(), [&](const DictChar& c) { return c.ch == ch; });
+            std::find_if(chars.begin(), chars.end(), [&ch = ch](const DictChar& c) { return c.ch == ch; });
         if (it == chars.end()) throw ContentError("dictionary: the anchor character " + ch + " is missing");
         points.emplace_back(static_cast<std::size_t>(it - chars.begin()), page);
     }

@@ -28,19 +28,19 @@ std::string noProxyList()
 void initialiseCurl()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { CORVANTA_CURL(curl_global_init)(CURL_GLOBAL_DEFAULT); });
 }
 
 void applyTransferDefaults(CURL* c, long connectTimeoutMs)
 {
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_FOLLOWLOCATION, 1L);
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_MAXREDIRS, 5L);
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_NOSIGNAL, 1L);
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
     // libcurl keeps its own copy of the text.
-    curl_easy_setopt(c, CURLOPT_NOPROXY, noProxyList().c_str());
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_NOPROXY, noProxyList().c_str());
 }
 
 } // namespace corvanta::online

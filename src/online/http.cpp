@@ -43,7 +43,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 }
 
 struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    void operator()(CURL* c) const { CORVANTA_CURL(curl_easy_cleanup)(c); }
 };
 
 } // namespace
@@ -81,7 +81,7 @@ std::string percentEncode(std::string_view bytes)
 std::string httpGet(std::string_view url, const HttpOptions& options)
 {
     initialiseCurl();
-    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+    std::unique_ptr<CURL, CurlDeleter> handle(CORVANTA_CURL(curl_easy_init)());
     if (!handle) return {};
     CURL* c = handle.get();
     const std::string wire = wireUrl(url);
@@ -89,23 +89,23 @@ std::string httpGet(std::string_view url, const HttpOptions& options)
     t.cap = options.maxBodyBytes;
     t.stop = options.stop;
 
-    curl_easy_setopt(c, CURLOPT_URL, wire.c_str());
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_URL, wire.c_str());
     applyTransferDefaults(c, options.connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onData);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_ACCEPT_ENCODING, "");
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_WRITEFUNCTION, &onData);
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_WRITEDATA, &t);
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_XFERINFODATA, &t);
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_NOPROGRESS, 0L);
 
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
-    headers = curl_slist_append(headers, "Connection: close");
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    headers = CORVANTA_CURL(curl_slist_append)(headers, "Content-Type: application/x-www-form-urlencoded");
+    headers = CORVANTA_CURL(curl_slist_append)(headers, "Connection: close");
+    CORVANTA_CURL(curl_easy_setopt)(c, CURLOPT_HTTPHEADER, headers);
 
-    const CURLcode rc = curl_easy_perform(c);
-    curl_slist_free_all(headers);
+    const CURLcode rc = CORVANTA_CURL(curl_easy_perform)(c);
+    CORVANTA_CURL(curl_slist_free_all)(headers);
     if (rc != CURLE_OK || t.overflow) return {};
     return std::move(t.body);
 }

@@ -19,7 +19,7 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.lo
 deb=$(ls "$work"/out/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 libicu72 libqt6widgets6 libcurl4; do
+for lib in libc6 libstdc++6 libicu72 libqt6widgets6 libcurl4 liberfa1; do
   grep -q "$lib" <<<"$depends" || fail "dependency $lib missing (dpkg-shlibdeps did not run?)"
 done
 

@@ -77,9 +77,20 @@ TEST(ExtractCharacters, KeepsDistinctTwoByteCharactersInOrder)
 
 TEST(ExtractCharacters, ReportsTheCleanedText)
 {
-    std::string cleaned;
-    extractCharacters(G("美，a达 ") + "\r\n", &cleaned);
-    EXPECT_GBK_EQ(cleaned, "美达");
+    // Each case holds a mark only the punctuation list removes: a mark left
+    // in the box would stay there after every later click.
+    const std::pair<std::string, const char*> cases[] = {
+        {G("美，a达 ") + "\r\n", "美达"},
+        {G("美'达"), "美达"},
+        {G("美＇达"), "美达"}, // becomes the ASCII apostrophe first
+        {G("美\"达＃"), "美达"},
+        {G("美…达"), "美…达"},
+    };
+    for (const auto& [in, out] : cases) {
+        std::string cleaned;
+        extractCharacters(in, &cleaned);
+        EXPECT_GBK_EQ(cleaned, out) << test::U(in);
+    }
 }
 
 TEST_F(CombinationWindow, OkStoresTheArchiveAndStartsTheRun)
