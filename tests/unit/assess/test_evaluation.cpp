@@ -151,7 +151,7 @@ TEST(Evaluation, ACompanyReportEndsWithTheRuleCheckAndItsDisclaimer)
     EXPECT_EQ(count(bad, G("不构成法律意见")), 1u);
     const std::string good = evaluateName(true, G("苏州"), G("澜鹭"), G("软件有限公司"));
     EXPECT_EQ(findAligned(good, G(">可能无法通过</font>")), kNotFound);
-    EXPECT_EQ(count(good, G(">通过</font>")), 17u);
+    EXPECT_EQ(count(good, G(">通过</font>")), 18u);
     EXPECT_EQ(findAligned(evaluateName(false, "", G("中华"), ""), G("名称登记规则检查")), kNotFound);
 }
 
