@@ -2,6 +2,8 @@
 // boxes, window state saved on close) and must leave the user's files alone.
 #include "app/file_io.h"
 #include "app/paths.h"
+#include "mirror/embedded.h"
+#include "online/mirror_list.h"
 #include "ui/app/screenshot_tour.h"
 #include "watchdog.h"
 #include "web_test_support.h"
@@ -37,6 +39,18 @@ QMap<QString, QByteArray> snapshot(const QString& root)
 class ScreenshotTourTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // As the program does: "local" mirror entries are answered by the
+        // built-in mirror over the build's content, so the viewers show
+        // their pages instead of waiting for one that never comes.
+        online::setLocalMirrorStarter([] {
+            return mirror::startEmbeddedMirror(
+                mirror::defaultEmbeddedOptions(CORVANTA_BIN_DIR, app::appVersion()));
+        });
+    }
+    void cleanupTestCase() { mirror::stopEmbeddedMirror(); }
+
     void tourLeavesTheUsersFilesAlone()
     {
         test::Watchdog watch("the screenshot tour");
