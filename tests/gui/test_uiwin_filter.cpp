@@ -246,7 +246,9 @@ void FilterWindowTest::okRebuildsTheListFromTheKeptBodies()
     control<QLineEdit>(*w, u"编辑框1"_s)->setText(text);
     QTest::mouseClick(control<QPushButton>(*w, u"按钮1"_s), Qt::LeftButton);
 
-    QVERIFY(finished.wait(10000));
+    // A rebuild of four rows can end inside the click, while the window
+    // lets events through before it closes.
+    QVERIFY(finished.count() > 0 || finished.wait(10000));
     QTRY_VERIFY(alive.isNull()); // closed (and deleted)
     gui.model.flush();
     QCOMPARE(gui.model.rowCount(), kept.size());
