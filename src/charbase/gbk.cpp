@@ -153,20 +153,6 @@ inline unsigned encodedCodePoint(unsigned cp)
     return cp < 0x10000 ? tableEntry(kDecodeEntries + cp) : 0;
 }
 
-void appendUtf8(std::string& out, unsigned cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // toUtf8 by the table: ASCII and mapped pairs only; nullopt for anything
 // else (ICU decides those).
 std::optional<std::string> toUtf8ByTable(std::string_view gbk)
@@ -183,7 +169,7 @@ std::optional<std::string> toUtf8ByTable(std::string_view gbk)
         if (i + 1 >= gbk.size()) return std::nullopt;
         const unsigned cp = decodedPair(b, static_cast<unsigned char>(gbk[i + 1]));
         if (cp == 0) return std::nullopt;
-        appendUtf8(out, cp);
+        detail::appendUtf8(out, cp);
         i += 2;
     }
     return out;
@@ -352,6 +338,20 @@ std::string toUtf8(std::string_view gbk)
 }
 
 namespace detail {
+
+void appendUtf8(std::string& out, unsigned cp)
+{
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
 
 std::optional<std::string> toGbkByIcu(std::string_view utf8)
 {

@@ -11,5 +11,7 @@ namespace corvanta::detail {
 
 std::optional<std::string> toGbkByIcu(std::string_view utf8);
 std::string toUtf8ByIcu(std::string_view gbk);
+// Appends the UTF-8 of one BMP code point, as the tables spell it.
+void appendUtf8(std::string& out, unsigned cp);
 
 } // namespace corvanta::detail

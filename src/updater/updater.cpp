@@ -169,13 +169,20 @@ std::string readText(const std::string& path, std::size_t limit = 64 * 1024)
 
 // Runs tar with an argument vector; its error output goes to `errFile`, its
 // standard output to `outFile` when one is given.
+// The null-terminated pointer array posix_spawn wants, into `strings`.
+std::vector<char*> spawnArray(std::vector<std::string>& strings)
+{
+    std::vector<char*> out;
+    for (auto& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
 int runTar(const std::vector<std::string>& args, const std::string& errFile, const std::string& outFile = {})
 {
     std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = spawnArray(copy);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -438,10 +445,7 @@ pid_t spawnProgram(const std::string& installRoot, const std::string& readyFile)
     for (char** e = environ; *e != nullptr; ++e)
         if (!std::string_view(*e).starts_with(prefix)) env.emplace_back(*e);
     if (!readyFile.empty()) env.push_back(prefix + readyFile);
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    const std::vector<char*> envp = spawnArray(env);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);

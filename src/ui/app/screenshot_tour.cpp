@@ -22,9 +22,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
@@ -50,16 +52,6 @@ bool save(QWidget* w, const QString& dir, const QString& name)
     return ok;
 }
 
-// Spins the event loop until `done` holds or half a minute has passed.
-template <class F> bool waitFor(F done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 30000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 bool rendered(EmbeddedBrowser* browser, const char* what)
 {
     const bool ok = browser->waitUntilPainted();
@@ -72,10 +64,10 @@ void runScript(EmbeddedBrowser* browser, const QString& script)
 {
     bool done = false;
     browser->view()->page()->runJavaScript(script, [&done](const QVariant&) { done = true; });
-    waitFor([&done] { return done; });
+    waitUntil([&done] { return done; });
     QElapsedTimer clock;
     clock.start();
-    waitFor([&clock] { return clock.elapsed() > 400; });
+    waitUntil([&clock] { return clock.elapsed() > 400; });
 }
 
 // The one now on the screen: a closed window may not be deleted yet.
@@ -97,7 +89,7 @@ bool assessmentTour(MainWindow& main, const QString& dir)
     main.openEvaluation(u"澜鹭"_s);
     if (auto* evaluation = openedWindow<EvaluationWindow>(main, u"公司名称测算"_s)) {
         ok &= settleWindow(evaluation);
-        ok &= waitFor([evaluation] { return !evaluation->isEvaluating(); }) &&
+        ok &= waitUntil([evaluation] { return !evaluation->isEvaluating(); }) &&
               rendered(evaluation->reportBrowser(), "evaluation");
         ok &= save(evaluation, dir, u"evaluation.png"_s);
         // The report's last lines: its end must be reachable.
@@ -114,7 +106,7 @@ bool assessmentTour(MainWindow& main, const QString& dir)
         bool built = false;
         QObject::connect(attributes, &AttributeWindow::pageBuilt, [&built] { built = true; });
         ok &= settleWindow(attributes);
-        ok &= waitFor([&built] { return built; }) && rendered(attributes->pageBrowser(), "attributes");
+        ok &= waitUntil([&built] { return built; }) && rendered(attributes->pageBrowser(), "attributes");
         ok &= save(attributes, dir, u"attributes.png"_s);
         attributes->close();
     } else {
@@ -160,6 +152,19 @@ bool assessmentTour(MainWindow& main, const QString& dir)
 }
 
 } // namespace
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // Short slices of a real event loop rather than a busy poll.
+    while (!done() && clock.elapsed() < timeoutMs) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
 
 bool settleWindow(QWidget* window)
 {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace corvanta::ui {
@@ -13,6 +15,9 @@ namespace corvanta::ui {
 // Waits until the window is on the screen and a window manager has stopped
 // moving and resizing it (at most a few seconds); false when it never showed.
 bool settleWindow(QWidget* window);
+// Spins the event loop until `done` holds or `timeoutMs` has passed; whether
+// it holds.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 
 // Writes PNG files into `dir`; returns the process exit code.
 int runScreenshotTour(const QString& dir);

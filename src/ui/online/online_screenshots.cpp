@@ -14,9 +14,7 @@
 #include "ui/online/online_windows.h"
 #include "ui/web/embedded_browser.h"
 
-#include <QEventLoop>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace corvanta::ui {
@@ -35,15 +33,6 @@ bool shoot(W* w, const std::function<bool(QWidget*, const QString&)>& save, cons
     const bool ok = save(w, name);
     w->close();
     return ok;
-}
-
-void waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    for (int waited = 0; waited < timeoutMs && !done(); waited += 20) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
 }
 
 } // namespace
@@ -65,14 +54,14 @@ bool runOnlineScreenshots(QWidget* main, const std::function<bool(QWidget*, cons
     ok &= shoot(openDocumentDownloadViewer(main), save, u"viewer-documents.png"_s);
 
     KnowledgeViewer* knowledge = openKnowledgeViewer(main);
-    waitFor([knowledge] { return knowledge->filled(); }, 10000);
+    waitUntil([knowledge] { return knowledge->filled(); }, 10000);
     ok &= shoot(knowledge, save, u"viewer-knowledge.png"_s);
 
     DuplicateNameQuery* query = openDuplicateNameQuery(main, "澜鹭"_gbk);
     bool answered = false;
     QObject::connect(query, &DuplicateNameQuery::queryFinished, query, [&answered] { answered = true; });
     query->startQuery();
-    waitFor([&answered] { return answered; }, 15000);
+    waitUntil([&answered] { return answered; }, 15000);
     settleWindow(query);
     ok &= save(query, u"duplicate-query.png"_s);
     query->close();

@@ -4,14 +4,35 @@
 
 #include <utility> // before Asio: 1.74 uses std::exchange without it
 
+#include "mirror/server.h"
+
 #include <boost/asio.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace corvanta::mirror::test {
+
+// A server over its own configuration, started on construction (throws
+// when it cannot bind) and stopped with the object.
+class RunningServer {
+public:
+    explicit RunningServer(ServerConfig config, std::shared_ptr<NameStore> store = nullptr)
+        : server_(std::move(config), std::move(store))
+    {
+        std::string error;
+        if (!server_.start(error)) throw std::runtime_error(error);
+    }
+    unsigned short port() const { return server_.port(); }
+    const Server& server() const { return server_; }
+
+private:
+    Server server_;
+};
 
 // A folder under the system's temporary directory, removed with the object.
 class TempDir {

@@ -27,22 +27,6 @@ namespace {
 
 const fs::path kRoot = fs::path(CORVANTA_FIXTURES_DIR) / "mirror-root";
 
-// A server over its own configuration, started.
-class Started {
-public:
-    explicit Started(ServerConfig c, std::shared_ptr<NameStore> store = nullptr)
-        : server_(std::move(c), std::move(store))
-    {
-        std::string error;
-        if (!server_.start(error)) throw std::runtime_error(error);
-    }
-    unsigned short port() const { return server_.port(); }
-    const Server& operator*() const { return server_; }
-
-private:
-    Server server_;
-};
-
 ServerConfig configFor(const fs::path& root)
 {
     ServerConfig c;
@@ -219,7 +203,7 @@ TEST(HostileRoot, IndexFilesAndVisibleLinksToHiddenFilesStayConfined)
     fs::create_directories(root.path() / "fine");
     std::ofstream(root.path() / "fine" / "page.html") << "inside";
     fs::create_symlink("page.html", root.path() / "fine" / "index.html");
-    Started server(configFor(root.path()));
+    RunningServer server(configFor(root.path()));
     for (const char* target : {"/out/", "/hidden/", "/visible.html", "/OUT/index.htm"}) {
         const HttpReply r = request(server.port(), target);
         EXPECT_EQ(r.status, 404) << target;
@@ -294,7 +278,7 @@ private:
 // told to come back.
 TEST(HostileResources, AFileThatCannotBeOpenedIsA503NotA404)
 {
-    Started server(configFor(kRoot));
+    RunningServer server(configFor(kRoot));
     asio::io_context ioc;
     tcp::socket s = connectFrom(ioc, "127.0.0.1", server.port());
     ASSERT_EQ(getOn(s, "/wnl2/index.html"), 200);
@@ -314,7 +298,7 @@ TEST(HostileResources, AFileThatCannotBeOpenedIsA503NotA404)
 // descriptors are back.
 TEST(HostileResources, AcceptFailuresBackOff)
 {
-    Started server(configFor(kRoot));
+    RunningServer server(configFor(kRoot));
     asio::io_context ioc;
     tcp::socket s(ioc);
     s.open(tcp::v4()); // the client's own descriptor, before none are left
@@ -322,7 +306,7 @@ TEST(HostileResources, AcceptFailuresBackOff)
     ASSERT_TRUE(used.ok());
     s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server.port()));
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    const std::uint64_t failures = (*server).acceptFailures();
+    const std::uint64_t failures = server.server().acceptFailures();
     used.release();
     EXPECT_GE(failures, 1u);
     // Pauses of 10, 20, 40 ... ms fit about six tries into 600 ms; a busy
@@ -338,7 +322,7 @@ TEST(HostileRoot, CaseBlindLookupsFollowTheFolder)
     TempDir root;
     fs::create_directories(root.path() / "P20111229" / "page_gs");
     std::ofstream(root.path() / "P20111229" / "page_gs" / "a.htm") << "a";
-    Started server(configFor(root.path()));
+    RunningServer server(configFor(root.path()));
     EXPECT_EQ(request(server.port(), "/p20111229/PAGE_Gs/A.HTM").body, "a");
     EXPECT_EQ(request(server.port(), "/P20111229/page_gs/b.htm").status, 404);
     // The folder's time stamp moves with the new file, whatever the clock's grain.
@@ -360,7 +344,7 @@ TEST(HostileFiles, LargeFilesAreSentWholeAndInRanges)
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
     std::ofstream(root.path() / "big.zip", std::ios::binary) << big;
-    Started server(configFor(root.path()));
+    RunningServer server(configFor(root.path()));
     const HttpReply whole = request(server.port(), "/big.zip");
     EXPECT_EQ(whole.status, 200);
     EXPECT_EQ(whole.header("content-type"), "application/zip");
@@ -376,7 +360,7 @@ TEST(HostileConnections, OneClientCannotTakeEveryConnection)
     ServerConfig c = configFor(kRoot);
     c.limits.maxConnectionsPerClient = 8;
     c.limits.firstRequestTimeout = std::chrono::seconds(10);
-    Started server(c);
+    RunningServer server(c);
     asio::io_context ioc;
     std::vector<tcp::socket> hog;
     for (int i = 0; i < 40; ++i)
@@ -397,7 +381,7 @@ TEST(HostileConnections, IdleTimeoutsBeforeAndBetweenRequests)
     ServerConfig c = configFor(kRoot);
     c.limits.firstRequestTimeout = std::chrono::milliseconds(200);
     c.limits.keepAliveTimeout = std::chrono::milliseconds(3000);
-    Started server(c);
+    RunningServer server(c);
     asio::io_context ioc;
     tcp::socket idle = connectFrom(ioc, "127.0.0.1", server.port());
     EXPECT_TRUE(closedWithin(idle, 2000));
@@ -433,7 +417,7 @@ TEST(HostileSearch, DeadlineCancellationAndAShareOfTheThreadsPerClient)
     c.searchThreads = 2;
     c.limits.searchDeadline = std::chrono::milliseconds(300);
     c.rate = {600, 100};
-    Started server(c, store);
+    RunningServer server(c, store);
     const std::string query = "/P20111229/companyname_gs/list.asp?key=%C0%BD%F0%D8";
     const HttpReply answered = request(server.port(), query);
     EXPECT_EQ(answered.status, 200);
@@ -456,7 +440,7 @@ TEST(HostileSearch, DeadlineCancellationAndAShareOfTheThreadsPerClient)
     ServerConfig slow = c;
     slow.limits.searchDeadline = std::chrono::seconds(30);
     auto stalling = std::make_shared<StallingStore>();
-    Started patient(slow, stalling);
+    RunningServer patient(slow, stalling);
     {
         tcp::socket leaving = connectFrom(ioc, "127.0.0.7", patient.port());
         asio::write(leaving, asio::buffer("GET " + query + " HTTP/1.1\r\nHost: x\r\n\r\n"));
@@ -503,7 +487,7 @@ TEST(HostileRate, BehindATrustedProxyEachForwardedClientHasItsBucket)
     ServerConfig c = configFor(kRoot);
     c.rate = {1.0, 1.0};
     c.trustedProxies = {"127.0.0.1"};
-    Started server(c);
+    RunningServer server(c);
     const std::string target = "/P20111229/companyname_gs/list.asp?key=%C0%BD";
     const auto from = [&](const std::string& client) {
         return request(server.port(), target, "X-Forwarded-For: " + client + "\r\n").status;
@@ -513,7 +497,7 @@ TEST(HostileRate, BehindATrustedProxyEachForwardedClientHasItsBucket)
     EXPECT_EQ(from("198.51.100.2"), 503);
     ServerConfig direct = configFor(kRoot);
     direct.rate = {1.0, 1.0};
-    Started untrusting(direct);
+    RunningServer untrusting(direct);
     EXPECT_EQ(request(untrusting.port(), target, "X-Forwarded-For: 198.51.100.1\r\n").status, 503);
     EXPECT_EQ(request(untrusting.port(), target, "X-Forwarded-For: 198.51.100.2\r\n").status, 429);
 }

@@ -41,20 +41,6 @@ std::shared_ptr<NameStore> loadedStore(std::unique_ptr<NameStore> store)
     return store;
 }
 
-class Running {
-public:
-    explicit Running(ServerConfig config, std::shared_ptr<NameStore> store = nullptr)
-        : server_(std::move(config), std::move(store))
-    {
-        std::string error;
-        if (!server_.start(error)) throw std::runtime_error(error);
-    }
-    unsigned short port() const { return server_.port(); }
-
-private:
-    Server server_;
-};
-
 ServerConfig baseConfig(const fs::path& root = kRoot)
 {
     ServerConfig c;
@@ -78,7 +64,7 @@ protected:
 
     TempDir dir_;
     std::shared_ptr<NameStore> store_;
-    Running server_;
+    RunningServer server_;
 };
 
 TEST_F(ServerTest, PagesAreGbkAndSayItTwice)
@@ -162,7 +148,7 @@ TEST(ServerVersion, TheVersionFileComesFromTheConfiguration)
 {
     ServerConfig c = baseConfig();
     c.version = {"8.01", "http://127.0.0.1:1/corvanta-8.01.tar.gz", "/7.5/8.0/", "澜-16/鹭-24/"};
-    Running server(c);
+    RunningServer server(c);
     const HttpReply r = request(server.port(), "/ver/corv.txt");
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, G("[Corvanta]\r\n软件=Corvanta\r\n最新版本号=8.01\r\n"
@@ -172,7 +158,7 @@ TEST(ServerVersion, TheVersionFileComesFromTheConfiguration)
 
 TEST(ServerStore, WithoutADatabaseTheQueryIsRefusedPlainly)
 {
-    Running server(baseConfig());
+    RunningServer server(baseConfig());
     const HttpReply r = request(server.port(), "/P20111229/companyname_gs/list.asp?key=%C0%BD%F0%D8");
     EXPECT_EQ(r.status, 503);
     EXPECT_EQ(r.header("content-type"), "text/plain; charset=GBK");
@@ -198,8 +184,8 @@ TEST(ServerStore, PostgresAnswersAsSqliteDoes)
     std::ostringstream messages;
     for (const auto& url : {lite.db, pg.db})
         importNameFile(*openNameStore(url), file, messages, false);
-    Running a(lite);
-    Running b(pg);
+    RunningServer a(lite);
+    RunningServer b(pg);
     for (const std::string& key :
          std::vector<std::string>{"%C0%BD%F0%D8", "%C0%BD", G("鹭"), G("集团"), G("无此名"),
                                   G("澜鹭") + "&province=" + G("浙江")}) {

@@ -360,25 +360,36 @@ TEST_F(Updater, ADownloadThatLostItsLengthIsTruncatedNotForged)
     expectOldVersionUntouched();
 }
 
+// A file to sign in a folder of its own, removed with the object.
+struct Payload {
+    fs::path dir;
+    fs::path file;
+    Payload()
+    {
+        char tmpl[] = "/tmp/sign-test-XXXXXX";
+        dir = ::mkdtemp(tmpl);
+        file = dir / "p.tar.gz";
+        std::ofstream(file) << "payload";
+    }
+    ~Payload() { fs::remove_all(dir); }
+    Payload(const Payload&) = delete;
+    Payload& operator=(const Payload&) = delete;
+};
+
 TEST(SignRelease, RefusesVersionsTheUpdaterCannotCompare)
 {
-    char tmpl[] = "/tmp/sign-test-XXXXXX";
-    const fs::path dir = ::mkdtemp(tmpl);
-    const fs::path file = dir / "p.tar.gz";
-    std::ofstream(file) << "payload";
+    const Payload payload;
+    const fs::path& file = payload.file;
     for (const char* bad : {"8.0.1", "8.", "v8.1", "8,1", ""})
         EXPECT_EQ(test::runProgram({"/bin/bash", kSign, "-k", kKey, bad, file.string()}), 2) << bad;
     EXPECT_FALSE(fs::exists(file.string() + ".minisig"));
     EXPECT_EQ(test::runProgram({"/bin/bash", kSign, "-k", kKey, "8.01", file.string()}), 0);
-    fs::remove_all(dir);
 }
 
 TEST(Minisign, RefusesLegacySignatures)
 {
-    char tmpl[] = "/tmp/minisign-test-XXXXXX";
-    const fs::path dir = ::mkdtemp(tmpl);
-    const fs::path file = dir / "p.tar.gz";
-    std::ofstream(file) << "payload";
+    const Payload payload;
+    const fs::path& file = payload.file;
     ASSERT_EQ(test::runProgram({"/usr/bin/env", "minisign", "-S", "-l", "-s", kKey, "-m", file.string(), "-t",
                                 "corvanta-version:8.2"}),
               0);
@@ -387,15 +398,12 @@ TEST(Minisign, RefusesLegacySignatures)
     const auto v = updater::verifyFile(file.string(), readAll(file.string() + ".minisig"), *key);
     EXPECT_FALSE(v.ok);
     EXPECT_NE(v.problem.find("legacy"), std::string::npos) << v.problem;
-    fs::remove_all(dir);
 }
 
 TEST(Minisign, VerifiesWhatTheReleaseScriptSigns)
 {
-    char tmpl[] = "/tmp/minisign-test-XXXXXX";
-    const fs::path dir = ::mkdtemp(tmpl);
-    const fs::path file = dir / "p.tar.gz";
-    std::ofstream(file) << "payload";
+    const Payload payload;
+    const fs::path& file = payload.file;
     ASSERT_EQ(test::runProgram({"/bin/bash", kSign, "-k", kKey, "8.2", file.string()}), 0);
     const auto key = updater::parsePublicKey(readAll(CORVANTA_FIXTURES_DIR "/updater/test.pub"));
     ASSERT_TRUE(key.has_value());
@@ -408,5 +416,4 @@ TEST(Minisign, VerifiesWhatTheReleaseScriptSigns)
     sig.replace(sig.find("corvanta-version:8.2"), 20, "corvanta-version:9.2");
     EXPECT_FALSE(updater::verifyFile(file.string(), sig, *key).ok);
     EXPECT_FALSE(updater::parsePublicKey("untrusted comment: x\nnot base64!\n").has_value());
-    fs::remove_all(dir);
 }
