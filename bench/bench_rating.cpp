@@ -1,8 +1,12 @@
 // Rating speed: every body of the largest combination run (50 characters,
 // three-character bodies: 117,600) and of a two-character one (2,450) rated,
-// beside its limit, the same table reads done and nothing computed from them:
-// a character-table read per character and one probe of an open-addressed
-// table of the model's size per pair, word and name the rating looks up.
+// beside its limit, the reads the rating cannot do without and nothing
+// computed from them: a character record per character, a probe of the
+// thread's cache of pairs and a read of the pair's cached record per pair,
+// and, the first time a pair is met, one probe each of open-addressed
+// tables of the model's sizes for the pair, the two characters as a word
+// and as a name. (The rating skips the word and name tables for longer
+// text by a filter most bodies fail; the limit skips them always.)
 // Reports ours_ms, limit_ms, their ratio (budget 4: the limit computes
 // nothing) and ns_per_body (its budget of 1,000 ns is in ns_budget).
 #include "generate/data.h"
@@ -77,21 +81,49 @@ private:
     int shift_ = 60;
 };
 
-std::uint64_t key(const std::string& body, std::size_t from, std::size_t bytes)
+// What a rating keeps of a pair it met: one cache line, as the rating's own.
+struct CachedPair {
+    std::uint64_t found[8];
+};
+
+// The thread's cache of pairs as the limit keeps it: open addressing on the
+// pair's four bytes, the record beside.
+class PairCache {
+public:
+    const CachedPair& get(std::uint32_t code, const ProbeTable& pairs, const ProbeTable& words,
+                          const ProbeTable& names)
+    {
+        std::size_t i = (code * 0x9E3779B1u) >> 20;
+        for (; tags_[i] != 0; i = (i + 1) & (tags_.size() - 1))
+            if (tags_[i] == code) return records_[i];
+        tags_[i] = code;
+        const std::uint64_t key = code | 1;
+        records_[i].found[0] = pairs.find(key) + words.find(key) + names.find(key);
+        return records_[i];
+    }
+
+private:
+    std::vector<std::uint32_t> tags_ = std::vector<std::uint32_t>(4096);
+    std::vector<CachedPair> records_ = std::vector<CachedPair>(4096);
+};
+
+std::uint32_t pairAt(const std::string& b, std::size_t i)
 {
-    std::uint64_t k = 0;
-    for (std::size_t i = from; i < from + bytes && i < body.size(); ++i)
-        k = (k << 8) | static_cast<unsigned char>(body[i]);
-    return k | 1;
+    std::uint32_t k = 0;
+    for (std::size_t j = 2 * i; j < 2 * i + 4; ++j)
+        k = (k << 8) | static_cast<unsigned char>(b[j]);
+    return k;
 }
 
 void BM_Rating(benchmark::State& state)
 {
     rating::preload();
     const auto all = bodies(static_cast<int>(state.range(0)));
-    static const ProbeTable pairs(50'000), words(148'000), names(272'000);
+    static const ProbeTable pairs(120'000), words(148'000), names(272'000);
     static const std::vector<std::int32_t> chars(126 * 191 * 8, 1);
     bench::SideBySide timing;
+    // Kept across iterations, as the rating keeps its own.
+    PairCache cache;
     for (auto _ : state) {
         long sum = 0;
         timing.ours([&] {
@@ -107,10 +139,7 @@ void BM_Rating(benchmark::State& state)
                     found += chars[(static_cast<unsigned char>(b[2 * i]) - 0x81u) * 191u * 8u +
                                    (static_cast<unsigned char>(b[2 * i + 1]) - 0x40u) * 8u];
                 for (std::size_t i = 0; i + 1 < n; ++i)
-                    found += pairs.find(key(b, 2 * i, 4)) + words.find(key(b, 2 * i, 4));
-                found += pairs.find(key(b, 0, 4)) + pairs.find(key(b, b.size() - 4, 4));
-                found += words.find(key(b, 0, b.size())) + names.find(key(b, 0, b.size()));
-                if (n >= 3) found += words.find(key(b, 0, 4)) + words.find(key(b, 2, b.size() - 2));
+                    found += static_cast<long>(cache.get(pairAt(b, i), pairs, words, names).found[0]);
             }
         });
         benchmark::DoNotOptimize(found);

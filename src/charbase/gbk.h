@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,23 @@ class Utf8PairTable {
 public:
     std::string_view of(unsigned char lead, unsigned char trail)
     {
+        const Entry& e = entry(lead, trail);
+        return std::string_view(e.bytes, e.len == kNotOne ? 0 : e.len);
+    }
+    // The same written to out, which has room for four bytes whatever the
+    // length: a fixed four-byte copy. Returns the length, 0 as of() would
+    // be empty.
+    std::size_t write(char* out, unsigned char lead, unsigned char trail)
+    {
+        const Entry& e = entry(lead, trail);
+        std::memcpy(out, e.bytes, 4);
+        return e.len == kNotOne ? 0 : e.len;
+    }
+
+private:
+    struct Entry;
+    const Entry& entry(unsigned char lead, unsigned char trail)
+    {
         // A row of 256 entries per lead byte, made when first met: a run
         // touches few leads, and a table of every code would cost a short
         // run its page faults.
@@ -88,10 +106,8 @@ public:
         if (!row) row = std::make_unique<Entry[]>(256);
         Entry& e = row[trail];
         if (e.len == 0) e = convert(lead * 256u + trail);
-        return std::string_view(e.bytes, e.len == kNotOne ? 0 : e.len);
+        return e;
     }
-
-private:
     static constexpr unsigned char kNotOne = 0xFF;
     struct Entry {
         unsigned char len = 0; // 0: not converted yet

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 
 namespace corvanta::cli {
@@ -101,7 +102,7 @@ class RowPrinter {
 public:
     RowPrinter(Context& ctx, std::string format) : ctx_(ctx), format_(std::move(format))
     {
-        out_.reserve(2 * kBlockBytes); // a block and the rows of one span past it
+        out_.reserve(2 * kBlockBytes); // a block and a row past it
     }
 
     void header()
@@ -121,9 +122,10 @@ public:
                 row(span.chunk->candidate(i));
             return;
         }
-        for (std::uint32_t i = span.first; i < span.last; ++i)
+        for (std::uint32_t i = span.first; i < span.last; ++i) {
             tsvRow(*span.chunk, i);
-        if (out_.size() >= kBlockBytes) flush();
+            if (out_.size() >= kBlockBytes) flush();
+        }
     }
     void row(const NameCandidate& c)
     {
@@ -175,7 +177,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlockBytes = 256 * 1024;
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
 
     // UTF-8 output is written straight from the record: the affixes of the
     // chunk converted once, the body's characters through the pair table.
@@ -183,30 +185,9 @@ private:
     void tsvRow(const RowChunk& chunk, std::uint32_t i)
     {
         const RowRecord& r = chunk.record(i);
-        const std::size_t mark = out_.size();
-        if (!ctx_.gbkOutput() && !r.spelledOut && r.bodyBytes % 2 == 0 && affixesInUtf8(chunk)) {
-            appendNumber(out_, r.number);
-            out_.append("\t").append(utf8Affixes_[0]);
-            bool fast = units(r.body, r.bodyBytes);
-            out_.append(utf8Affixes_[1]).append("\t");
-            appendNumber(out_, r.simplifiedTotal);
-            out_.append("\t").append(utf8Affixes_[2]);
-            fast = fast && units(r.traditional, r.bodyBytes);
-            out_.append(utf8Affixes_[3]).append("\t");
-            appendNumber(out_, r.kangxiTotal);
-            out_ += '\t';
-            for (unsigned k = 0; k < r.bodyBytes / 2u; ++k)
-                out_.append(utf8Elements_[(r.elements >> (3 * k)) & 7]);
-            out_ += '\t';
-            appendNumber(out_, r.score);
-            out_ += '\t';
-            fast = fast && units(r.body, r.bodyBytes);
-            out_ += '\t';
-            appendNumber(out_, rating::rating(std::string_view(r.body, r.bodyBytes)));
-            out_ += '\n';
-            if (fast) return;
-            out_.resize(mark);
-        }
+        if (!ctx_.gbkOutput() && !r.spelledOut && r.bodyBytes % 2 == 0 && affixesInUtf8(chunk) &&
+            fastTsvRow(r))
+            return;
         chunk.texts(i, texts_);
         gbkLine_.clear();
         appendNumber(gbkLine_, r.number);
@@ -226,13 +207,64 @@ private:
         appendNumber(gbkLine_, rating::rating(texts_.body));
         endTsvLine();
     }
-    bool units(const char* bytes, std::size_t n)
+    // The row written in place: its longest possible length made room for
+    // once, then every field copied in, the body converted once for both
+    // of its columns. False (nothing written) when a character needs the
+    // general conversion.
+    bool fastTsvRow(const RowRecord& r)
     {
-        for (std::size_t k = 0; k + 2 <= n; k += 2) {
-            const std::string_view utf8 =
-                pairs_.of(static_cast<unsigned char>(bytes[k]), static_cast<unsigned char>(bytes[k + 1]));
-            if (utf8.empty()) return false;
-            out_.append(utf8);
+        const std::size_t units = r.bodyBytes / 2u;
+        const std::size_t mark = out_.size();
+        std::size_t element = 0;
+        for (const auto& e : utf8Elements_)
+            element = std::max(element, e.size());
+        // Numbers, tabs, the body twice and its traditional form, elements.
+        std::size_t bound = 5 * 24 + 16 + units * (3 * 4 + element);
+        for (const auto& a : utf8Affixes_)
+            bound += a.size();
+        out_.resize(mark + bound);
+        char* p = out_.data() + mark;
+        auto put = [&p](std::string_view text) {
+            std::memcpy(p, text.data(), text.size());
+            p += text.size();
+        };
+        auto number = [&p](long long v) { p = std::to_chars(p, p + 24, v).ptr; };
+        number(r.number);
+        *p++ = '\t';
+        put(utf8Affixes_[0]);
+        char* const body = p;
+        if (!this->units(p, r.body, units)) return out_.resize(mark), false;
+        const std::string_view body8(body, static_cast<std::size_t>(p - body));
+        put(utf8Affixes_[1]);
+        *p++ = '\t';
+        number(r.simplifiedTotal);
+        *p++ = '\t';
+        put(utf8Affixes_[2]);
+        if (!this->units(p, r.traditional, units)) return out_.resize(mark), false;
+        put(utf8Affixes_[3]);
+        *p++ = '\t';
+        number(r.kangxiTotal);
+        *p++ = '\t';
+        for (std::size_t k = 0; k < units; ++k)
+            put(utf8Elements_[(r.elements >> (3 * k)) & 7]);
+        *p++ = '\t';
+        number(r.score);
+        *p++ = '\t';
+        std::memmove(p, body8.data(), body8.size());
+        p += body8.size();
+        *p++ = '\t';
+        number(rating::rating(std::string_view(r.body, r.bodyBytes)));
+        *p++ = '\n';
+        out_.resize(static_cast<std::size_t>(p - out_.data()));
+        return true;
+    }
+    bool units(char*& p, const char* bytes, std::size_t units)
+    {
+        for (std::size_t k = 0; k < units; ++k) {
+            const std::size_t n = pairs_.write(p, static_cast<unsigned char>(bytes[2 * k]),
+                                               static_cast<unsigned char>(bytes[2 * k + 1]));
+            if (n == 0) return false;
+            p += n;
         }
         return true;
     }

@@ -15,6 +15,7 @@
 
 #include "charbase/gbk.h"
 #include "embedded/rating.h"
+#include "rating/model_format.h"
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,130 +90,17 @@ constexpr std::array<std::string_view, kFeatureCount> kFeatureNames = {
 
 // A pair seen in fewer other names counts as unseen (as in the trainer).
 constexpr int kMinPair = 2;
-// Names whose FNV-1a hash mod 10 is this were held out of training.
-constexpr std::uint32_t kHeldOut = 7;
-// Word tag classes written by the trainer.
-enum Tag { Noun = 1, Person = 2, Place = 3, Verb = 7, Idiom = 8 };
-// Character classes in the class table (characters grouped by the
-// neighbours they have in real names).
-constexpr int kClasses = 64;
 // Longest body the figures are computed for; longer text is no name.
 constexpr std::size_t kMaxUnits = 16;
 
-struct CharStat {
-    int head = 0, tail = 0, mid = 0, any = 0;
-    double person = 0;                // share of the character's dictionary use inside person names
-    int shortHead = 0, shortTail = 0; // first or last of a two-character name
-    int tone = 5;                     // 1..4, 5 neutral or unknown
-    int cls = -1;                     // class, -1 when too rare to have one
-    // The edge-share figures of a body that is no counted name, computed
-    // once: the logarithms would be most of a rating's time.
-    double headRate = 0, tailRate = 0, shortHeadRate = 0, shortTailRate = 0;
-};
+using format::CharStat;
+using format::kClasses;
+using format::packKey;
+using format::PairSlot;
+using format::WordSlot;
+using enum format::Tag;
 
-// Smoothed shares of a character's uses at the edges of names (and of
-// two-character names), own: the body is one of the counted names.
-double headRate(const CharStat& c, int own, double any)
-{
-    return std::log((c.head - own + 1) / (any + 5));
-}
-double tailRate(const CharStat& c, int own, double any)
-{
-    return std::log((c.tail - own + 1) / (any + 5));
-}
-double shortHeadRate(const CharStat& c, int own, double any)
-{
-    return std::log((c.shortHead - own + 1) / (any + 20));
-}
-double shortTailRate(const CharStat& c, int own, double any)
-{
-    return std::log((c.shortTail - own + 1) / (any + 20));
-}
-struct PairStat {
-    int pair = 0, start = 0, end = 0;
-};
-struct WordStat {
-    int freq = 0, tag = 0;
-};
-enum NameKind : std::uint8_t { CountedName = 1, HeldOutName = 2, DictionaryName = 3 };
-
-// Open addressing on non-zero 64-bit keys; built once, then only read.
-template <class V> class FlatTable {
-public:
-    void reserve(std::size_t n)
-    {
-        std::size_t cap = 16;
-        while (cap < n * 2)
-            cap *= 2;
-        keys_.assign(cap, 0);
-        values_.assign(cap, V{});
-        shift_ = 64 - static_cast<int>(std::countr_zero(cap));
-    }
-    V& insert(std::uint64_t key)
-    {
-        for (std::size_t i = slot(key);; i = (i + 1) & (keys_.size() - 1)) {
-            if (keys_[i] == key) return values_[i];
-            if (keys_[i] == 0) {
-                keys_[i] = key;
-                return values_[i];
-            }
-        }
-    }
-    const V* find(std::uint64_t key) const
-    {
-        if (key == 0 || keys_.empty()) return nullptr;
-        for (std::size_t i = slot(key);; i = (i + 1) & (keys_.size() - 1)) {
-            if (keys_[i] == key) return &values_[i];
-            if (keys_[i] == 0) return nullptr;
-        }
-    }
-
-private:
-    std::size_t slot(std::uint64_t key) const
-    {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
-    }
-    std::vector<std::uint64_t> keys_;
-    std::vector<V> values_;
-    int shift_ = 60;
-};
-
-// Up to eight bytes packed into a key; 0 (no key) for longer or empty text.
-// Lead bytes are 0x81 or above, so texts of different lengths never collide.
-std::uint64_t packKey(std::string_view bytes)
-{
-    if (bytes.empty() || bytes.size() > 8) return 0;
-    std::uint64_t k = 0;
-    for (const char c : bytes)
-        k = (k << 8) | static_cast<unsigned char>(c);
-    return k;
-}
-
-std::uint32_t fnv32(std::string_view bytes)
-{
-    std::uint32_t h = 0x811C9DC5u;
-    for (const char c : bytes)
-        h = (h ^ static_cast<unsigned char>(c)) * 0x01000193u;
-    return h;
-}
-
-std::uint64_t fnv64(std::string_view bytes)
-{
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    for (const char c : bytes)
-        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-    return h | 1; // never the empty key
-}
-
-int charIndex(unsigned char lead, unsigned char trail)
-{
-    if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail > 0xFE) return -1;
-    return (lead - 0x81) * 191 + (trail - 0x40);
-}
-constexpr int kCharSlots = 126 * 191;
-
-// Up to ten tab-separated fields of one line, without allocating: the model
-// has some half a million lines to read.
+// Up to ten tab-separated fields of one line, without allocating.
 struct Fields {
     std::array<std::string_view, 10> f;
     std::size_t count = 0;
@@ -229,26 +121,6 @@ Fields fields(std::string_view line)
     return out;
 }
 
-template <class F> void eachLine(std::string_view text, F&& f)
-{
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty()) f(line);
-        start = end + 1;
-    }
-}
-
-int toInt(std::string_view s)
-{
-    int v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
-}
-
 double toDouble(std::string_view s)
 {
     double v = 0;
@@ -256,86 +128,106 @@ double toDouble(std::string_view s)
     return v;
 }
 
-std::size_t lineCount(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-}
-
+// The tables are the build's prepared image, read in place; only the
+// weights (a few dozen lines) are text, matched to the figures by name.
 struct Model {
-    std::vector<CharStat> chars = std::vector<CharStat>(kCharSlots);
-    FlatTable<PairStat> pairs;
-    FlatTable<WordStat> words;
-    FlatTable<std::uint8_t> names;
-    double weights[3][kFeatureCount] = {};
+    const std::uint16_t* charIndex = nullptr;
+    const CharStat* charRecords = nullptr;
+    const PairSlot* pairs = nullptr;
+    std::uint64_t pairCapacity = 0;
+    const WordSlot* words = nullptr;
+    std::uint64_t wordCapacity = 0;
+    const std::uint64_t* names = nullptr;
+    std::uint64_t nameCapacity = 0;
+    const std::uint64_t* filter = nullptr;
+    std::uint64_t filterWords = 0;
     // Pointwise mutual information of adjacent classes in names, and of the
     // two classes of two-character names.
-    double classPmi[kClasses][kClasses] = {};
-    double classPmiShort[kClasses][kClasses] = {};
+    const double* classPmi = nullptr;
+    const double* classPmiShort = nullptr;
+    double weights[3][kFeatureCount] = {};
     double namesCounted = 1;
 
     Model()
     {
-        eachLine(embedded::ratingChars(), [&](std::string_view line) {
-            const auto f = fields(line);
-            if (f.size() < 8 || f[0].size() != 2) return;
-            const int i = charIndex(static_cast<unsigned char>(f[0][0]), static_cast<unsigned char>(f[0][1]));
-            if (i < 0) return;
-            const int cls = f.size() > 9 ? toInt(f[9]) : -1;
-            chars[i] = {toInt(f[1]),
-                        toInt(f[2]),
-                        toInt(f[3]),
-                        toInt(f[4]),
-                        toInt(f[5]) / 1000.0,
-                        toInt(f[6]),
-                        toInt(f[7]),
-                        f.size() > 8 ? toInt(f[8]) : 5,
-                        cls >= 0 && cls < kClasses ? cls : -1};
-        });
-        for (auto& c : chars) {
-            c.headRate = headRate(c, 0, c.any);
-            c.tailRate = tailRate(c, 0, c.any);
-            c.shortHeadRate = shortHeadRate(c, 0, c.any);
-            c.shortTailRate = shortTailRate(c, 0, c.any);
+        const std::string_view image = embedded::ratingModel();
+        format::Header h{};
+        if (image.size() >= sizeof h) std::memcpy(&h, image.data(), sizeof h);
+        if (std::memcmp(h.magic, format::kMagic, sizeof h.magic) != 0 || h.size != image.size()) {
+            // A build fault, never a user's: the image and this code disagree.
+            std::fputs("corvanta: the linked rating model does not match this program\n", stderr);
+            std::abort();
         }
-        eachLine(embedded::ratingClasses(), [&](std::string_view line) {
+        const char* base = image.data();
+        charIndex = reinterpret_cast<const std::uint16_t*>(base + h.charIndex);
+        charRecords = reinterpret_cast<const CharStat*>(base + h.charRecords);
+        pairs = reinterpret_cast<const PairSlot*>(base + h.pairs);
+        pairCapacity = h.pairCapacity;
+        words = reinterpret_cast<const WordSlot*>(base + h.words);
+        wordCapacity = h.wordCapacity;
+        names = reinterpret_cast<const std::uint64_t*>(base + h.names);
+        nameCapacity = h.nameCapacity;
+        filter = reinterpret_cast<const std::uint64_t*>(base + h.filter);
+        filterWords = h.filterWords;
+        classPmi = reinterpret_cast<const double*>(base + h.classPmi);
+        classPmiShort = reinterpret_cast<const double*>(base + h.classPmiShort);
+
+        const std::string_view text = embedded::ratingWeights();
+        for (std::size_t start = 0; start < text.size();) {
+            auto end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view line = text.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             const auto f = fields(line);
-            if (f.size() < 4) return;
-            const int a = toInt(f[0]), c = toInt(f[1]);
-            if (a < 0 || a >= kClasses || c < 0 || c >= kClasses) return;
-            classPmi[a][c] = toDouble(f[2]);
-            classPmiShort[a][c] = toDouble(f[3]);
-        });
-        pairs.reserve(lineCount(embedded::ratingPairs()));
-        eachLine(embedded::ratingPairs(), [&](std::string_view line) {
-            const auto f = fields(line);
-            if (f.size() < 4) return;
-            if (const auto key = packKey(f[0])) pairs.insert(key) = {toInt(f[1]), toInt(f[2]), toInt(f[3])};
-        });
-        words.reserve(lineCount(embedded::ratingWords()));
-        eachLine(embedded::ratingWords(), [&](std::string_view line) {
-            const auto f = fields(line);
-            if (f.size() < 3) return;
-            if (const auto key = packKey(f[0])) words.insert(key) = {toInt(f[1]), toInt(f[2])};
-        });
-        names.reserve(lineCount(embedded::ratingNames()));
-        eachLine(embedded::ratingNames(), [&](std::string_view line) {
-            const auto f = fields(line);
-            auto& kind = names.insert(fnv64(f[0]));
-            if (f.size() > 1) {
-                if (kind == 0) kind = DictionaryName;
-            } else
-                kind = fnv32(f[0]) % 10 == kHeldOut ? HeldOutName : CountedName;
-        });
-        eachLine(embedded::ratingWeights(), [&](std::string_view line) {
-            const auto f = fields(line);
-            if (f.size() < 4) return;
+            if (f.size() < 4) continue;
             if (f[0] == "namesCounted") namesCounted = std::max(1.0, toDouble(f[1]));
             const auto it = std::find(kFeatureNames.begin(), kFeatureNames.end(), f[0]);
-            if (it == kFeatureNames.end()) return;
+            if (it == kFeatureNames.end()) continue;
             for (int l = 0; l < 3; ++l)
                 weights[l][it - kFeatureNames.begin()] = toDouble(f[1 + l]);
-        });
+        }
     }
+
+    // The character of a GBK code; nullptr for bytes that are no GBK code.
+    const CharStat* charAt(unsigned char lead, unsigned char trail) const
+    {
+        const int i = format::charIndex(lead, trail);
+        return i < 0 ? nullptr : &charRecords[charIndex[static_cast<std::size_t>(i)]];
+    }
+    const PairSlot* pair(std::uint32_t code) const
+    {
+        for (std::size_t i = format::slotOf(code, pairCapacity);; i = (i + 1) & (pairCapacity - 1)) {
+            if (pairs[i].key == code) return &pairs[i];
+            if (pairs[i].key == 0) return nullptr;
+        }
+    }
+    const WordSlot* word(std::uint64_t key) const
+    {
+        if (key == 0) return nullptr;
+        for (std::size_t i = format::slotOf(key, wordCapacity);; i = (i + 1) & (wordCapacity - 1)) {
+            if (words[i].key == key) return &words[i];
+            if (words[i].key == 0) return nullptr;
+        }
+    }
+    // The kind of name text is (format::NameKind), 0 for none.
+    std::uint64_t nameKind(std::string_view text) const { return nameKind(format::nameKey(text)); }
+    std::uint64_t nameKind(std::uint64_t key) const
+    {
+        for (std::size_t i = format::slotOf(key, nameCapacity);; i = (i + 1) & (nameCapacity - 1)) {
+            if ((names[i] & ~format::kNameKindMask) == key) return names[i] & format::kNameKindMask;
+            if (names[i] == 0) return 0;
+        }
+    }
+    // Whether text of three or more characters may be a word or a name;
+    // false means surely neither. key: its format::nameKey.
+    bool mayBeLonger(std::uint64_t key) const
+    {
+        const std::uint64_t bits = format::filterBits(key);
+        return (filter[format::filterWord(key, filterWords)] & bits) == bits;
+    }
+    double pmiOf(int a, int c) const { return classPmi[a * kClasses + c]; }
+    double pmiShortOf(int a, int c) const { return classPmiShort[a * kClasses + c]; }
 };
 
 std::atomic<bool> loaded{false};
@@ -368,16 +260,121 @@ double lg(int x)
 {
     if (x <= 0) return 0;
     if (x < kLogTableSize) return logTable()[static_cast<std::size_t>(x)];
-    return std::log1p(static_cast<double>(x));
+    return format::lg(x);
 }
+
+int pairOther(int count, int own)
+{
+    const int c = count - own;
+    return c >= kMinPair ? c : 0;
+}
+
+// What the figures take from two adjacent characters, as for a body that is
+// no counted name. Generated bodies share their pairs, so each thread keeps
+// the pairs it met last: the tables lie megabytes apart, and a rating would
+// otherwise wait on memory for most of its time.
+struct PairFacts {
+    double pmi;                     // against the characters' counts in names
+    double lgPair, lgStart, lgEnd;  // of the counts past kMinPair
+    double lgWord;                  // of the frequency as a dictionary word
+    std::uint64_t thirdChars;       // see format::PairSlot
+    std::uint16_t pair, start, end; // counts in names
+    std::int8_t wordTag;            // -1 when no word
+    std::uint8_t nameKind;          // the two characters as a name
+};
+static_assert(sizeof(PairFacts) <= 64, "one to a cache line");
+
+// Open addressing, emptied when three quarters full: a run's pairs (a few
+// thousand) stay cached however their hashes fall, where a set-associative
+// cache had some of them evict each other row after row. The tags sit apart
+// from the facts, so a probe stays in a few cache lines. Entries stay put
+// until the memo is emptied, which happens only between bodies, so a body
+// holds pointers to its pairs' facts.
+class PairMemo {
+public:
+    // Room for a body's pairs without emptying the memo midway.
+    void makeRoom(std::size_t pairs)
+    {
+        if (used_ + pairs <= kSlots / 4 * 3) return;
+        tags_.fill(0);
+        used_ = 0;
+    }
+    const PairFacts& get(const Model& m, std::uint32_t code, const CharStat& a, const CharStat& c)
+    {
+        std::size_t i = (code * 0x9E3779B1u) >> 20;
+        for (; tags_[i] != 0; i = (i + 1) & (kSlots - 1))
+            if (tags_[i] == code) return facts_[i];
+        // No pair has code 0 but bytes that are no text; those are not kept.
+        static thread_local PairFacts uncached;
+        PairFacts& f = code ? facts_[i] : uncached;
+        if (code) {
+            tags_[i] = code;
+            ++used_;
+        }
+        fill(m, f, code, a, c);
+        return f;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 4096;
+    static void fill(const Model& m, PairFacts& f, std::uint32_t code, const CharStat& a, const CharStat& c);
+    std::array<std::uint32_t, kSlots> tags_{}; // pair codes; 0 empty
+    std::size_t used_ = 0;
+    std::array<PairFacts, kSlots> facts_{};
+};
+
+// Allocated on first use, not as thread-local storage: every thread would
+// otherwise start with it zeroed, rating or not.
+PairMemo& pairMemo()
+{
+    static thread_local std::unique_ptr<PairMemo> memo;
+    if (!memo) memo = std::make_unique<PairMemo>();
+    return *memo;
+}
+
+void PairMemo::fill(const Model& m, PairFacts& f, std::uint32_t code, const CharStat& a, const CharStat& c)
+{
+    const PairSlot* p = m.pair(code);
+    f.pair = p ? p->pair : 0;
+    f.start = p ? p->start : 0;
+    f.end = p ? p->end : 0;
+    f.thirdChars = p ? p->thirdChars : 0;
+    const int other = pairOther(f.pair, 0);
+    f.lgPair = lg(other);
+    f.lgStart = lg(pairOther(f.start, 0));
+    f.lgEnd = lg(pairOther(f.end, 0));
+    f.pmi = std::log((other + 0.5) * m.namesCounted / ((a.any + 1.0) * (c.any + 1.0)));
+    char bytes[4] = {static_cast<char>(code >> 24), static_cast<char>(code >> 16),
+                     static_cast<char>(code >> 8), static_cast<char>(code)};
+    const WordSlot* w = m.word(packKey({bytes, 4}));
+    f.wordTag = static_cast<std::int8_t>(w ? w->tag : -1);
+    f.lgWord = w ? lg(w->freq) : 0.0;
+    f.nameKind = static_cast<std::uint8_t>(m.nameKind({bytes, 4}));
+}
+
+struct WordFound {
+    double lgFreq = 0;
+    int tag = -1; // -1: no word
+    explicit operator bool() const { return tag >= 0; }
+};
 
 // The body cut into two-byte units, with what the model knows of them.
 struct Body {
     std::string_view text;
     std::size_t n = 0;
-    std::array<const CharStat*, kMaxUnits> chars{};
-    std::array<std::uint16_t, kMaxUnits> codes{};
-    bool own = false; // one of the counted names: left out of its own counts
+    // The first n filled (n - 1 pairs): a rating should not clear the rest.
+    std::array<const CharStat*, kMaxUnits> chars;
+    std::array<std::uint16_t, kMaxUnits> codes;
+    std::array<const PairFacts*, kMaxUnits - 1> pairs; // pair i: units i and i + 1
+    bool own = false;                                  // one of the counted names: left out of its own counts
+    bool bodyMayBeLonger = false;
+
+    // Whether units from.. (three or more) may be a longer word or name.
+    bool mayBeLonger(const Model& m, std::size_t from, std::size_t units) const
+    {
+        return (pairs[from]->thirdChars & format::thirdBit(codes[from + 2])) &&
+               m.mayBeLonger(format::nameKey(unit(from, units)));
+    }
 
     std::string_view unit(std::size_t i, std::size_t count = 1) const
     {
@@ -387,6 +384,17 @@ struct Body {
     {
         return static_cast<int>(
             std::count(codes.begin() + static_cast<long>(from), codes.begin() + static_cast<long>(to), code));
+    }
+    // A dictionary word of units from..to-1: two units from the pair, three
+    // or four only past the filter.
+    WordFound word(const Model& m, std::size_t from, std::size_t to) const
+    {
+        const std::size_t units = to - from;
+        if (units == 2) return {pairs[from]->lgWord, pairs[from]->wordTag};
+        if (units < 3 || units > 4) return {};
+        if (from == 0 && to == n ? !bodyMayBeLonger : !mayBeLonger(m, from, units)) return {};
+        const WordSlot* w = m.word(packKey(unit(from, units)));
+        return w ? WordFound{lg(w->freq), w->tag} : WordFound{};
     }
 };
 
@@ -399,131 +407,157 @@ bool cut(const Model& m, std::string_view text, Body& b)
     for (std::size_t i = 0; i < b.n; ++i) {
         const auto lead = static_cast<unsigned char>(text[2 * i]);
         const auto trail = static_cast<unsigned char>(text[2 * i + 1]);
-        const int idx = charIndex(lead, trail);
-        b.chars[i] = idx < 0 ? &none : &m.chars[static_cast<std::size_t>(idx)];
+        const CharStat* c = m.charAt(lead, trail);
+        b.chars[i] = c ? c : &none;
         b.codes[i] = static_cast<std::uint16_t>(lead << 8 | trail);
     }
-    const std::uint8_t* kind = m.names.find(fnv64(text));
-    b.own = kind && *kind == CountedName;
+    PairMemo& memo = pairMemo();
+    memo.makeRoom(b.n - 1);
+    for (std::size_t i = 0; i + 1 < b.n; ++i)
+        b.pairs[i] =
+            &memo.get(m, std::uint32_t{b.codes[i]} << 16 | b.codes[i + 1], *b.chars[i], *b.chars[i + 1]);
+    std::uint64_t kind = b.pairs[0]->nameKind;
+    if (b.n > 2) {
+        b.bodyMayBeLonger = b.mayBeLonger(m, 0, b.n);
+        kind = b.bodyMayBeLonger ? m.nameKind(text) : 0;
+    }
+    b.own = kind == format::CountedName;
     return true;
 }
 
+// The weighted sum of the figures, taken as each is worked out, in four
+// running sums so that the additions need not wait on each other.
+class WeightedSum {
+public:
+    explicit WeightedSum(const double* weights) : w_(weights) {}
+    void operator()(Feature k, double value) { z_[k & 3] += w_[k] * value; }
+    double total() const { return (z_[0] + z_[1]) + (z_[2] + z_[3]); }
+
+private:
+    const double* w_;
+    double z_[4] = {};
+};
+
 struct Figures {
-    std::array<double, kFeatureCount> f{};
-    std::array<int, kMaxUnits> pairCounts{}; // other names holding pair i
+    double z = 0;                          // the weighted sum of the figures
+    std::array<int, kMaxUnits> pairCounts; // other names holding pair i; n - 1 filled
     int startCount = 0, endCount = 0;
-    const WordStat* word = nullptr;
+    WordFound word; // the whole body as a dictionary word
     // Not a figure of the score: the generators never repeat a character,
     // so a repeat would only have told generated bodies from real ones.
     bool sameChars = false;
 };
 
-int pairOther(int count, int own)
-{
-    const int c = count - own;
-    return c >= kMinPair ? c : 0;
-}
+template <bool Own> void shortFigures(const Model& m, const Body& b, WeightedSum& f);
 
-void shortFigures(const Model& m, const Body& b, std::array<double, kFeatureCount>& f);
-
-void figures(const Model& m, const Body& b, Figures& out)
+// Own: the body is one of the counted names. Two instances, so that the
+// usual one carries none of the work of leaving a name out of its counts.
+template <bool Own> void figuresOf(const Model& m, const Body& b, Figures& out)
 {
-    auto& f = out.f;
-    const int o = b.own ? 1 : 0;
+    WeightedSum f(m.weights[std::min<std::size_t>(b.n, 4) - 2]);
+    constexpr int o = Own ? 1 : 0;
     const std::size_t n = b.n;
-    f[Bias] = 1;
-    f[Head] = lg(b.chars[0]->head - o);
-    f[Tail] = lg(b.chars[n - 1]->tail - o);
+    f(Bias, 1);
+    // A counted name's own uses of its characters, taken out.
+    auto lgAny = [&](std::size_t i) {
+        return o ? lg(b.chars[i]->any - b.countOf(b.codes[i], 0, n)) : b.chars[i]->lgAny;
+    };
+    const double head = o ? lg(b.chars[0]->head - 1) : b.chars[0]->lgHead;
+    const double tail = o ? lg(b.chars[n - 1]->tail - 1) : b.chars[n - 1]->lgTail;
+    f(Head, head);
+    f(Tail, tail);
     if (n > 2) {
         double lo = 1e300;
         for (std::size_t i = 1; i + 1 < n; ++i)
-            lo = std::min(lo, lg(b.chars[i]->mid - o * b.countOf(b.codes[i], 1, n - 1)));
-        f[Mid] = lo;
+            lo = std::min(lo, o ? lg(b.chars[i]->mid - b.countOf(b.codes[i], 1, n - 1)) : b.chars[i]->lgMid);
+        f(Mid, lo);
     }
     double cmin = 1e300, csum = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double v = lg(b.chars[i]->any - o * b.countOf(b.codes[i], 0, n));
+        const double v = lgAny(i);
         cmin = std::min(cmin, v);
         csum += v;
     }
-    f[CharMin] = cmin;
-    f[CharMean] = csum / static_cast<double>(n);
-    f[HeadShare] = f[Head] - lg(b.chars[0]->any - o * b.countOf(b.codes[0], 0, n));
-    f[TailShare] = f[Tail] - lg(b.chars[n - 1]->any - o * b.countOf(b.codes[n - 1], 0, n));
+    f(CharMin, cmin);
+    f(CharMean, csum / static_cast<double>(n));
+    f(HeadShare, head - lgAny(0));
+    f(TailShare, tail - lgAny(n - 1));
 
     double pmin = 1e300, psum = 0, pmax = -1e300, qmin = 1e300, qsum = 0;
     int unseen = 0;
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        int ownPairs = 0;
-        if (o)
+        const PairFacts& p = *b.pairs[i];
+        int c = pairOther(p.pair, 0);
+        double v = p.lgPair, q = p.pmi;
+        if constexpr (Own) {
+            // A counted name leaves itself out of the counts.
+            int ownPairs = 0;
             for (std::size_t j = 0; j + 1 < n; ++j)
                 ownPairs += b.codes[j] == b.codes[i] && b.codes[j + 1] == b.codes[i + 1];
-        const PairStat* p = m.pairs.find(packKey(b.unit(i, 2)));
-        const int c = pairOther(p ? p->pair : 0, ownPairs);
+            c = pairOther(p.pair, ownPairs);
+            v = lg(c);
+            const double a1 = b.chars[i]->any - o * b.countOf(b.codes[i], 0, n);
+            const double a2 = b.chars[i + 1]->any - o * b.countOf(b.codes[i + 1], 0, n);
+            q = std::log((c + 0.5) * m.namesCounted / ((a1 + 1.0) * (a2 + 1.0)));
+        }
         out.pairCounts[i] = c;
-        const double v = lg(c);
         pmin = std::min(pmin, v);
         pmax = std::max(pmax, v);
         psum += v;
         unseen += c == 0;
-        const double a1 = b.chars[i]->any - o * b.countOf(b.codes[i], 0, n);
-        const double a2 = b.chars[i + 1]->any - o * b.countOf(b.codes[i + 1], 0, n);
-        const double q = std::log((c + 0.5) * m.namesCounted / ((a1 + 1.0) * (a2 + 1.0)));
         qmin = std::min(qmin, q);
         qsum += q;
     }
     const double pairs = static_cast<double>(n - 1);
-    f[PairMin] = pmin;
-    f[PairMean] = psum / pairs;
-    f[PairMax] = pmax;
-    f[PmiMin] = qmin;
-    f[PmiMean] = qsum / pairs;
-    f[UnseenPairs] = unseen / pairs;
-    const PairStat* first = m.pairs.find(packKey(b.unit(0, 2)));
-    const PairStat* last = m.pairs.find(packKey(b.unit(n - 2, 2)));
-    out.startCount = pairOther(first ? first->start : 0, o);
-    out.endCount = pairOther(last ? last->end : 0, o);
-    f[StartPair] = lg(out.startCount);
-    f[EndPair] = lg(out.endCount);
+    f(PairMin, pmin);
+    f(PairMean, psum / pairs);
+    f(PairMax, pmax);
+    f(PmiMin, qmin);
+    f(PmiMean, qsum / pairs);
+    f(UnseenPairs, unseen / pairs);
+    out.startCount = pairOther(b.pairs[0]->start, o);
+    out.endCount = pairOther(b.pairs[n - 2]->end, o);
+    f(StartPair, o ? lg(out.startCount) : b.pairs[0]->lgStart);
+    f(EndPair, o ? lg(out.endCount) : b.pairs[n - 2]->lgEnd);
 
-    out.word = m.words.find(packKey(b.text));
+    out.word = b.word(m, 0, n);
     if (out.word) {
-        const double v = lg(out.word->freq);
-        f[Word] = v;
-        switch (out.word->tag) {
+        const double v = out.word.lgFreq;
+        f(Word, v);
+        switch (out.word.tag) {
         case Noun:
-            f[WordNoun] = v;
+            f(WordNoun, v);
             break;
         case Person:
-            f[WordPerson] = v;
+            f(WordPerson, v);
             break;
         case Place:
-            f[WordPlace] = v;
+            f(WordPlace, v);
             break;
         case Verb:
-            f[WordVerb] = v;
+            f(WordVerb, v);
             break;
         case Idiom:
-            f[WordIdiom] = v;
+            f(WordIdiom, v);
             break;
         default:
-            f[WordOther] = v;
+            f(WordOther, v);
             break;
         }
     }
-    auto wordFigure = [&](std::string_view piece) {
-        const WordStat* w = m.words.find(packKey(piece));
-        return w ? lg(w->freq) : 0.0;
+    auto wordFigure = [&](std::size_t from, std::size_t to) {
+        const WordFound w = b.word(m, from, to);
+        return w.lgFreq;
     };
     if (n >= 3) {
-        const double h1 = wordFigure(b.unit(0, 2));
-        const double h2 = n == 4 ? wordFigure(b.unit(2, 2)) : wordFigure(b.text.substr(2));
-        f[HalfWordMin] = std::min(h1, h2);
-        f[HalfWordMax] = std::max(h1, h2);
+        const double h1 = wordFigure(0, 2);
+        const double h2 = n == 4 ? wordFigure(2, 4) : wordFigure(1, n);
+        f(HalfWordMin, std::min(h1, h2));
+        f(HalfWordMax, std::max(h1, h2));
         double inner = 0;
         for (std::size_t i = 0; i + 1 < n; ++i)
-            inner = std::max(inner, wordFigure(b.unit(i, 2)));
-        f[InnerWord] = inner;
+            inner = std::max(inner, wordFigure(i, i + 2));
+        f(InnerWord, inner);
     }
     double per = 0, perSum = 0;
     bool same = false;
@@ -532,38 +566,47 @@ void figures(const Model& m, const Body& b, Figures& out)
         perSum += b.chars[i]->person;
         same = same || b.countOf(b.codes[i], 0, n) > 1;
     }
-    f[PersonMax] = per;
-    f[PersonMean] = perSum / static_cast<double>(n);
+    f(PersonMax, per);
+    f(PersonMean, perSum / static_cast<double>(n));
     out.sameChars = same;
     const int o2 = n == 2 ? o : 0;
-    f[ShortHead] = lg(b.chars[0]->shortHead - o2);
-    f[ShortTail] = lg(b.chars[n - 1]->shortTail - o2);
-    if (n == 2) shortFigures(m, b, f);
+    f(ShortHead, o2 ? lg(b.chars[0]->shortHead - 1) : b.chars[0]->lgShortHead);
+    f(ShortTail, o2 ? lg(b.chars[n - 1]->shortTail - 1) : b.chars[n - 1]->lgShortTail);
+    if (n == 2) shortFigures<Own>(m, b, f);
+    out.z = f.total();
+}
+
+void figures(const Model& m, const Body& b, Figures& out)
+{
+    if (b.own)
+        figuresOf<true>(m, b, out);
+    else
+        figuresOf<false>(m, b, out);
 }
 
 // Figures of two-character bodies only: on longer bodies they learned to
 // reward rare characters (which real names use and the pools do not).
-void shortFigures(const Model& m, const Body& b, std::array<double, kFeatureCount>& f)
+template <bool Own> void shortFigures(const Model& m, const Body& b, WeightedSum& f)
 {
-    const int o = b.own ? 1 : 0;
+    constexpr int o = Own ? 1 : 0;
     const int o2 = o;
     const std::size_t n = b.n;
     const double pairs = static_cast<double>(n - 1);
     // A character common in names but never at the head reads oddly there.
     const CharStat& c0 = *b.chars[0];
     const CharStat& c1 = *b.chars[n - 1];
-    if (o) {
+    if constexpr (Own) {
         const double any0 = c0.any - o * b.countOf(b.codes[0], 0, n);
         const double any1 = c1.any - o * b.countOf(b.codes[n - 1], 0, n);
-        f[HeadRate] = headRate(c0, o, any0);
-        f[TailRate] = tailRate(c1, o, any1);
-        f[ShortHeadRate] = shortHeadRate(c0, o2, any0);
-        f[ShortTailRate] = shortTailRate(c1, o2, any1);
+        f(HeadRate, format::headRate(c0, o, any0));
+        f(TailRate, format::tailRate(c1, o, any1));
+        f(ShortHeadRate, format::shortHeadRate(c0, o2, any0));
+        f(ShortTailRate, format::shortTailRate(c1, o2, any1));
     } else {
-        f[HeadRate] = c0.headRate;
-        f[TailRate] = c1.tailRate;
-        f[ShortHeadRate] = c0.shortHeadRate;
-        f[ShortTailRate] = c1.shortTailRate;
+        f(HeadRate, c0.headRate);
+        f(TailRate, c1.tailRate);
+        f(ShortHeadRate, c0.shortHeadRate);
+        f(ShortTailRate, c1.shortTailRate);
     }
 
     // Classes judge pairs never seen in a name by how their kinds of
@@ -572,27 +615,24 @@ void shortFigures(const Model& m, const Body& b, std::array<double, kFeatureCoun
     double cpmi = 0;
     for (std::size_t i = 0; i + 1 < n; ++i)
         if (b.chars[i]->cls >= 0 && b.chars[i + 1]->cls >= 0)
-            cpmi += m.classPmi[b.chars[i]->cls][b.chars[i + 1]->cls];
-    f[ClassPmi] = cpmi / pairs;
+            cpmi += m.pmiOf(b.chars[i]->cls, b.chars[i + 1]->cls);
+    f(ClassPmi, cpmi / pairs);
     if (b.chars[0]->cls >= 0 && b.chars[n - 1]->cls >= 0)
-        f[ClassPmiShort] = m.classPmiShort[b.chars[0]->cls][b.chars[n - 1]->cls];
+        f(ClassPmiShort, m.pmiShortOf(b.chars[0]->cls, b.chars[n - 1]->cls));
 
     // Level (tones 1, 2) then oblique (3, 4) is the classic cadence; the same
     // tone twice reads flat. Judged on the last two characters.
     const int t1 = b.chars[n - 2]->tone, t2 = b.chars[n - 1]->tone;
     if (t1 >= 1 && t1 < 5 && t2 >= 1 && t2 < 5) {
-        f[LevelOblique] = t1 <= 2 && t2 > 2;
-        f[SameTone] = t1 == t2;
-        f[ObliqueLevel] = t2 <= 2 && t1 > 2;
+        f(LevelOblique, t1 <= 2 && t2 > 2);
+        f(SameTone, t1 == t2);
+        f(ObliqueLevel, t2 <= 2 && t1 > 2);
     }
 }
 
-int scoreOf(const Model& m, const Body& b, const Figures& fig)
+int scoreOf(const Figures& fig)
 {
-    const auto& w = m.weights[std::min<std::size_t>(b.n, 4) - 2];
-    double z = 0;
-    for (int i = 0; i < kFeatureCount; ++i)
-        z += w[i] * fig.f[i];
+    const double z = fig.z;
     const double p = 1.0 / (1.0 + std::exp(-z));
     return std::clamp(static_cast<int>(std::lround(100.0 * p)), 0, 100);
 }
@@ -617,7 +657,7 @@ std::vector<std::string> reasonsFor(const Model& m, const Body& b, const Figures
     const std::size_t n = b.n;
     if (fig.word) {
         const std::string w = quoted(b.text);
-        switch (fig.word->tag) {
+        switch (fig.word.tag) {
         case Noun:
             r.push_back(w + "是普通名词"_gbk);
             break;
@@ -635,7 +675,7 @@ std::vector<std::string> reasonsFor(const Model& m, const Body& b, const Figures
             break;
         }
     }
-    auto isWord = [&](std::string_view piece) { return m.words.find(packKey(piece)) != nullptr; };
+    auto isWord = [&](std::size_t from, std::size_t to) { return static_cast<bool>(b.word(m, from, to)); };
     if (n == 2) {
         const bool common = b.chars[0]->any >= kCommonChar && b.chars[1]->any >= kCommonChar &&
                             b.chars[0]->head >= kCommonEdge && b.chars[1]->tail >= kCommonEdge;
@@ -645,11 +685,11 @@ std::vector<std::string> reasonsFor(const Model& m, const Body& b, const Figures
         else if (fig.pairCounts[0] == 0)
             r.push_back("两字在真实字号中从未连用"_gbk);
     } else if (!fig.word) {
-        if (n == 4 && isWord(b.unit(0, 2)) && isWord(b.unit(2, 2))) {
+        if (n == 4 && isWord(0, 2) && isWord(2, 4)) {
             r.push_back("由"_gbk + quoted(b.unit(0, 2)) + quoted(b.unit(2, 2)) + "两个词拼成"_gbk);
-        } else if (n == 3 && isWord(b.unit(1, 2)) && b.chars[0]->head >= kCommonEdge) {
+        } else if (n == 3 && isWord(1, 3) && b.chars[0]->head >= kCommonEdge) {
             r.push_back(quoted(b.unit(0)) + "领起"_gbk + quoted(b.unit(1, 2)) + "，读来像词组"_gbk);
-        } else if (n == 3 && isWord(b.unit(0, 2)) && b.chars[2]->tail >= kCommonEdge) {
+        } else if (n == 3 && isWord(0, 2) && b.chars[2]->tail >= kCommonEdge) {
             r.push_back(quoted(b.unit(0, 2)) + "加"_gbk + quoted(b.unit(2)) + "收尾，读来像词组"_gbk);
         }
         if (fig.startCount >= kCommonPair) r.push_back(quoted(b.unit(0, 2)) + "常作字号开头"_gbk);
@@ -665,7 +705,7 @@ std::vector<std::string> reasonsFor(const Model& m, const Body& b, const Figures
             r.push_back(quoted(b.unit(i)) + "极少用于字号"_gbk);
             break;
         }
-    if (!fig.word || fig.word->tag != Person)
+    if (!fig.word || fig.word.tag != Person)
         for (std::size_t i = 0; i < n; ++i)
             if (b.chars[i]->person >= kPersonChar) {
                 r.push_back(quoted(b.unit(i)) + "多见于人名"_gbk);
@@ -685,7 +725,7 @@ int rating(std::string_view body)
     if (!cut(m, body, b)) return 0;
     Figures fig;
     figures(m, b, fig);
-    return scoreOf(m, b, fig);
+    return scoreOf(fig);
 }
 
 Rating rate(std::string_view body)
@@ -700,14 +740,14 @@ Rating rate(std::string_view body)
     }
     Figures fig;
     figures(m, b, fig);
-    out.score = scoreOf(m, b, fig);
+    out.score = scoreOf(fig);
     out.reasons = reasonsFor(m, b, fig);
     return out;
 }
 
 bool isTaken(std::string_view body)
 {
-    return !body.empty() && model().names.find(fnv64(body)) != nullptr;
+    return !body.empty() && model().nameKind(body) != 0;
 }
 
 std::string takenMark()
