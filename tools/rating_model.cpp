@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,22 +102,35 @@ std::uint16_t count16(std::string_view field)
     return static_cast<std::uint16_t>(v);
 }
 
-PairSlot& pairSlot(std::vector<PairSlot>& pairs, std::uint32_t key)
+using Pairs = std::map<std::uint32_t, PairRecord>;
+
+// Words and names of two characters live in their pair's record; the
+// tables hold the rest.
+std::size_t linesNotOfTwoCharacters(const std::string& text)
 {
-    PairSlot& s = place(pairs, key, [](const PairSlot& p) -> std::uint64_t { return p.key; });
-    s.key = key;
-    return s;
+    std::size_t n = 0;
+    eachLine(text, [&](const std::vector<std::string_view>& f) { n += f[0].size() != 4; });
+    return n;
 }
 
 // Longer words and names: into the filter, and their third character into
 // the mask of their first pair.
-void addLonger(std::vector<std::uint64_t>& filter, std::vector<PairSlot>& pairs, std::string_view text)
+void addLonger(std::vector<std::uint64_t>& filter, Pairs& pairs, std::string_view text)
 {
     const std::uint64_t key = nameKey(text);
     filter[filterWord(key, filter.size())] |= filterBits(key);
     const auto third = static_cast<std::uint16_t>(static_cast<unsigned char>(text[4]) << 8 |
                                                   static_cast<unsigned char>(text[5]));
-    pairSlot(pairs, pairCode(text)).thirdChars |= thirdBit(third);
+    pairs[pairCode(text)].thirdChars |= thirdBit(third);
+}
+
+// The kind a name line gives: a dictionary name never hides a registered one.
+void setNameKind(std::uint64_t& kind, const std::vector<std::string_view>& f)
+{
+    if (f.size() > 1) {
+        if (kind == 0) kind = DictionaryName;
+    } else
+        kind = fnv32(f[0]) % 10 == kHeldOut ? HeldOutName : CountedName;
 }
 
 class Image {
@@ -196,50 +210,69 @@ int run(const std::string& dir, const std::string& imagePath, const std::string&
     const std::string pairText = readAll(dir + "/pairs.tsv");
     const std::string wordText = readAll(dir + "/words.tsv");
     const std::string nameText = readAll(dir + "/names.tsv");
-    // The pairs of pairs.tsv and the first pairs of longer words and names.
-    std::vector<PairSlot> pairs(
-        capacityFor(static_cast<std::size_t>(std::count(pairText.begin(), pairText.end(), '\n') +
-                                             std::count(wordText.begin(), wordText.end(), '\n') / 4 +
-                                             std::count(nameText.begin(), nameText.end(), '\n') / 4) +
-                    1));
+    // Every pair the tables say anything of: counted in names, a word or a
+    // name of two characters, or the start of longer ones.
+    Pairs pairs;
     eachLine(pairText, [&](const std::vector<std::string_view>& f) {
         if (f.size() < 4 || f[0].size() != 4) return;
-        PairSlot& s = pairSlot(pairs, pairCode(f[0]));
-        s.pair = count16(f[1]);
-        s.start = count16(f[2]);
-        s.end = count16(f[3]);
+        PairRecord& r = pairs[pairCode(f[0])];
+        r.pair = count16(f[1]);
+        r.start = count16(f[2]);
+        r.end = count16(f[3]);
     });
 
-    std::vector<WordSlot> words(
-        capacityFor(static_cast<std::size_t>(std::count(wordText.begin(), wordText.end(), '\n')) + 1));
+    std::vector<WordSlot> words(capacityFor(linesNotOfTwoCharacters(wordText)));
     eachLine(wordText, [&](const std::vector<std::string_view>& f) {
         if (f.size() < 3) return;
         const std::uint64_t key = packKey(f[0]);
         if (!key) return;
+        if (f[0].size() == 4) {
+            PairRecord& r = pairs[pairCode(f[0])];
+            r.wordFreq = toInt(f[1]);
+            r.wordTag = static_cast<std::int8_t>(toInt(f[2]));
+            return;
+        }
         WordSlot& s = place(words, key, [](const WordSlot& w) { return w.key; });
         s = {key, toInt(f[1]), toInt(f[2])};
         if (f[0].size() >= 6) addLonger(filter, pairs, f[0]);
     });
 
-    std::vector<std::uint64_t> names(
-        capacityFor(static_cast<std::size_t>(std::count(nameText.begin(), nameText.end(), '\n')) + 1));
+    std::vector<std::uint64_t> names(capacityFor(linesNotOfTwoCharacters(nameText)));
     eachLine(nameText, [&](const std::vector<std::string_view>& f) {
+        if (f[0].size() == 4) {
+            PairRecord& r = pairs[pairCode(f[0])];
+            std::uint64_t kind = r.nameKind;
+            setNameKind(kind, f);
+            r.nameKind = static_cast<std::uint8_t>(kind);
+            return;
+        }
         const std::uint64_t key = nameKey(f[0]);
         std::uint64_t& s = place(names, key, [](std::uint64_t n) { return n & ~kNameKindMask; });
-        if (f.size() > 1) {
-            // A dictionary name never hides a registered one.
-            if (s == 0) s = key | DictionaryName;
-        } else
-            s = key | (fnv32(f[0]) % 10 == kHeldOut ? HeldOutName : CountedName);
+        std::uint64_t kind = s & kNameKindMask;
+        setNameKind(kind, f);
+        s = key | kind;
         if (f[0].size() >= 6) addLonger(filter, pairs, f[0]);
     });
+
+    // In code order, so each first character's pairs form one run.
+    std::vector<std::uint32_t> pairIndex(0x10000 + 1);
+    std::vector<PairRecord> pairRecords;
+    pairRecords.reserve(pairs.size());
+    for (auto& [code, r] : pairs) {
+        r.second = static_cast<std::uint16_t>(code);
+        pairRecords.push_back(r);
+        pairIndex[(code >> 16) + 1] = static_cast<std::uint32_t>(pairRecords.size());
+    }
+    for (std::size_t i = 1; i < pairIndex.size(); ++i)
+        pairIndex[i] = std::max(pairIndex[i], pairIndex[i - 1]);
 
     Image image;
     h.charIndex = image.add(index);
     h.charRecords = image.add(records);
     h.charCount = records.size();
-    h.pairs = image.add(pairs);
-    h.pairCapacity = pairs.size();
+    h.pairIndex = image.add(pairIndex);
+    h.pairRecords = image.add(pairRecords);
+    h.pairCount = pairRecords.size();
     h.words = image.add(words);
     h.wordCapacity = words.size();
     h.names = image.add(names);

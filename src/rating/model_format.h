@@ -14,7 +14,7 @@
 namespace corvanta::rating::format {
 
 // Bumped whenever a record below changes: a stale image is refused.
-constexpr char kMagic[8] = {'C', 'V', 'R', 'A', 'T', 'E', '0', '4'};
+constexpr char kMagic[8] = {'C', 'V', 'R', 'A', 'T', 'E', '0', '5'};
 
 // Character classes in the class table (characters grouped by the
 // neighbours they have in real names).
@@ -74,13 +74,20 @@ inline std::uint32_t pairCode(std::string_view fourBytes)
     return k;
 }
 
-struct PairSlot {
-    std::uint32_t key = 0;                      // pairCode, 0 for a free slot
-    std::uint16_t pair = 0, start = 0, end = 0; // counts in names (the tool refuses larger)
-    std::uint16_t unused = 0;
+// What the tables know of two characters: their counts in names, the two
+// as a dictionary word and as a name, and which characters follow them in
+// longer words and names. Kept sorted by the second character within the
+// first character's run (pairIndex), so the pairs of one character lie
+// together and a process that meets them touches a few pages, not one each.
+struct PairRecord {
     // A bit per third character (thirdBit) of the words of three or four
     // characters and the names of three or more that start with the pair.
     std::uint64_t thirdChars = 0;
+    std::int32_t wordFreq = 0;                  // as a dictionary word
+    std::uint16_t second = 0;                   // the second character's two bytes
+    std::uint16_t pair = 0, start = 0, end = 0; // counts in names (the tool refuses larger)
+    std::int8_t wordTag = -1;                   // -1: no word
+    std::uint8_t nameKind = 0;                  // NameKind, 0: no name
 };
 
 inline std::uint64_t thirdBit(std::uint16_t code)
@@ -155,11 +162,12 @@ struct Header {
     std::uint64_t charIndex;   // std::uint16_t[kCharSlots]: 0 none, else record + 1
     std::uint64_t charRecords; // CharStat[charCount]
     std::uint64_t charCount;
-    std::uint64_t pairs; // PairSlot[pairCapacity]
-    std::uint64_t pairCapacity;
-    std::uint64_t words; // WordSlot[wordCapacity]
+    std::uint64_t pairIndex;   // std::uint32_t[65537]: the first two bytes' run of pairRecords
+    std::uint64_t pairRecords; // PairRecord[pairCount]
+    std::uint64_t pairCount;
+    std::uint64_t words; // WordSlot[wordCapacity]: words of other than two characters
     std::uint64_t wordCapacity;
-    std::uint64_t names; // std::uint64_t[nameCapacity]
+    std::uint64_t names; // std::uint64_t[nameCapacity]: names of other than two characters
     std::uint64_t nameCapacity;
     std::uint64_t filter; // std::uint64_t[filterWords]
     std::uint64_t filterWords;

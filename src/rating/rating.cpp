@@ -96,7 +96,7 @@ constexpr std::size_t kMaxUnits = 16;
 using format::CharStat;
 using format::kClasses;
 using format::packKey;
-using format::PairSlot;
+using format::PairRecord;
 using format::WordSlot;
 using enum format::Tag;
 
@@ -133,8 +133,8 @@ double toDouble(std::string_view s)
 struct Model {
     const std::uint16_t* charIndex = nullptr;
     const CharStat* charRecords = nullptr;
-    const PairSlot* pairs = nullptr;
-    std::uint64_t pairCapacity = 0;
+    const std::uint32_t* pairIndex = nullptr;
+    const PairRecord* pairRecords = nullptr;
     const WordSlot* words = nullptr;
     std::uint64_t wordCapacity = 0;
     const std::uint64_t* names = nullptr;
@@ -161,8 +161,8 @@ struct Model {
         const char* base = image.data();
         charIndex = reinterpret_cast<const std::uint16_t*>(base + h.charIndex);
         charRecords = reinterpret_cast<const CharStat*>(base + h.charRecords);
-        pairs = reinterpret_cast<const PairSlot*>(base + h.pairs);
-        pairCapacity = h.pairCapacity;
+        pairIndex = reinterpret_cast<const std::uint32_t*>(base + h.pairIndex);
+        pairRecords = reinterpret_cast<const PairRecord*>(base + h.pairRecords);
         words = reinterpret_cast<const WordSlot*>(base + h.words);
         wordCapacity = h.wordCapacity;
         names = reinterpret_cast<const std::uint64_t*>(base + h.names);
@@ -195,12 +195,14 @@ struct Model {
         const int i = format::charIndex(lead, trail);
         return i < 0 ? nullptr : &charRecords[charIndex[static_cast<std::size_t>(i)]];
     }
-    const PairSlot* pair(std::uint32_t code) const
+    const PairRecord* pair(std::uint32_t code) const
     {
-        for (std::size_t i = format::slotOf(code, pairCapacity);; i = (i + 1) & (pairCapacity - 1)) {
-            if (pairs[i].key == code) return &pairs[i];
-            if (pairs[i].key == 0) return nullptr;
-        }
+        const PairRecord* begin = pairRecords + pairIndex[code >> 16];
+        const PairRecord* end = pairRecords + pairIndex[(code >> 16) + 1];
+        const auto second = static_cast<std::uint16_t>(code);
+        const PairRecord* it = std::lower_bound(
+            begin, end, second, [](const PairRecord& r, std::uint16_t c) { return r.second < c; });
+        return it != end && it->second == second ? it : nullptr;
     }
     const WordSlot* word(std::uint64_t key) const
     {
@@ -211,7 +213,14 @@ struct Model {
         }
     }
     // The kind of name text is (format::NameKind), 0 for none.
-    std::uint64_t nameKind(std::string_view text) const { return nameKind(format::nameKey(text)); }
+    std::uint64_t nameKind(std::string_view text) const
+    {
+        if (text.size() == 4) {
+            const PairRecord* p = pair(format::pairCode(text));
+            return p ? p->nameKind : 0;
+        }
+        return nameKind(format::nameKey(text));
+    }
     std::uint64_t nameKind(std::uint64_t key) const
     {
         for (std::size_t i = format::slotOf(key, nameCapacity);; i = (i + 1) & (nameCapacity - 1)) {
@@ -334,22 +343,21 @@ PairMemo& pairMemo()
 
 void PairMemo::fill(const Model& m, PairFacts& f, std::uint32_t code, const CharStat& a, const CharStat& c)
 {
-    const PairSlot* p = m.pair(code);
-    f.pair = p ? p->pair : 0;
-    f.start = p ? p->start : 0;
-    f.end = p ? p->end : 0;
-    f.thirdChars = p ? p->thirdChars : 0;
+    static const PairRecord none;
+    const PairRecord* found = m.pair(code);
+    const PairRecord& p = found ? *found : none;
+    f.pair = p.pair;
+    f.start = p.start;
+    f.end = p.end;
+    f.thirdChars = p.thirdChars;
     const int other = pairOther(f.pair, 0);
     f.lgPair = lg(other);
     f.lgStart = lg(pairOther(f.start, 0));
     f.lgEnd = lg(pairOther(f.end, 0));
     f.pmi = std::log((other + 0.5) * m.namesCounted / ((a.any + 1.0) * (c.any + 1.0)));
-    char bytes[4] = {static_cast<char>(code >> 24), static_cast<char>(code >> 16),
-                     static_cast<char>(code >> 8), static_cast<char>(code)};
-    const WordSlot* w = m.word(packKey({bytes, 4}));
-    f.wordTag = static_cast<std::int8_t>(w ? w->tag : -1);
-    f.lgWord = w ? lg(w->freq) : 0.0;
-    f.nameKind = static_cast<std::uint8_t>(m.nameKind({bytes, 4}));
+    f.wordTag = p.wordTag;
+    f.lgWord = p.wordTag >= 0 ? lg(p.wordFreq) : 0.0;
+    f.nameKind = p.nameKind;
 }
 
 struct WordFound {
