@@ -611,8 +611,64 @@ std::optional<FilterConditions> filterConditions(Context& ctx, const Options& op
     return c;
 }
 
-int printRatedBodies(Context& ctx, const Options& opts, const std::string& format,
-                     std::vector<std::string> keptBodies);
+// Kept bodies with their ratings, in the chosen format, written in large
+// blocks as they come or, sorted, once all are in.
+class RatedPrinter {
+public:
+    RatedPrinter(Context& ctx, std::string format) : ctx_(ctx), format_(std::move(format)) {}
+    void header()
+    {
+        if (format_ == "tsv" || format_ == "csv")
+            ctx_.println(format_ == "tsv" ? "body\trating" : "body,rating");
+        if (format_ == "json") ctx_.print("[");
+    }
+    void row(std::string_view body, int score)
+    {
+        if (format_ == "bodies" || format_ == "tsv") {
+            line_.assign(body);
+            if (format_ == "tsv") {
+                line_ += '\t';
+                appendNumber(line_, score);
+            }
+            if (ctx_.gbkOutput()) {
+                out_.append(line_).append("\r\n");
+            } else if (appendUtf8Fast(out_, line_)) {
+                out_ += '\n';
+            } else {
+                out_.append(toUtf8(line_)).append("\n");
+            }
+            if (out_.size() >= kBlockBytes) flush();
+        } else {
+            flush();
+            const std::string text(body);
+            if (format_ == "csv") {
+                ctx_.printUtf8(csvField(text) + "," + std::to_string(score));
+                ctx_.println({});
+            } else {
+                ctx_.printUtf8((first_ ? "\n{\"body\":" : ",\n{\"body\":") + jsonString(text) +
+                               ",\"rating\":" + std::to_string(score) + "}");
+            }
+        }
+        first_ = false;
+    }
+    void footer()
+    {
+        flush();
+        if (format_ == "json") ctx_.println(first_ ? "]" : "\n]");
+    }
+
+private:
+    static constexpr std::size_t kBlockBytes = 256 * 1024;
+    void flush()
+    {
+        ctx_.write(out_);
+        out_.clear();
+    }
+    Context& ctx_;
+    std::string format_;
+    std::string out_, line_;
+    bool first_ = true;
+};
 
 int runFilter(Context& ctx, const Args& args)
 {
@@ -634,12 +690,29 @@ int runFilter(Context& ctx, const Args& args)
     if (!input) return kExitUsage;
     FilterConditions tests = *conditions;
     tests.cleanOnly = opts->has("clean");
-    if (format != "bodies" || opts->has("sort")) {
-        std::vector<std::string> kept;
+    if (opts->has("sort")) {
+        std::vector<std::pair<int, std::string>> kept;
+        kept.reserve(static_cast<std::size_t>(std::count(input->begin(), input->end(), '\n')) + 1);
         filterLines(
-            tests, *input, [&](std::string_view body) { kept.emplace_back(body); }, opts->value("prefix"),
-            opts->value("suffix"));
-        return printRatedBodies(ctx, *opts, format, std::move(kept));
+            tests, *input, [&](std::string_view body) { kept.emplace_back(rating::rating(body), body); },
+            opts->value("prefix"), opts->value("suffix"));
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        RatedPrinter printer(ctx, format);
+        printer.header();
+        for (const auto& [score, body] : kept)
+            printer.row(body, score);
+        printer.footer();
+        return kExitOk;
+    }
+    if (format != "bodies") {
+        RatedPrinter printer(ctx, format);
+        printer.header();
+        filterLines(
+            tests, *input, [&](std::string_view body) { printer.row(body, rating::rating(body)); },
+            opts->value("prefix"), opts->value("suffix"));
+        printer.footer();
+        return kExitOk;
     }
     // The kept bodies go out in large blocks, each line as println writes it.
     std::string out;
@@ -660,38 +733,6 @@ int runFilter(Context& ctx, const Args& args)
         },
         opts->value("prefix"), opts->value("suffix"));
     ctx.write(out);
-    return kExitOk;
-}
-
-// Kept bodies with their ratings, in the chosen format, sorted on request.
-int printRatedBodies(Context& ctx, const Options& opts, const std::string& format,
-                     std::vector<std::string> keptBodies)
-{
-    std::vector<std::pair<int, std::string>> kept;
-    kept.reserve(keptBodies.size());
-    for (auto& body : keptBodies)
-        kept.emplace_back(rating::rating(body), std::move(body));
-    if (opts.has("sort"))
-        std::stable_sort(kept.begin(), kept.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-    if (format == "tsv" || format == "csv") ctx.println(format == "tsv" ? "body\trating" : "body,rating");
-    if (format == "json") ctx.print("[");
-    bool first = true;
-    for (const auto& [score, body] : kept) {
-        if (format == "bodies") {
-            ctx.println(body);
-        } else if (format == "tsv") {
-            ctx.println(body + "\t" + std::to_string(score));
-        } else if (format == "csv") {
-            ctx.printUtf8(csvField(body) + "," + std::to_string(score));
-            ctx.println({});
-        } else {
-            ctx.printUtf8((first ? "\n{\"body\":" : ",\n{\"body\":") + jsonString(body) +
-                          ",\"rating\":" + std::to_string(score) + "}");
-        }
-        first = false;
-    }
-    if (format == "json") ctx.println(first ? "]" : "\n]");
     return kExitOk;
 }
 
