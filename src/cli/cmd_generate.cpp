@@ -17,6 +17,7 @@
 #include "rating/rating.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -94,6 +95,37 @@ void appendNumber(std::string& out, long long value)
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     out.append(digits, static_cast<std::size_t>(end - digits));
 }
+
+// Text copied in whole 16-byte pieces, which the compiler does in a move
+// or two where a copy of any length is a library call: the bytes are kept
+// with zeros up to a multiple of kPad, and the target needs kPad bytes of
+// room past the text.
+struct PaddedText {
+    static constexpr std::size_t kPad = 16;
+    std::string bytes;
+    std::size_t size = 0;
+    PaddedText() = default;
+    explicit PaddedText(std::string_view text)
+        : bytes(std::string(text).append((kPad - text.size() % kPad) % kPad, '\0')), size(text.size())
+    {
+    }
+    char* copyTo(char* out) const
+    {
+        for (std::size_t k = 0; k < size; k += kPad)
+            std::memcpy(out + k, bytes.data() + k, kPad);
+        return out + size;
+    }
+};
+
+// The digits of 0..999, then their count: the totals, scores and ratings.
+const std::array<std::array<char, 4>, 1000> kSmallNumbers = [] {
+    std::array<std::array<char, 4>, 1000> t{};
+    for (int v = 0; v < 1000; ++v) {
+        auto& d = t[static_cast<std::size_t>(v)];
+        d[3] = static_cast<char>(std::to_chars(d.data(), d.data() + 3, v).ptr - d.data());
+    }
+    return t;
+}();
 
 // Streams rows as the run makes them, in the chosen format. TSV rows are
 // written straight from the flat rows into a large buffer, converted through
@@ -215,20 +247,23 @@ private:
     {
         const std::size_t units = r.bodyBytes / 2u;
         const std::size_t mark = out_.size();
-        std::size_t element = 0;
-        for (const auto& e : utf8Elements_)
-            element = std::max(element, e.size());
-        // Numbers, tabs, the body twice and its traditional form, elements.
-        std::size_t bound = 5 * 24 + 16 + units * (3 * 4 + element);
+        // Numbers, tabs, the body twice and its traditional form, elements,
+        // and the slack of the padded copies.
+        std::size_t bound = 5 * 24 + 16 + units * (3 * 4 + utf8ElementMax_) + PaddedText::kPad;
         for (const auto& a : utf8Affixes_)
-            bound += a.size();
+            bound += a.size;
         out_.resize(mark + bound);
         char* p = out_.data() + mark;
-        auto put = [&p](std::string_view text) {
-            std::memcpy(p, text.data(), text.size());
-            p += text.size();
+        auto put = [&p](const PaddedText& text) { p = text.copyTo(p); };
+        auto number = [&p](long long v) {
+            if (v >= 0 && v < static_cast<long long>(kSmallNumbers.size())) {
+                const auto& digits = kSmallNumbers[static_cast<std::size_t>(v)];
+                std::memcpy(p, digits.data(), 4);
+                p += digits[3];
+                return;
+            }
+            p = std::to_chars(p, p + 24, v).ptr;
         };
-        auto number = [&p](long long v) { p = std::to_chars(p, p + 24, v).ptr; };
         number(r.number);
         *p++ = '\t';
         put(utf8Affixes_[0]);
@@ -279,11 +314,15 @@ private:
                                            &a.suffixAttrs.traditionalText};
             utf8AffixesFast_ = true;
             for (int t = 0; t < 4; ++t) {
-                utf8Affixes_[t].clear();
-                utf8AffixesFast_ = utf8AffixesFast_ && appendUtf8Fast(utf8Affixes_[t], *texts[t]);
+                std::string utf8;
+                utf8AffixesFast_ = utf8AffixesFast_ && appendUtf8Fast(utf8, *texts[t]);
+                utf8Affixes_[t] = PaddedText(utf8);
             }
             for (int e = 0; e < 6; ++e)
-                utf8Elements_[e] = toUtf8(elementText(e));
+                utf8Elements_[e] = PaddedText(toUtf8(elementText(e)));
+            utf8ElementMax_ = 0;
+            for (const auto& e : utf8Elements_)
+                utf8ElementMax_ = std::max(utf8ElementMax_, e.size);
         }
         return utf8AffixesFast_;
     }
@@ -310,8 +349,9 @@ private:
     Utf8PairTable pairs_;
     const RowAffixes* utf8AffixesOf_ = nullptr;
     bool utf8AffixesFast_ = false;
-    std::string utf8Affixes_[4]; // prefix, suffix, their traditional texts
-    std::string utf8Elements_[6];
+    PaddedText utf8Affixes_[4]; // prefix, suffix, their traditional texts
+    PaddedText utf8Elements_[6];
+    std::size_t utf8ElementMax_ = 0;
 };
 
 // The main window's boxes as fields; rows go to the printer as they come,
