@@ -41,7 +41,12 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..")
 HELD_OUT = 7
-OTHER_NAMES_WEIGHT = float(os.environ.get("OTHER_NAMES_WEIGHT", "0.25"))
+# Training weight of a real name holding a character the pools lack, per
+# length. Two and three characters learn only from names the generators
+# could have drawn: real names use rarer characters than the pools, and
+# against all names the model learned that rarity itself is good (draws like
+# 菊谐活 rated 98). Four characters have too few such names to learn from.
+OTHER_NAMES_WEIGHT = {2: 0.0, 3: 0.0, 4: 0.25}
 # A pair seen in fewer other names than this counts as unseen; it keeps the
 # pair table small and the figure the same in training and in the program.
 MIN_PAIR = 2
@@ -58,8 +63,25 @@ FEATURES = [
     "wordPlace", "wordVerb", "wordIdiom", "wordOther", "halfWordMin", "halfWordMax", "innerWord",
     "personMax", "personMean", "headShare", "tailShare", "shortHead", "shortTail",
     "headRate", "tailRate", "shortHeadRate", "shortTailRate", "classPmi", "classPmiShort",
-    "levelOblique", "sameTone", "obliqueLevel",
+    "levelOblique", "sameTone", "obliqueLevel", "phraseHead", "phraseTail",
 ]
+# Figures where more never makes a worse name (+1) or never a better one
+# (-1): training keeps their weights on that side of zero. Without it the
+# model learned from real names' rarer characters that rarity is good
+# (charMin, shortHead and personMean had the wrong sign on three characters)
+# and that a dictionary word inside a body is bad (every auto-mode-2 draw
+# holds one).
+SIGNS = {k: 1 for k in (
+    "head", "tail", "mid", "charMin", "charMean", "pairMin", "pairMean", "pairMax", "pmiMin", "pmiMean",
+    "startPair", "endPair", "halfWordMin", "halfWordMax", "innerWord", "headShare", "tailShare",
+    "shortHead", "shortTail", "headRate", "tailRate", "shortHeadRate", "shortTailRate", "classPmi",
+    "classPmiShort", "phraseHead", "phraseTail")}
+SIGNS.update({k: -1 for k in ("unseenPairs", "personMax", "personMean")})
+# Pseudo-count of the pairs' pointwise mutual information: a pair never seen
+# in a name reads as "unknown" (near 0) when its characters are too rare for
+# that to mean anything, and as poor only when they are common enough that
+# it would have been seen.
+PMI_PRIOR = 10.0
 # Character classes: characters that stand beside the same neighbours in
 # real names fall into one class, so a pair never seen in a name still gets
 # a judgement from how its two kinds of character combine.
@@ -285,7 +307,7 @@ class Model:
                 unseen += 1
             a1 = s.any.get(p[0], 0) - o * b.count(p[0])
             a2 = s.any.get(p[1], 0) - o * b.count(p[1])
-            pmis.append(math.log((c + 0.5) * s.total / ((a1 + 1.0) * (a2 + 1.0))))
+            pmis.append(math.log((c + PMI_PRIOR) * s.total / ((a1 + 1.0) * (a2 + 1.0) + PMI_PRIOR * s.total)))
         f["pairMin"] = min(pairs)
         f["pairMean"] = sum(pairs) / len(pairs)
         f["pairMax"] = max(pairs)
@@ -308,6 +330,13 @@ class Model:
             f["halfWordMax"] = max(hv)
             inner = [lg(self.words[b[i:i + 2]][0]) if b[i:i + 2] in self.words else 0.0 for i in range(n - 1)]
             f["innerWord"] = max(inner)
+        if n == 3:
+            # A word with a character that often heads (or ends) real names
+            # reads as a phrase, as many registered names do (金+顺利, 博汇+通).
+            if b[1:] in self.words:
+                f["phraseHead"] = lg(s.head.get(b[0], 0) - o)
+            if b[:2] in self.words:
+                f["phraseTail"] = lg(s.tail.get(b[-1], 0) - o)
         per = [self.person.get(c, 0.0) for c in b]
         f["personMax"] = max(per)
         f["personMean"] = sum(per) / n
@@ -388,20 +417,28 @@ def length_class(n):
     return min(max(n, 2), 4)
 
 
-def train_logistic(x, y, w, l2=10.0, iters=300):
-    """Weighted logistic regression by Newton steps (few features, many rows)."""
+def train_logistic(x, y, w, l2=10.0, iters=300, signs=None):
+    """Weighted logistic regression by Newton steps (few features, many rows).
+
+    signs: per column +1 / -1 to keep that weight at or above / at or below
+    zero (projected Newton: a weight held at zero stays out of the step)."""
     mu = x[:, 1:].mean(axis=0)
     sd = x[:, 1:].std(axis=0)
     sd[sd == 0] = 1.0
     z = x.copy()
     z[:, 1:] = (x[:, 1:] - mu) / sd
     beta = np.zeros(z.shape[1])
+    sg = np.zeros(len(beta)) if signs is None else np.asarray(signs, dtype=float)
     for _ in range(iters):
         p = 1.0 / (1.0 + np.exp(-(z @ beta)))
         g = z.T @ (w * (p - y)) + l2 * np.r_[0.0, beta[1:]]
         h = (z * (w * p * (1 - p))[:, None]).T @ z + l2 * np.eye(len(beta))
-        step = np.linalg.solve(h, g)
+        held = (sg != 0) & (sg * beta <= 0) & (sg * g > 0)
+        free = ~held
+        step = np.zeros(len(beta))
+        step[free] = np.linalg.solve(h[np.ix_(free, free)], g[free])
         beta -= step
+        beta[(sg * beta) < 0] = 0.0
         if np.abs(step).max() < 1e-8:
             break
     # Back to raw feature scale so the program needs no standardisation.
@@ -430,6 +467,17 @@ def auc(pos, neg):
     return (rp - len(pos) * (len(pos) + 1) / 2.0) / (len(pos) * len(neg))
 
 
+def read_judged(path):
+    """(body, usable) from the team's hand-judged generator output."""
+    out = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                body, _, usable = line.rstrip("\n").split("\t")[:3]
+                out.append((body, int(usable)))
+    return out
+
+
 def write_tsv(path, rows):
     with open(path, "wb") as f:
         for r in rows:
@@ -445,6 +493,7 @@ def main():
     ap.add_argument("--pools", default=os.path.join(ROOT, "data", "generate"))
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "rating"))
     ap.add_argument("--parity", default=os.path.join(ROOT, "tests", "fixtures", "rating", "parity.tsv"))
+    ap.add_argument("--judged", default=os.path.join(ROOT, "tests", "fixtures", "rating", "judged.tsv"))
     ap.add_argument("--report", default=None, help="also write the evaluation here")
     args = ap.parse_args()
     log = []
@@ -480,12 +529,12 @@ def main():
     weights = {}
     for length in (2, 3, 4):
         pos = [n for n in train if length_class(len(n)) == length]
-        share = np.array([1.0 if set(n) <= pool_chars else OTHER_NAMES_WEIGHT for n in pos])
+        share = np.array([1.0 if set(n) <= pool_chars else OTHER_NAMES_WEIGHT[length] for n in pos])
         neg = [b for _, b in neg_train if len(b) == length]
         x = np.array([model.features(n, own=True) for n in pos] + [model.features(b, b in train_set) for b in neg])
         y = np.r_[np.ones(len(pos)), np.zeros(len(neg))]
         w = np.r_[share * 0.5 / share.sum(), np.full(len(neg), 0.5 / len(neg))] * len(y)
-        weights[length] = train_logistic(x, y, w)
+        weights[length] = train_logistic(x, y, w, signs=[SIGNS.get(k, 0) for k in FEATURES])
 
     def score(b):
         return float(np.dot(weights[length_class(len(b))], model.features(b, b in train_set)))
@@ -504,6 +553,16 @@ def main():
         all_pos.append(pos)
         all_neg.append(neg)
     say(f"  all lengths: {auc(np.concatenate(all_pos), np.concatenate(all_neg)):.3f}")
+    if os.path.exists(args.judged):
+        say("generated bodies judged by hand (usable or not), ROC AUC and usable share of the top fifth:")
+        judged = read_judged(args.judged)
+        for length in sorted({len(b) for b, _ in judged}):
+            rows = sorted(((score(b), u) for b, u in judged if len(b) == length), reverse=True)
+            pos = np.array([s for s, u in rows if u])
+            neg = np.array([s for s, u in rows if not u])
+            top = rows[: max(1, len(rows) // 5)]
+            say(f"  length {length}: {auc(pos, neg):.3f}, top fifth {sum(u for _, u in top) / len(top):.0%} usable"
+                f" ({len(pos)} of {len(rows)} usable)")
     for length in (2, 3, 4):
         say(f"  weights {length}: " + " ".join(f"{k}={v:.3f}" for k, v in zip(FEATURES, weights[length])))
 

@@ -77,6 +77,8 @@ enum Feature {
     LevelOblique,
     SameTone,
     ObliqueLevel,
+    PhraseHead,
+    PhraseTail,
     kFeatureCount
 };
 constexpr std::array<std::string_view, kFeatureCount> kFeatureNames = {
@@ -86,10 +88,14 @@ constexpr std::array<std::string_view, kFeatureCount> kFeatureNames = {
     "wordVerb",     "wordIdiom",   "wordOther",     "halfWordMin",   "halfWordMax", "innerWord",
     "personMax",    "personMean",  "headShare",     "tailShare",     "shortHead",   "shortTail",
     "headRate",     "tailRate",    "shortHeadRate", "shortTailRate", "classPmi",    "classPmiShort",
-    "levelOblique", "sameTone",    "obliqueLevel"};
+    "levelOblique", "sameTone",    "obliqueLevel",  "phraseHead",    "phraseTail"};
 
 // A pair seen in fewer other names counts as unseen (as in the trainer).
 constexpr int kMinPair = 2;
+// Pseudo-count of the pairs' mutual information: a pair never seen in a
+// name reads as unknown when its characters are too rare for that to mean
+// anything, and as poor only when they are common enough to have been seen.
+constexpr double kPmiPrior = 10.0;
 // Longest body the figures are computed for; longer text is no name.
 constexpr std::size_t kMaxUnits = 16;
 
@@ -354,7 +360,8 @@ void PairMemo::fill(const Model& m, PairFacts& f, std::uint32_t code, const Char
     f.lgPair = lg(other);
     f.lgStart = lg(pairOther(f.start, 0));
     f.lgEnd = lg(pairOther(f.end, 0));
-    f.pmi = std::log((other + 0.5) * m.namesCounted / ((a.any + 1.0) * (c.any + 1.0)));
+    f.pmi = std::log((other + kPmiPrior) * m.namesCounted /
+                     ((a.any + 1.0) * (c.any + 1.0) + kPmiPrior * m.namesCounted));
     f.wordTag = p.wordTag;
     f.lgWord = p.wordTag >= 0 ? lg(p.wordFreq) : 0.0;
     f.nameKind = p.nameKind;
@@ -506,7 +513,8 @@ template <bool Own> void figuresOf(const Model& m, const Body& b, Figures& out)
             v = lg(c);
             const double a1 = b.chars[i]->any - o * b.countOf(b.codes[i], 0, n);
             const double a2 = b.chars[i + 1]->any - o * b.countOf(b.codes[i + 1], 0, n);
-            q = std::log((c + 0.5) * m.namesCounted / ((a1 + 1.0) * (a2 + 1.0)));
+            q = std::log((c + kPmiPrior) * m.namesCounted /
+                         ((a1 + 1.0) * (a2 + 1.0) + kPmiPrior * m.namesCounted));
         }
         out.pairCounts[i] = c;
         pmin = std::min(pmin, v);
@@ -566,6 +574,12 @@ template <bool Own> void figuresOf(const Model& m, const Body& b, Figures& out)
         for (std::size_t i = 0; i + 1 < n; ++i)
             inner = std::max(inner, wordFigure(i, i + 2));
         f(InnerWord, inner);
+        if (n == 3) {
+            // A word with a character that often heads (or ends) real names
+            // reads as a phrase, as many registered names do.
+            if (h2 > 0) f(PhraseHead, head);
+            if (h1 > 0) f(PhraseTail, tail);
+        }
     }
     double per = 0, perSum = 0;
     bool same = false;

@@ -109,8 +109,8 @@ TEST(CliFilter, FormatsCarryTheRatingAndSortByIt)
     const auto tsv = runCli({"filter", "--format", "tsv", "--sort", "rating"}, input);
     ASSERT_EQ(tsv.code, 0) << tsv.err;
     const auto r = [](const char* b) { return std::to_string(rating::rating(G(b))); };
-    EXPECT_EQ(tsv.out, "body\trating\n华美\t" + r("华美") + "\n桌子\t" + r("桌子") + "\n逸汉亿\t" +
-                           r("逸汉亿") + "\n");
+    EXPECT_EQ(tsv.out, "body\trating\n华美\t" + r("华美") + "\n逸汉亿\t" + r("逸汉亿") + "\n桌子\t" +
+                           r("桌子") + "\n");
     EXPECT_EQ(runCli({"filter", "--format", "csv"}, "华美\n").out, "body,rating\n华美," + r("华美") + "\n");
     EXPECT_EQ(runCli({"filter", "--format", "json"}, "华美\n").out,
               "[\n{\"body\":\"华美\",\"rating\":" + r("华美") + "}\n]\n");

@@ -3,9 +3,12 @@
 #include "rating/rating.h"
 #include "support/gbk_test.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,50 @@ TEST(Rating, ReasonsNameWhatTheScoreSaw)
     }
 }
 
+// Generator output judged by hand (tests/fixtures/rating/judged.tsv): the
+// usable bodies must come first, per length, by a clear margin over chance.
+TEST(Rating, HandJudgedGeneratorOutputRanksTheUsableFirst)
+{
+    std::ifstream in(CORVANTA_FIXTURES_DIR "/rating/judged.tsv", std::ios::binary);
+    ASSERT_TRUE(in) << "judged.tsv missing";
+    std::map<std::size_t, std::vector<std::pair<int, bool>>> byLength; // UTF-8 bytes -> (rating, usable)
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string body, generator, usable;
+        std::getline(fields, body, '\t');
+        std::getline(fields, generator, '\t');
+        std::getline(fields, usable, '\t');
+        byLength[body.size() / 3].emplace_back(rating(G(body)), usable == "1");
+    }
+    ASSERT_EQ(byLength.size(), 2u);
+    for (auto& [length, rows] : byLength) {
+        // Rank-sum AUC, ties counting half.
+        double wins = 0;
+        int pos = 0, neg = 0;
+        for (const auto& [s, u] : rows) {
+            if (!u) continue;
+            ++pos;
+            for (const auto& [t, v] : rows)
+                if (!v) wins += s > t ? 1.0 : s == t ? 0.5 : 0.0;
+        }
+        for (const auto& r : rows)
+            neg += !r.second;
+        ASSERT_GT(pos, 0);
+        const double auc = wins / (static_cast<double>(pos) * neg);
+        EXPECT_GE(auc, 0.8) << length << " characters";
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        const std::size_t fifth = rows.size() / 5;
+        const auto topUsable = std::count_if(rows.begin(), rows.begin() + static_cast<long>(fifth),
+                                             [](const auto& r) { return r.second; });
+        // At least twice the share of usable bodies in the whole set.
+        EXPECT_GE(topUsable * static_cast<long>(rows.size()), 2L * pos * static_cast<long>(fifth))
+            << length << " characters: " << topUsable << " usable in the top " << fifth;
+    }
+}
+
 TEST(Rating, NamesLikeRealOnesRateAboveRandomGlue)
 {
     // Everyday trade names against bodies no one would register.
@@ -97,6 +144,14 @@ TEST(Rating, NamesLikeRealOnesRateAboveRandomGlue)
     const char* poor[] = {"桌子", "逸汉亿", "烁棠蒙茂"};
     for (const char* g : good)
         for (const char* p : poor)
+            EXPECT_GT(rating(G(g)), rating(G(p))) << g << " vs " << p;
+    // Three characters: a word with a character that heads or ends real
+    // names reads as a phrase; three rare, unrelated characters do not,
+    // however unusual they look.
+    const char* phrases[] = {"金顺利", "博汇通", "胜景园"};
+    const char* rareGlue[] = {"菊谐活", "蓝曜息", "琦谐尔"};
+    for (const char* g : phrases)
+        for (const char* p : rareGlue)
             EXPECT_GT(rating(G(g)), rating(G(p))) << g << " vs " << p;
 }
 
