@@ -3,6 +3,7 @@
 #include "charbase/luck.h"
 #include "generate/data.h"
 #include "generate/settings.h"
+#include "rating/rating.h"
 #include "support/cli_runner.h"
 #include "support/gbk_test.h"
 
@@ -22,6 +23,13 @@ using corvanta::test::G;
 using corvanta::test::runCli;
 
 namespace {
+
+// The rating column holds the model's score of the body (its own tests
+// judge the score); spelled out here it would change with every retraining.
+std::string ratingOf(const char* body)
+{
+    return std::to_string(rating::rating(G(body)));
+}
 
 std::vector<std::string> split(const std::string& text, char sep)
 {
@@ -65,12 +73,23 @@ TEST(CliGenerate, CombinationOfThreeCharactersGivesSixRowsWithTheirValues)
     EXPECT_EQ(
         r.out,
         "number\tfullName\tsimplifiedTotal\ttraditionalText\tkangxiTotal\tfiveElements\tscore\tbody\trating\n"
-        "1\t美达\t15\t美達\t25\t水火\t100\t美达\t92\n"
-        "2\t美易\t17\t美易\t17\t水火\t100\t美易\t81\n"
-        "3\t达美\t15\t達美\t25\t火水\t100\t达美\t75\n"
-        "4\t达易\t14\t達易\t24\t火火\t100\t达易\t55\n"
-        "5\t易美\t17\t易美\t17\t火水\t100\t易美\t88\n"
-        "6\t易达\t14\t易達\t24\t火火\t100\t易达\t91\n");
+        "1\t美达\t15\t美達\t25\t水火\t100\t美达\t" +
+            ratingOf("美达") +
+            "\n"
+            "2\t美易\t17\t美易\t17\t水火\t100\t美易\t" +
+            ratingOf("美易") +
+            "\n"
+            "3\t达美\t15\t達美\t25\t火水\t100\t达美\t" +
+            ratingOf("达美") +
+            "\n"
+            "4\t达易\t14\t達易\t24\t火火\t100\t达易\t" +
+            ratingOf("达易") +
+            "\n"
+            "5\t易美\t17\t易美\t17\t火水\t100\t易美\t" +
+            ratingOf("易美") +
+            "\n"
+            "6\t易达\t14\t易達\t24\t火火\t100\t易达\t" +
+            ratingOf("易达") + "\n");
 }
 
 TEST(CliGenerate, AutoMode1WithRestrictedFirstCharacter)
@@ -165,8 +184,11 @@ TEST(CliGenerate, CsvAndJsonCarryTheSameRows)
     ASSERT_EQ(c.code, 0);
     EXPECT_EQ(c.out,
               "number,fullName,simplifiedTotal,traditionalText,kangxiTotal,fiveElements,score,body,rating\n"
-              "1,\"\"\"a,b美达\",13,\"\"\"a,b美達\",25,水火,100,美达,92\n"
-              "2,\"\"\"a,b达美\",13,\"\"\"a,b達美\",25,火水,100,达美,75\n");
+              "1,\"\"\"a,b美达\",13,\"\"\"a,b美達\",25,水火,100,美达," +
+                  ratingOf("美达") +
+                  "\n"
+                  "2,\"\"\"a,b达美\",13,\"\"\"a,b達美\",25,火水,100,达美," +
+                  ratingOf("达美") + "\n");
     // The same document in GBK with CR LF line ends.
     csv.insert(csv.begin(), {"--encoding", "gbk"});
     std::string crlf;
@@ -181,11 +203,15 @@ TEST(CliGenerate, CsvAndJsonCarryTheSameRows)
     EXPECT_EQ(j.out, "[\n"
                      "{\"number\":1,\"fullName\":\"\\\"a,b美达\",\"simplifiedTotal\":13,"
                      "\"traditionalText\":\"\\\"a,b美達\",\"kangxiTotal\":25,\"fiveElements\":\"水火\","
-                     "\"score\":100,\"body\":\"美达\",\"rating\":92},\n"
-                     "{\"number\":2,\"fullName\":\"\\\"a,b达美\",\"simplifiedTotal\":13,"
-                     "\"traditionalText\":\"\\\"a,b達美\",\"kangxiTotal\":25,\"fiveElements\":\"火水\","
-                     "\"score\":100,\"body\":\"达美\",\"rating\":75}\n"
-                     "]\n");
+                     "\"score\":100,\"body\":\"美达\",\"rating\":" +
+                         ratingOf("美达") +
+                         "},\n"
+                         "{\"number\":2,\"fullName\":\"\\\"a,b达美\",\"simplifiedTotal\":13,"
+                         "\"traditionalText\":\"\\\"a,b達美\",\"kangxiTotal\":25,\"fiveElements\":\"火水\","
+                         "\"score\":100,\"body\":\"达美\",\"rating\":" +
+                         ratingOf("达美") +
+                         "}\n"
+                         "]\n");
     // "€" would be the single byte 0x80, which took the quote after it for a
     // pair and lost the "b" of the traditional text: it is refused.
     auto euro = base;
