@@ -18,6 +18,13 @@ Why this model (see tools/README-rating.md for the measurements):
   * A training name's own figures would include itself, so every figure of a
     training name leaves that name out (the program does the same for a body
     that is one of the training names).
+  * Real against generated is not the question a user asks (which draws
+    are good?), and answered freely it rewards rarity: real names use rarer
+    characters than the pools. So weights keep the sign their figure can
+    only mean (SIGNS), two- and three-character positives are the names
+    made of pool characters, and the pairs' mutual information is shrunk
+    toward "unknown" (PMI_PRIOR). tests/fixtures/rating/judged.tsv, output
+    judged by hand, measures the result.
   * One logistic model per body length (2, 3, 4+): what makes a good
     two-character name differs from what makes a good four-character one,
     and the per-length AUC is what matters for a run of one length.
