@@ -84,11 +84,6 @@ SIGNS = {k: 1 for k in (
     "shortHead", "shortTail", "headRate", "tailRate", "shortHeadRate", "shortTailRate", "classPmi",
     "classPmiShort", "phraseHead", "phraseTail")}
 SIGNS.update({k: -1 for k in ("unseenPairs", "personMax", "personMean")})
-# Generators whose draws train each length as the negatives. Auto mode 2's
-# two-character draws are mostly pairs of the other pool plus whole words:
-# against them the model learned to mark words down and judged hand-read
-# output worse (AUC 0.865 against 0.898, held-out names 0.588 against 0.616).
-NEGATIVE_KINDS = {2: ("auto1",), 3: ("auto1", "auto2"), 4: ("auto1", "auto2")}
 # Pseudo-count of the pairs' pointwise mutual information: a pair never seen
 # in a name reads as "unknown" (near 0) when its characters are too rare for
 # that to mean anything, and as poor only when they are common enough that
@@ -542,7 +537,7 @@ def main():
     for length in (2, 3, 4):
         pos = [n for n in train if length_class(len(n)) == length]
         share = np.array([1.0 if set(n) <= pool_chars else OTHER_NAMES_WEIGHT[length] for n in pos])
-        neg = [b for k, b in neg_train if len(b) == length and k in NEGATIVE_KINDS[length]]
+        neg = [b for _, b in neg_train if len(b) == length]
         x = np.array([model.features(n, own=True) for n in pos] + [model.features(b, b in train_set) for b in neg])
         y = np.r_[np.ones(len(pos)), np.zeros(len(neg))]
         w = np.r_[share * 0.5 / share.sum(), np.full(len(neg), 0.5 / len(neg))] * len(y)

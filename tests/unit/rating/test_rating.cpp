@@ -141,7 +141,8 @@ TEST(Rating, NamesLikeRealOnesRateAboveRandomGlue)
 {
     // Everyday trade names against bodies no one would register.
     const char* good[] = {"华美", "金鼎", "天和", "鑫源"};
-    const char* poor[] = {"桌子", "逸汉亿", "烁棠蒙茂"};
+    // Plain everyday words read as no trade name either.
+    const char* poor[] = {"桌子", "世界", "精神", "逸汉亿", "烁棠蒙茂"};
     for (const char* g : good)
         for (const char* p : poor)
             EXPECT_GT(rating(G(g)), rating(G(p))) << g << " vs " << p;
