@@ -606,7 +606,8 @@ def main():
     # again and must agree, so the two feature codes cannot drift apart.
     sample = random.Random(5)
     bodies = sample.sample(test, 60) + sample.sample(train, 60) + [b for _, b in sample.sample(neg_test, 120)]
-    bodies += ["美达", "华为", "阿里巴巴", "美美", "中华人民", "天天向上", "科技", "张伟"]
+    bodies += ["美达", "华为", "阿里巴巴", "美美", "中华人民", "天天向上", "科技", "张伟",
+               "菊谐活", "蓝曜息", "金顺利", "博汇通", "新颖达", "世界"]
     write_tsv(args.parity, [[b, f"{score(b):.6f}"] for b in dict.fromkeys(bodies)])
     if args.report:
         with open(args.report, "w", encoding="utf-8") as f:
