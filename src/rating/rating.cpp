@@ -284,6 +284,13 @@ int pairOther(int count, int own)
     return c >= kMinPair ? c : 0;
 }
 
+// The pair's mutual information in names, pulled toward none by the prior.
+double pairPmi(const Model& m, int count, double any1, double any2)
+{
+    return std::log((count + kPmiPrior) * m.namesCounted /
+                    ((any1 + 1.0) * (any2 + 1.0) + kPmiPrior * m.namesCounted));
+}
+
 // What the figures take from two adjacent characters, as for a body that is
 // no counted name. Generated bodies share their pairs, so each thread keeps
 // the pairs it met last: the tables lie megabytes apart, and a rating would
@@ -360,8 +367,7 @@ void PairMemo::fill(const Model& m, PairFacts& f, std::uint32_t code, const Char
     f.lgPair = lg(other);
     f.lgStart = lg(pairOther(f.start, 0));
     f.lgEnd = lg(pairOther(f.end, 0));
-    f.pmi = std::log((other + kPmiPrior) * m.namesCounted /
-                     ((a.any + 1.0) * (c.any + 1.0) + kPmiPrior * m.namesCounted));
+    f.pmi = pairPmi(m, other, a.any, c.any);
     f.wordTag = p.wordTag;
     f.lgWord = p.wordTag >= 0 ? lg(p.wordFreq) : 0.0;
     f.nameKind = p.nameKind;
@@ -513,8 +519,7 @@ template <bool Own> void figuresOf(const Model& m, const Body& b, Figures& out)
             v = lg(c);
             const double a1 = b.chars[i]->any - o * b.countOf(b.codes[i], 0, n);
             const double a2 = b.chars[i + 1]->any - o * b.countOf(b.codes[i + 1], 0, n);
-            q = std::log((c + kPmiPrior) * m.namesCounted /
-                         ((a1 + 1.0) * (a2 + 1.0) + kPmiPrior * m.namesCounted));
+            q = pairPmi(m, c, a1, a2);
         }
         out.pairCounts[i] = c;
         pmin = std::min(pmin, v);
