@@ -678,7 +678,9 @@ constexpr int kCommonPair = 15;
 constexpr double kPersonChar = 0.8;
 constexpr std::size_t kMaxReasons = 4;
 
-std::vector<std::string> reasonsFor(const Model& m, const Body& b, const Figures& fig)
+// taken: the body is a name already; "never used together" would then
+// contradict the taken mark (the counts leave a name out of its own).
+std::vector<std::string> reasonsFor(const Model& m, const Body& b, const Figures& fig, bool taken)
 {
     std::vector<std::string> r;
     const std::size_t n = b.n;
@@ -709,7 +711,7 @@ std::vector<std::string> reasonsFor(const Model& m, const Body& b, const Figures
         if (common) r.push_back("两字均为常见字号用字"_gbk);
         if (fig.pairCounts[0] >= kCommonPair)
             r.push_back(quoted(b.text) + "常见于真实字号"_gbk);
-        else if (fig.pairCounts[0] == 0)
+        else if (fig.pairCounts[0] == 0 && !taken)
             r.push_back("两字在真实字号中从未连用"_gbk);
     } else if (!fig.word) {
         if (n == 4 && isWord(0, 2) && isWord(2, 4)) {
@@ -721,7 +723,7 @@ std::vector<std::string> reasonsFor(const Model& m, const Body& b, const Figures
         }
         if (fig.startCount >= kCommonPair) r.push_back(quoted(b.unit(0, 2)) + "常作字号开头"_gbk);
         if (fig.endCount >= kCommonPair) r.push_back(quoted(b.unit(n - 2, 2)) + "常作字号结尾"_gbk);
-        for (std::size_t i = 0; i + 1 < n; ++i)
+        for (std::size_t i = 0; i + 1 < n && !taken; ++i)
             if (fig.pairCounts[i] == 0) {
                 r.push_back(quoted(b.unit(i)) + quoted(b.unit(i + 1)) + "在真实字号中从未连用"_gbk);
                 break;
@@ -768,7 +770,7 @@ Rating rate(std::string_view body)
     Figures fig;
     figures(m, b, fig);
     out.score = scoreOf(fig);
-    out.reasons = reasonsFor(m, b, fig);
+    out.reasons = reasonsFor(m, b, fig, out.taken);
     return out;
 }
 

@@ -68,6 +68,16 @@ TEST(Rating, TheTakenMarkNamesExactRegisteredNamesOnly)
     EXPECT_EQ(U(reasonsText(r, G("；"))), "甲；乙");
 }
 
+TEST(Rating, ATakenNameIsNeverSaidToJoinCharactersNoNameJoins)
+{
+    // 阿宝 is registered and the only name with its pair: its own counts
+    // leave it out, which must not read as "never used together".
+    const Rating r = rate(G("阿宝"));
+    ASSERT_TRUE(r.taken);
+    for (const auto& reason : r.reasons)
+        EXPECT_EQ(U(reason).find("从未连用"), std::string::npos) << U(reason);
+}
+
 TEST(Rating, ReasonsNameWhatTheScoreSaw)
 {
     struct Case {
