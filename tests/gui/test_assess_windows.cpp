@@ -136,7 +136,7 @@ void AssessWindowsTest::evaluationFromARowShowsTheWorkedNumbers()
     auto* w = ui::openEvaluationWindow(data_, u"苏州"_s, u"澜鹭"_s, u"软件有限公司"_s, nullptr);
     QSignalSpy finished(w, &ui::EvaluationWindow::evaluationFinished);
     QSignalSpy loaded(w->reportBrowser(), &ui::EmbeddedBrowser::loadFinished);
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.count() > 0 || finished.wait(20000));
     QCOMPARE(w->windowTitle(), u"公司名称测算"_s);
     QCOMPARE(child<QLineEdit>(*w, u"编辑框2"_s)->text(), u"澜鹭"_s);
     QVERIFY(test::waitForLoad(loaded));
@@ -200,7 +200,7 @@ void AssessWindowsTest::evaluationFromTheToolbarWaitsAndChecksTheBoxes()
     child<QLineEdit>(w, u"编辑框2"_s)->setText(u"ABC123"_s);
     QSignalSpy finished(&w, &ui::EvaluationWindow::evaluationFinished);
     child<QPushButton>(w, u"按钮1"_s)->click();
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.count() > 0 || finished.wait(20000));
     QCOMPARE(child<QLineEdit>(w, u"编辑框2"_s)->text(), QString());
     QCOMPARE(readBytes(data_ / "temp.htm"), std::string());
     QCOMPARE(child<QTabWidget>(w, u"高级选择夹1"_s)->count(), 1);
@@ -215,7 +215,7 @@ void AssessWindowsTest::characterTabShowsTheDictionaryPageOfTheMirror()
     w.show();
     QSignalSpy finished(&w, &ui::EvaluationWindow::evaluationFinished);
     w.startEvaluation();
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.count() > 0 || finished.wait(20000));
     auto* tabs = child<QTabWidget>(w, u"高级选择夹1"_s);
     QCOMPARE(tabs->count(), 3);
     QSignalSpy loaded(w.dictionaryBrowser(), &ui::EmbeddedBrowser::loadFinished);
@@ -252,7 +252,7 @@ void AssessWindowsTest::attributePagesPageByTwentyFive()
     test::Watchdog dog("paging");
     ui::AttributeWindow w(data_, u"软件有限公司"_s, u"苏州"_s, nullptr, namesOf(names));
     QSignalSpy built(&w, &ui::AttributeWindow::pageBuilt);
-    QVERIFY(built.wait(20000));
+    QVERIFY(built.count() > 0 || built.wait(20000));
     const auto rows = [&] { return countOf(readBytes(data_ / "namelist.htm"), "ok.htm?name="); };
     auto* combo = child<QComboBox>(w, u"组合框1"_s);
     auto* previous = child<QPushButton>(w, u"按钮3"_s);

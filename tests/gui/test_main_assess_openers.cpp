@@ -119,7 +119,7 @@ void MainAssessOpenersTest::evaluationOpenersFillTheirTexts()
     test::Watchdog dog("evaluation openers");
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.count() > 0 || finished.wait(20000));
     QVERIFY(w_->resultModel()->rowCount() >= 1);
     const QString body = ui::fromGbk(w_->resultModel()->body(0));
 

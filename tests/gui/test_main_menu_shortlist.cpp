@@ -99,7 +99,7 @@ private:
     {
         QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
         w_->generate();
-        QVERIFY(finished.wait(test::kRunTimeoutMs));
+        QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
         QVERIFY(rows() >= 2);
     }
     // The filter window's text page, as the user fills it; waits for the rebuild.

@@ -111,7 +111,7 @@ private:
     {
         QSignalSpy finished(w_->online(), &ui::OnlineSession::selectionFinished);
         w_->online()->start();
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.count() > 0 || finished.wait(20000));
     }
     void closeAll()
     {
@@ -230,7 +230,7 @@ void MainOnlineTest::duplicateQueryEntryOnLanluAnswersFromTheMirror()
     startSelection();
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->startCombinationRun({"澜"_gbk, "鹭"_gbk});
-    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
     w_->waitForRun();
     int row = -1;
     for (int i = 0; i < w_->resultModel()->rowCount(); ++i)
@@ -246,7 +246,7 @@ void MainOnlineTest::duplicateQueryEntryOnLanluAnswersFromTheMirror()
     QCOMPARE(test::findControl<QLineEdit>(query, u"编辑框1"_s)->text(), u"澜鹭"_s);
     QSignalSpy answered(query.data(), &ui::DuplicateNameQuery::queryFinished);
     test::findControl<QPushButton>(query, u"按钮1"_s)->click();
-    QVERIFY(answered.wait(20000));
+    QVERIFY(answered.count() > 0 || answered.wait(20000));
     const QString answer = test::findControl<QPlainTextEdit>(query, u"编辑框2"_s)->toPlainText();
     QVERIFY2(answer.contains(u"苏州澜鹭软件有限公司"_s), qPrintable(answer));
     QVERIFY2(answer.contains(u"上海澜鹭贸易有限公司"_s), qPrintable(answer));
@@ -367,7 +367,7 @@ void MainOnlineTest::outsideLinksGoToTheDesktopBrowser()
     test::LinkCatcher catcher;
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->startCombinationRun({"澜"_gbk, "鹭"_gbk});
-    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
     w_->waitForRun();
     QVERIFY(w_->prepareContextMenu(0));
     const QString fullName = ui::fromGbk(w_->resultModel()->fullName(0));

@@ -242,7 +242,7 @@ void MainWindowTest::runInEachAutoModeFillsTheListAndRestoresTheButtons()
 
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     child<QPushButton>(w_.get(), u"按钮1"_s)->click();
-    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
     QVERIFY(rows() > 0);
     for (int r = 0; r < rows(); ++r)
         QCOMPARE(w_->resultModel()->candidate(r).number, r + 1);
@@ -274,7 +274,7 @@ void MainWindowTest::sortByRatingSettingOrdersEachRun()
     QVERIFY(!box->isChecked());
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     child<QPushButton>(w_.get(), u"按钮1"_s)->click();
-    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
     QCOMPARE(w_->resultModel()->candidate(0).number, 1);
 
     box->setChecked(true); // sorts the list there and then
@@ -307,7 +307,7 @@ void MainWindowTest::headerClickSortsEveryColumn()
     setOwner();
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     child<QPushButton>(w_.get(), u"按钮1"_s)->click();
-    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
     QVERIFY(rows() > 20);
     auto* list = child<QTableView>(w_.get(), u"超级列表框1"_s);
     auto* header = list->horizontalHeader();
@@ -380,7 +380,7 @@ void MainWindowTest::combinationRunFromTheCombinationWindow()
     QVERIFY(generateWaited); // the buttons wait while the window is open
     // OK leaves the buttons to the run: nothing gives help back meanwhile.
     QVERIFY(!child<QPushButton>(w_.get(), u"按钮4"_s)->isEnabled());
-    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
     QCOMPARE(rows(), 6); // ordered pairs of three characters
     QVERIFY(child<QPushButton>(w_.get(), u"按钮1"_s)->isEnabled());
 }
@@ -441,7 +441,7 @@ void MainWindowTest::affixQuestionsFromTheWorker()
     boxes_->answer = answer;
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
     // Asked while the run was going on, on the GUI thread, as a "询问" box.
     QCOMPARE(boxes_->shown.size(), std::size_t(1));
     QCOMPARE(boxes_->shown[0].kind, ui::BoxKind::Question);
@@ -458,7 +458,7 @@ void MainWindowTest::filterRebuildKeepsMatchingRows()
     setOwner();
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
     QStringList expected;
     for (int r = 0; r < rows(); ++r) {
         const QString body = ui::fromGbk(w_->resultModel()->body(r));
@@ -505,7 +505,7 @@ void MainWindowTest::ownerNameQuestion()
     boxes_->answer = true;
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
     QVERIFY(rows() > 1);
 }
 
@@ -614,7 +614,7 @@ void MainWindowTest::filterRefusedWhileASecondRunIsGoingOn()
     setOwner();
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
 
     child<QPushButton>(w_.get(), u"按钮2"_s)->click();
     QWidget* filter = nullptr;
@@ -845,7 +845,7 @@ void MainWindowTest::bodyLengthCyclingAndRestrictedBoxes()
     setOwner();
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
     QVERIFY(child<QWidget>(w_.get(), u"按钮2"_s)->isVisible());
     auto* a1 = child<QLineEdit>(w_.get(), u"编辑框A1"_s);
     a1->setText(u"美"_s);

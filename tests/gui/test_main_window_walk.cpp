@@ -90,7 +90,7 @@ void MainWindowWalkTest::runBatch()
 {
     QSignalSpy finished(w_.get(), &ui::MainWindow::runFinished);
     w_->generate();
-    QVERIFY(finished.wait(test::kRunTimeoutMs));
+    QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
     QVERIFY(w_->resultModel()->rowCount() > 0);
 }
 

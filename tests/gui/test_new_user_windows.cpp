@@ -184,7 +184,7 @@ private:
     {
         QSignalSpy finished(&mainWindow(), &ui::MainWindow::runFinished);
         mainWindow().startCombinationRun({"澜"_gbk, "鹭"_gbk});
-        QVERIFY(finished.wait(test::kRunTimeoutMs));
+        QVERIFY(finished.count() > 0 || finished.wait(test::kRunTimeoutMs));
         mainWindow().waitForRun();
     }
     QAction* menuAction(const QString& caption)
@@ -278,7 +278,7 @@ void NewUserWindowsTest::evaluationReportFitsItsPageAtEverySize()
     test::Watchdog dog("evaluation layout");
     auto* w = ui::openEvaluationWindow(paths_.dataDir, u"苏州"_s, u"澜鹭"_s, u"软件有限公司"_s, nullptr);
     QSignalSpy finished(w, &ui::EvaluationWindow::evaluationFinished);
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.count() > 0 || finished.wait(20000));
     QSignalSpy loaded(w->reportBrowser(), &ui::EmbeddedBrowser::loadFinished);
     QVERIFY(test::waitForLoad(loaded));
     settle(w);
@@ -583,7 +583,7 @@ void NewUserWindowsTest::documentsAreSavedUnderTheirChineseTitle()
     saveAnswer_ = QString::fromStdString(target.string());
     // A link to the text file goes to the save dialog, not into the page.
     viewer.browser()->navigate(QString::fromStdString(mirror_->base()) + u"P20111229/doc/shareholders.txt"_s);
-    QVERIFY(done.wait(20000));
+    QVERIFY(done.count() > 0 || done.wait(20000));
     QCOMPARE(done.takeFirst().at(0).toBool(), true);
     QCOMPARE(saveRequests_.size(), std::size_t{1});
     QCOMPARE(QFileInfo(saveRequests_[0].suggested).fileName(), u"股东会决议范本.txt"_s);

@@ -215,7 +215,7 @@ private slots:
         QSignalSpy done(w.data(), &ui::DuplicateNameQuery::queryFinished);
         button->click();
         QCOMPARE(input->text(), u"澜鹭"_s);
-        QVERIFY(done.wait(20000));
+        QVERIFY(done.count() > 0 || done.wait(20000));
         const QString answer = find<QPlainTextEdit>(w, u"编辑框2"_s)->toPlainText();
         QVERIFY2(answer.contains(u"澜鹭"_s), qPrintable(answer));
         QVERIFY(!answer.contains(u"<br>"_s));

@@ -202,7 +202,7 @@ void CombinationWindowTest::okStartsARunThatFillsTheList()
     input(w)->setPlainText(typed);
     click(w, u"按钮1"_s);
     QCOMPARE(w.result(), int(QDialog::Accepted));
-    QVERIFY(finished.wait(120000));
+    QVERIFY(finished.count() > 0 || finished.wait(120000));
     gui.model.flush();
 
     QVERIFY(boxes.shown.empty());

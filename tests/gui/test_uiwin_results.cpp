@@ -211,7 +211,7 @@ void ResultsTest::bridgeAnswersAQuestionFromTheWorker()
         v.setStatusText(a ? "是"_gbk : "否"_gbk);
     }));
     // The GUI thread keeps running its event loop while the worker waits.
-    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.count() > 0 || finished.wait(10000));
     QCOMPARE(answer.load(), yes ? 1 : 0);
     QCOMPARE(boxes.shown.size(), std::size_t(1));
     QCOMPARE(boxes.shown[0].kind, ui::BoxKind::Question);
@@ -250,7 +250,7 @@ void ResultsTest::aFailingJobStillFinishes()
         v.setStatusText("前"_gbk);
         throw std::runtime_error("lost");
     }));
-    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.count() > 0 || finished.wait(10000));
     QVERIFY(!bridge.isRunning());
     QCOMPARE(gui.log, QStringList{u"status 前"_s});
     QVERIFY(bridge.start([](generate::MainWindowView&, std::stop_token) {})); // the next run may start
