@@ -6,7 +6,12 @@
 // PostgreSQL. Keys are of two kinds: the most common bigrams of such names
 // (有限, 公司, 科技, 有限公司 ...) and ordinary trade-name keys. Figures:
 // p50 and p99 latency, and p99 as a share of the 50 ms budget; the ordinary
-// keys are also timed while other clients send common keys all along.
+// keys are also timed while other clients send common keys all along. The
+// budget itself is stated at 64 connections: 64 clients, each with one
+// request in flight, for a few seconds (the *_64Connections figures).
+// CORVANTA_BENCH_SQLITE (a file) and CORVANTA_BENCH_PG (a libpq connection
+// string) keep the stores between runs: a store that already holds names
+// is used as it is, so 10 M names are loaded once.
 //
 // Soak: a second client fetches a page while one address holds 2,000 idle
 // connections (re-opening those the server drops), another asks for 40
@@ -21,11 +26,14 @@
 #include "mirror_test_support.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -107,6 +115,7 @@ std::string percentGbk(const std::string& utf8)
 
 void fill(NameStore& store, const std::vector<std::string>& trades, std::size_t count)
 {
+    if (store.size() > 0) return; // kept from an earlier run
     NameMaker make(trades);
     auto batch = store.beginImport();
     for (std::size_t n = 0; n < count; ++n)
@@ -138,15 +147,18 @@ struct SearchWorld {
         const std::size_t count = nameCount();
         ServerConfig c = benchConfig(fs::path(CORVANTA_SOURCE_DIR) / "tests/fixtures/mirror-root");
         c.searchThreads = 2;
-        c.db = "sqlite:" + (dir.path() / "names.db").string();
+        const char* keptLite = std::getenv("CORVANTA_BENCH_SQLITE");
+        c.db = "sqlite:" + (keptLite ? fs::path(keptLite) : dir.path() / "names.db").string();
         auto t0 = std::chrono::steady_clock::now();
         std::cerr << "bench_mirror: loading " << count << " names into SQLite\n";
         fill(*openNameStore(c.db), trades, count);
         std::cerr << "bench_mirror: SQLite import "
                   << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() << " s\n";
         lite = start(c);
-        if (PostgresCluster* cluster = PostgresCluster::shared(pgSkipped)) {
-            c.db = cluster->freshDatabase();
+        const char* keptPg = std::getenv("CORVANTA_BENCH_PG");
+        PostgresCluster* cluster = keptPg ? nullptr : PostgresCluster::shared(pgSkipped);
+        if (keptPg || cluster) {
+            c.db = keptPg ? std::string(keptPg) : cluster->freshDatabase();
             t0 = std::chrono::steady_clock::now();
             std::cerr << "bench_mirror: loading " << count << " names into PostgreSQL\n";
             fill(*openNameStore(c.db), trades, count);
@@ -290,6 +302,93 @@ void searchesUnderCommonLoad(benchmark::State& state, bool postgres)
         t.join();
 }
 
+// 64 keep-alive connections, each from an address of its own and each
+// with one request in flight at all times, for `seconds`; the latency of
+// every answer in ms. One thread drives them all, so the clients take
+// little of the CPU the server needs.
+struct LoadFigures {
+    std::vector<double> ms;
+    std::size_t notOk = 0;
+};
+
+LoadFigures loadAt64(unsigned short port, const std::vector<std::string>& targets, double seconds)
+{
+    namespace beast = boost::beast;
+    namespace http = beast::http;
+    constexpr int kConnections = 64;
+    struct Conn {
+        explicit Conn(asio::io_context& ioc) : socket(ioc) {}
+        tcp::socket socket;
+        beast::flat_buffer buffer;
+        http::request<http::empty_body> req;
+        http::response<http::string_body> res;
+        std::chrono::steady_clock::time_point sent;
+        std::size_t next = 0;
+    };
+    asio::io_context ioc;
+    LoadFigures out;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::vector<std::unique_ptr<Conn>> conns;
+    std::function<void(Conn&)> send = [&](Conn& c) {
+        if (std::chrono::steady_clock::now() >= end) return;
+        c.req = {http::verb::get, targets[c.next++ % targets.size()], 11};
+        c.req.set(http::field::host, "b");
+        c.res = {};
+        c.sent = std::chrono::steady_clock::now();
+        http::async_write(c.socket, c.req, [&](beast::error_code ec, std::size_t) {
+            if (ec) return;
+            http::async_read(c.socket, c.buffer, c.res, [&](beast::error_code e, std::size_t) {
+                if (e) return;
+                out.ms.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c.sent)
+                        .count());
+                out.notOk += c.res.result() != http::status::ok;
+                send(c);
+            });
+        });
+    };
+    for (int i = 0; i < kConnections; ++i) {
+        auto c = std::make_unique<Conn>(ioc);
+        c->socket.open(tcp::v4());
+        c->socket.bind(tcp::endpoint(asio::ip::make_address("127.0.5." + std::to_string(i + 1)), 0));
+        c->socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+        c->socket.set_option(tcp::no_delay(true));
+        c->next = static_cast<std::size_t>(i) * 7;
+        conns.push_back(std::move(c));
+    }
+    for (auto& c : conns)
+        send(*c);
+    ioc.run();
+    return out;
+}
+
+void searchesAt64(benchmark::State& state, bool postgres, bool commonKeys)
+{
+    auto& w = searchWorld();
+    Server* server = postgres ? w.pg.get() : w.lite.get();
+    if (!server) return state.SkipWithError(("PostgreSQL skipped: " + w.pgSkipped).c_str());
+    std::vector<std::string> targets;
+    for (const auto& k : commonKeys ? w.common : w.ordinary)
+        targets.push_back(listAsp(k));
+    loadAt64(server->port(), targets, 1.0); // warm
+    std::vector<double> p99s;
+    double throughput = 0;
+    std::size_t notOk = 0;
+    for (auto _ : state) {
+        const auto f = loadAt64(server->port(), targets, 5.0);
+        p99s.push_back(percentile(f.ms, 0.99) / kBudgetMs);
+        throughput += static_cast<double>(f.ms.size()) / 5.0;
+        notOk += f.notOk;
+        state.counters["p50_ms"] = percentile(f.ms, 0.50);
+    }
+    std::sort(p99s.begin(), p99s.end());
+    state.counters["p99/budget_median"] = p99s[p99s.size() / 2];
+    state.counters["p99/budget_min"] = p99s.front();
+    state.counters["p99/budget_max"] = p99s.back();
+    state.counters["req/s"] = throughput / static_cast<double>(p99s.size());
+    state.counters["not_200"] = static_cast<double>(notOk);
+}
+
 void BM_ListAsp_Sqlite_Ordinary(benchmark::State& state)
 {
     searches(state, false, false);
@@ -302,6 +401,14 @@ void BM_ListAsp_Sqlite_OrdinaryWhileCommonRun(benchmark::State& state)
 {
     searchesUnderCommonLoad(state, false);
 }
+void BM_ListAsp_Sqlite_Ordinary_64Connections(benchmark::State& state)
+{
+    searchesAt64(state, false, false);
+}
+void BM_ListAsp_Sqlite_CommonBigrams_64Connections(benchmark::State& state)
+{
+    searchesAt64(state, false, true);
+}
 void BM_ListAsp_Postgres_Ordinary(benchmark::State& state)
 {
     searches(state, true, false);
@@ -313,6 +420,15 @@ void BM_ListAsp_Postgres_CommonBigrams(benchmark::State& state)
 void BM_ListAsp_Postgres_OrdinaryWhileCommonRun(benchmark::State& state)
 {
     searchesUnderCommonLoad(state, true);
+}
+
+void BM_ListAsp_Postgres_Ordinary_64Connections(benchmark::State& state)
+{
+    searchesAt64(state, true, false);
+}
+void BM_ListAsp_Postgres_CommonBigrams_64Connections(benchmark::State& state)
+{
+    searchesAt64(state, true, true);
 }
 
 // The limit: the same request and a reply of the page's size, answered by
@@ -518,3 +634,13 @@ BENCHMARK(BM_ListAsp_Sqlite_OrdinaryWhileCommonRun)->UseRealTime()->MinTime(2.0)
 BENCHMARK(BM_ListAsp_Postgres_Ordinary)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ListAsp_Postgres_CommonBigrams)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ListAsp_Postgres_OrdinaryWhileCommonRun)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ListAsp_Sqlite_Ordinary_64Connections)->UseRealTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ListAsp_Sqlite_CommonBigrams_64Connections)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_ListAsp_Postgres_Ordinary_64Connections)->UseRealTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ListAsp_Postgres_CommonBigrams_64Connections)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);
