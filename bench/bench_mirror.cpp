@@ -115,7 +115,8 @@ std::string percentGbk(const std::string& utf8)
 
 void fill(NameStore& store, const std::vector<std::string>& trades, std::size_t count)
 {
-    if (store.size() > 0) return; // kept from an earlier run
+    // Kept from an earlier run (a count would outlast PostgreSQL's time limit).
+    if (!store.search({"有限", "", "", 1, {}}).empty()) return;
     NameMaker make(trades);
     auto batch = store.beginImport();
     for (std::size_t n = 0; n < count; ++n)

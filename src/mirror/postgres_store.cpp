@@ -310,19 +310,29 @@ private:
             check(conn, Result{PQprepare(conn.pg, kSearchName, kSearch, 5, nullptr)}, PGRES_COMMAND_OK);
             conn.prepared = true;
         }
-        // A name stored under several provinces comes once per row: ask for
-        // a few more rows than names.
-        const Result res = runPrepared(conn, kSearchName,
-                                       {arrayLiteral(indexedGrams(grams, *commonGrams(conn))), q.body,
-                                        q.province, q.industry, std::to_string(q.limit * 4)},
-                                       PGRES_TUPLES_OK);
+        const std::string indexed = arrayLiteral(indexedGrams(grams, *commonGrams(conn)));
         std::vector<std::string> out;
         bool exact = false;
         std::unordered_set<std::string> seen;
-        for (int i = 0; i < PQntuples(res.r) && seen.size() < q.limit; ++i) {
-            std::string name(PQgetvalue(res.r, i, 1), static_cast<std::size_t>(PQgetlength(res.r, i, 1)));
-            if (PQgetvalue(res.r, i, 0)[0] == 't') exact = true;
-            if (seen.insert(name).second && name != q.body) out.push_back(std::move(name));
+        // Every row read is a page of the table: ask for as many rows as
+        // names. A name stored under several provinces comes once per row,
+        // so when those leave the answer short, ask again for more.
+        for (std::size_t rows = q.limit;; rows *= 4) {
+            const Result res =
+                runPrepared(conn, kSearchName,
+                            {indexed, q.body, q.province, q.industry, std::to_string(rows)}, PGRES_TUPLES_OK);
+            out.clear();
+            seen.clear();
+            std::size_t matched = 0;
+            for (int i = 0; i < PQntuples(res.r) && seen.size() < q.limit; ++i) {
+                std::string name(PQgetvalue(res.r, i, 1), static_cast<std::size_t>(PQgetlength(res.r, i, 1)));
+                if (PQgetvalue(res.r, i, 0)[0] == 't')
+                    exact = true;
+                else
+                    ++matched;
+                if (seen.insert(name).second && name != q.body) out.push_back(std::move(name));
+            }
+            if (seen.size() >= q.limit || matched < rows || q.control.over()) break;
         }
         orderNames(out);
         if (exact) out.insert(out.begin(), q.body);

@@ -63,6 +63,9 @@ TEST_P(NameStoreTest, ExactMatchFirstThenShorterNamesInCodePointOrder)
     // Cut short, the search keeps the exact name and the first matches in
     // import order: it never fetches every match to sort them.
     EXPECT_EQ(find("澜鹭", 2), (std::vector<std::string>{"澜鹭", "澜鹭科技"}));
+    // The rows of one name in two provinces do not take the place of a
+    // fourth name.
+    EXPECT_EQ(find("鹭", 4), (std::vector<std::string>{"澜鹭", "北澜鹭", "鹭澜鹭", "澜鹭科技"}));
     EXPECT_EQ(find("澜鹭", 0), std::vector<std::string>{});
 }
 
