@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -38,7 +39,11 @@
 #include <random>
 #include <thread>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace corvanta::mirror;
 using namespace corvanta::mirror::test;
@@ -512,6 +517,7 @@ public:
             t.join();
     }
     std::size_t idleHeld() const { return idleOpen_.load(); }
+    std::size_t reopened() const { return reopened_.load(); }
 
 private:
     tcp::socket connect(asio::io_context& ioc, const std::string& from, int rcvbuf = 0)
@@ -546,6 +552,7 @@ private:
                     continue;
                 }
                 s.close(ec);
+                ++reopened_;
                 s = connect(ioc, "127.0.0.3");
                 s.non_blocking(true);
             }
@@ -589,7 +596,86 @@ private:
     unsigned short port_;
     std::atomic<bool> stop_{false};
     std::atomic<std::size_t> idleOpen_{0};
+    std::atomic<std::size_t> reopened_{0};
     std::vector<std::thread> threads_;
+};
+
+// The attack from a process of its own (this program, started again with
+// kAttackerVariable set), so that the attacker's threads are not threads of
+// the process whose latency is measured. It runs until its input closes,
+// then prints how many idle connections it held and how many it re-opened.
+constexpr const char* kAttackerVariable = "CORVANTA_SOAK_ATTACK_PORT";
+
+int runAttacker(const char* port)
+{
+    raiseDescriptorLimit();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::size_t held = 0;
+    std::size_t reopened = 0;
+    {
+        Attack attack(static_cast<unsigned short>(std::strtoul(port, nullptr, 10)));
+        char b[64];
+        while (::read(0, b, sizeof b) > 0) {
+        }
+        held = attack.idleHeld();
+        reopened = attack.reopened();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%zu %f\n", held, static_cast<double>(reopened) / seconds);
+    return 0;
+}
+
+class AttackProcess {
+public:
+    explicit AttackProcess(unsigned short port)
+    {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            env.emplace_back(*e);
+        env.push_back(std::string(kAttackerVariable) + "=" + std::to_string(port));
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, nullptr};
+        if (posix_spawn(&pid_, self, &actions, nullptr, argv, envp.data()) != 0)
+            throw std::runtime_error("cannot start the attacker");
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        toChild_ = in[1];
+        fromChild_ = out[0];
+    }
+    // Ends the attack; idle connections held and re-opened a second.
+    std::pair<double, double> stop()
+    {
+        ::close(std::exchange(toChild_, -1));
+        std::string text;
+        char b[256];
+        for (ssize_t n; (n = ::read(fromChild_, b, sizeof b)) > 0;)
+            text.append(b, static_cast<std::size_t>(n));
+        ::close(std::exchange(fromChild_, -1));
+        ::waitpid(pid_, nullptr, 0);
+        double held = 0, reopened = 0;
+        std::sscanf(text.c_str(), "%lf %lf", &held, &reopened);
+        return {held, reopened};
+    }
+    ~AttackProcess()
+    {
+        if (toChild_ >= 0) stop();
+    }
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
 };
 
 void BM_Soak(benchmark::State& state)
@@ -600,16 +686,16 @@ void BM_Soak(benchmark::State& state)
     std::vector<double> ratios;
     double calmP99 = 0;
     double attackedP99 = 0;
-    std::size_t held = 0;
+    std::pair<double, double> attackFigures;
     for (auto _ : state) {
         pageLatencies(server->port(), 200); // warm
         const auto calm = pageLatencies(server->port(), 2000);
         std::vector<double> attacked;
         {
-            Attack attack(server->port());
+            AttackProcess attack(server->port());
             std::this_thread::sleep_for(std::chrono::seconds(2)); // in full swing
             attacked = pageLatencies(server->port(), 2000);
-            held = attack.idleHeld();
+            attackFigures = attack.stop();
         }
         calmP99 = percentile(calm, 0.99);
         attackedP99 = percentile(attacked, 0.99);
@@ -622,10 +708,21 @@ void BM_Soak(benchmark::State& state)
     state.counters["ratio_min"] = ratios.front();
     state.counters["ratio_max"] = ratios.back();
     state.counters["budget"] = kSoakBudget;
-    state.counters["idle_held_by_attacker"] = static_cast<double>(held);
+    state.counters["idle_held_by_attacker"] = attackFigures.first;
+    state.counters["attacker_reopened/s"] = attackFigures.second;
 }
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (const char* port = std::getenv(kAttackerVariable)) return runAttacker(port);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 BENCHMARK(BM_RawLoopback)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Soak)->UseRealTime()->Iterations(3)->Unit(benchmark::kSecond);

@@ -14,7 +14,11 @@
 #include <thread>
 #include <unordered_map>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace corvanta::mirror {
 
@@ -118,7 +122,9 @@ struct Server::Impl {
     }
 
     void accept();
-    void onAccept(beast::error_code ec, tcp::socket socket);
+    void acceptReady();
+    void backOff();
+    void admit(int fd, const tcp::endpoint& endpoint);
 };
 
 namespace {
@@ -321,49 +327,86 @@ private:
 
 } // namespace
 
+// Connections are taken straight from the listening socket, a batch at a
+// time, and a refused one is dropped before it becomes an Asio socket:
+// one client re-opening thousands of connections a second costs the
+// thread a system call or two each, not a registration with epoll, and
+// its pages a turn now and then, not one per connection.
 void Server::Impl::accept()
 {
-    acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-        onAccept(ec, std::move(socket));
+    acceptor.async_wait(tcp::acceptor::wait_read, [this](beast::error_code ec) {
+        if (ec == asio::error::operation_aborted) return;
+        acceptReady();
     });
 }
 
-void Server::Impl::onAccept(beast::error_code ec, tcp::socket socket)
+void Server::Impl::acceptReady()
 {
-    if (ec == asio::error::operation_aborted) return;
-    if (ec) {
-        ++acceptFailures;
-        // Out of descriptors or memory: retrying at once would only spin.
-        // Wait, doubling up to a second, and let connections end meanwhile.
-        acceptBackOff = std::min<std::chrono::milliseconds>(
-            std::chrono::milliseconds(1000),
-            std::max<std::chrono::milliseconds>(std::chrono::milliseconds(10), acceptBackOff * 2));
-        acceptPause.expires_after(acceptBackOff);
-        acceptPause.async_wait([this](beast::error_code e) {
-            if (!e) accept();
-        });
-        return;
+    constexpr int kBatch = 32;
+    for (int i = 0; i < kBatch; ++i) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        const int fd =
+            ::accept4(acceptor.native_handle(), reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return accept();
+            if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
+            return backOff();
+        }
+        acceptBackOff = std::chrono::milliseconds(0);
+        tcp::endpoint endpoint;
+        if (length > endpoint.capacity()) {
+            ::close(fd);
+            continue;
+        }
+        std::memcpy(endpoint.data(), &address, length);
+        endpoint.resize(length);
+        admit(fd, endpoint);
     }
-    acceptBackOff = std::chrono::milliseconds(0);
-    beast::error_code peerError;
-    const auto endpoint = socket.remote_endpoint(peerError);
-    if (peerError || connections.load() >= config.limits.maxConnections) {
-        socket.close(peerError);
-        return accept();
-    }
+    // More may be waiting: come back after the handlers already queued.
+    asio::post(ioc, [this] { acceptReady(); });
+}
+
+// Out of descriptors or memory: retrying at once would only spin. Wait,
+// doubling up to a second, and let connections end meanwhile.
+void Server::Impl::backOff()
+{
+    ++acceptFailures;
+    acceptBackOff = std::min<std::chrono::milliseconds>(
+        std::chrono::milliseconds(1000),
+        std::max<std::chrono::milliseconds>(std::chrono::milliseconds(10), acceptBackOff * 2));
+    acceptPause.expires_after(acceptBackOff);
+    acceptPause.async_wait([this](beast::error_code e) {
+        if (!e) accept();
+    });
+}
+
+void Server::Impl::admit(int fd, const tcp::endpoint& endpoint)
+{
+    // Refused with a reset: no closing handshake to walk through and no
+    // TIME_WAIT left behind for a client that will only come straight back.
+    const auto refuse = [fd] {
+        const linger reset{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(fd);
+    };
+    if (connections.load() >= config.limits.maxConnections) return refuse();
     const auto peer = endpoint.address();
     Counter::Ticket slot;
     // A trusted proxy carries many clients on its connections: it is not
     // held to one client's share.
     if (!isTrusted(peer, trusted)) {
         slot = perClient.take(clientKey(peer), config.limits.maxConnectionsPerClient);
-        if (!slot) {
-            socket.close(peerError);
-            return accept();
-        }
+        if (!slot) return refuse();
+    }
+    tcp::socket socket(asio::make_strand(ioc));
+    beast::error_code ec;
+    socket.assign(endpoint.protocol(), fd, ec);
+    if (ec) {
+        ::close(fd);
+        return;
     }
     std::make_shared<Session>(std::move(socket), *this, peer, std::move(slot))->run();
-    accept();
 }
 
 Server::Server(ServerConfig config, std::shared_ptr<NameStore> store)
@@ -398,6 +441,7 @@ bool Server::start(std::string& error)
     if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
     if (!ec) a.bind(endpoint, ec);
     if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
+    if (!ec) a.non_blocking(true, ec);
     if (ec) {
         error = "cannot listen on " + impl_->config.address + ":" + std::to_string(impl_->config.port) +
                 ": " + ec.message();
