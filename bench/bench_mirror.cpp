@@ -55,6 +55,7 @@ namespace {
 
 constexpr double kBudgetMs = 50.0;
 constexpr double kSoakBudget = 3.0;
+constexpr double kSoakSeconds = 6.0;
 
 std::size_t nameCount()
 {
@@ -488,12 +489,15 @@ struct SoakRoot {
     }
 };
 
-// Times `requests` page fetches of one client; the latencies in ms.
-std::vector<double> pageLatencies(unsigned short port, int requests)
+// Times one client's page fetches for `seconds`; the latencies in ms. Long
+// enough to span several rounds of the attack (refused connections are
+// reset and re-opened every couple of seconds).
+std::vector<double> pageLatencies(unsigned short port, double seconds)
 {
     Client c(port, "127.0.0.2");
     std::vector<double> ms;
-    for (int i = 0; i < requests; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         c.get("/P20111229/html3/" + std::to_string(10000 + (i * 37) % 20000) + ".html");
         ms.push_back(
@@ -688,13 +692,13 @@ void BM_Soak(benchmark::State& state)
     double attackedP99 = 0;
     std::pair<double, double> attackFigures;
     for (auto _ : state) {
-        pageLatencies(server->port(), 200); // warm
-        const auto calm = pageLatencies(server->port(), 2000);
+        pageLatencies(server->port(), 0.2); // warm
+        const auto calm = pageLatencies(server->port(), kSoakSeconds);
         std::vector<double> attacked;
         {
             AttackProcess attack(server->port());
             std::this_thread::sleep_for(std::chrono::seconds(2)); // in full swing
-            attacked = pageLatencies(server->port(), 2000);
+            attacked = pageLatencies(server->port(), kSoakSeconds);
             attackFigures = attack.stop();
         }
         calmP99 = percentile(calm, 0.99);
