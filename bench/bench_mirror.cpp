@@ -377,7 +377,7 @@ void searchesAt64(benchmark::State& state, bool postgres, bool commonKeys)
     std::vector<std::string> targets;
     for (const auto& k : commonKeys ? w.common : w.ordinary)
         targets.push_back(listAsp(k));
-    loadAt64(server->port(), targets, 1.0); // warm
+    loadAt64(server->port(), targets, 3.0); // warm: every key once at least
     std::vector<double> p99s;
     double throughput = 0;
     std::size_t notOk = 0;
