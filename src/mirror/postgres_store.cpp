@@ -160,6 +160,9 @@ std::unique_ptr<Connection> openConnection(const std::string& conninfo, const Po
     // Parsed once per connection, planned for each search's own bigrams: a
     // generic plan cannot tell a bigram in half the names from a rare one.
     command(*c, "SET plan_cache_mode = force_custom_plan");
+    // A scan of a large table otherwise starts wherever another one is, and
+    // a common key would list names from anywhere in it, not the first.
+    command(*c, "SET synchronize_seqscans = off");
     return c;
 }
 
