@@ -433,6 +433,10 @@ void Server::Impl::admit(int fd, const tcp::endpoint& endpoint)
 void Server::Impl::refuse(int fd)
 {
     if (refusedMax == 0) return reset(fd);
+    // Never read, so whatever the client sends meanwhile stays in the
+    // kernel: keep that to a few kilobytes a connection.
+    const int small = 2048;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     if (refused.size() >= refusedMax) {
         reset(refused.front().first);
         refused.pop_front();
