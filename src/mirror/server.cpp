@@ -11,12 +11,11 @@
 #include <boost/beast/http.hpp>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <thread>
 #include <unordered_map>
-
-#include <cerrno>
-#include <cstring>
 
 #include <sys/resource.h>
 #include <sys/socket.h>
