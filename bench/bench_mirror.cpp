@@ -6,7 +6,12 @@
 // PostgreSQL. Keys are of two kinds: the most common bigrams of such names
 // (有限, 公司, 科技, 有限公司 ...) and ordinary trade-name keys. Figures:
 // p50 and p99 latency, and p99 as a share of the 50 ms budget; the ordinary
-// keys are also timed while other clients send common keys all along.
+// keys are also timed while other clients send common keys all along. The
+// budget itself is stated at 64 connections: 64 clients, each with one
+// request in flight, for a few seconds (the *_64Connections figures).
+// CORVANTA_BENCH_SQLITE (a file) and CORVANTA_BENCH_PG (a libpq connection
+// string) keep the stores between runs: a store that already holds names
+// is used as it is, so 10 M names are loaded once.
 //
 // Soak: a second client fetches a page while one address holds 2,000 idle
 // connections (re-opening those the server drops), another asks for 40
@@ -21,16 +26,24 @@
 #include "mirror_test_support.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <thread>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace corvanta::mirror;
 using namespace corvanta::mirror::test;
@@ -42,6 +55,7 @@ namespace {
 
 constexpr double kBudgetMs = 50.0;
 constexpr double kSoakBudget = 3.0;
+constexpr double kSoakSeconds = 6.0;
 
 std::size_t nameCount()
 {
@@ -107,6 +121,8 @@ std::string percentGbk(const std::string& utf8)
 
 void fill(NameStore& store, const std::vector<std::string>& trades, std::size_t count)
 {
+    // Kept from an earlier run (a count would outlast PostgreSQL's time limit).
+    if (!store.search({"有限", "", "", 1, {}}).empty()) return;
     NameMaker make(trades);
     auto batch = store.beginImport();
     for (std::size_t n = 0; n < count; ++n)
@@ -138,15 +154,18 @@ struct SearchWorld {
         const std::size_t count = nameCount();
         ServerConfig c = benchConfig(fs::path(CORVANTA_SOURCE_DIR) / "tests/fixtures/mirror-root");
         c.searchThreads = 2;
-        c.db = "sqlite:" + (dir.path() / "names.db").string();
+        const char* keptLite = std::getenv("CORVANTA_BENCH_SQLITE");
+        c.db = "sqlite:" + (keptLite ? fs::path(keptLite) : dir.path() / "names.db").string();
         auto t0 = std::chrono::steady_clock::now();
         std::cerr << "bench_mirror: loading " << count << " names into SQLite\n";
         fill(*openNameStore(c.db), trades, count);
         std::cerr << "bench_mirror: SQLite import "
                   << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() << " s\n";
         lite = start(c);
-        if (PostgresCluster* cluster = PostgresCluster::shared(pgSkipped)) {
-            c.db = cluster->freshDatabase();
+        const char* keptPg = std::getenv("CORVANTA_BENCH_PG");
+        PostgresCluster* cluster = keptPg ? nullptr : PostgresCluster::shared(pgSkipped);
+        if (keptPg || cluster) {
+            c.db = keptPg ? std::string(keptPg) : cluster->freshDatabase();
             t0 = std::chrono::steady_clock::now();
             std::cerr << "bench_mirror: loading " << count << " names into PostgreSQL\n";
             fill(*openNameStore(c.db), trades, count);
@@ -290,6 +309,93 @@ void searchesUnderCommonLoad(benchmark::State& state, bool postgres)
         t.join();
 }
 
+// 64 keep-alive connections, each from an address of its own and each
+// with one request in flight at all times, for `seconds`; the latency of
+// every answer in ms. One thread drives them all, so the clients take
+// little of the CPU the server needs.
+struct LoadFigures {
+    std::vector<double> ms;
+    std::size_t notOk = 0;
+};
+
+LoadFigures loadAt64(unsigned short port, const std::vector<std::string>& targets, double seconds)
+{
+    namespace beast = boost::beast;
+    namespace http = beast::http;
+    constexpr int kConnections = 64;
+    struct Conn {
+        explicit Conn(asio::io_context& ioc) : socket(ioc) {}
+        tcp::socket socket;
+        beast::flat_buffer buffer;
+        http::request<http::empty_body> req;
+        http::response<http::string_body> res;
+        std::chrono::steady_clock::time_point sent;
+        std::size_t next = 0;
+    };
+    asio::io_context ioc;
+    LoadFigures out;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::vector<std::unique_ptr<Conn>> conns;
+    std::function<void(Conn&)> send = [&](Conn& c) {
+        if (std::chrono::steady_clock::now() >= end) return;
+        c.req = {http::verb::get, targets[c.next++ % targets.size()], 11};
+        c.req.set(http::field::host, "b");
+        c.res = {};
+        c.sent = std::chrono::steady_clock::now();
+        http::async_write(c.socket, c.req, [&](beast::error_code ec, std::size_t) {
+            if (ec) return;
+            http::async_read(c.socket, c.buffer, c.res, [&](beast::error_code e, std::size_t) {
+                if (e) return;
+                out.ms.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c.sent)
+                        .count());
+                out.notOk += c.res.result() != http::status::ok;
+                send(c);
+            });
+        });
+    };
+    for (int i = 0; i < kConnections; ++i) {
+        auto c = std::make_unique<Conn>(ioc);
+        c->socket.open(tcp::v4());
+        c->socket.bind(tcp::endpoint(asio::ip::make_address("127.0.5." + std::to_string(i + 1)), 0));
+        c->socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+        c->socket.set_option(tcp::no_delay(true));
+        c->next = static_cast<std::size_t>(i) * 7;
+        conns.push_back(std::move(c));
+    }
+    for (auto& c : conns)
+        send(*c);
+    ioc.run();
+    return out;
+}
+
+void searchesAt64(benchmark::State& state, bool postgres, bool commonKeys)
+{
+    auto& w = searchWorld();
+    Server* server = postgres ? w.pg.get() : w.lite.get();
+    if (!server) return state.SkipWithError(("PostgreSQL skipped: " + w.pgSkipped).c_str());
+    std::vector<std::string> targets;
+    for (const auto& k : commonKeys ? w.common : w.ordinary)
+        targets.push_back(listAsp(k));
+    loadAt64(server->port(), targets, 3.0); // warm: every key once at least
+    std::vector<double> p99s;
+    double throughput = 0;
+    std::size_t notOk = 0;
+    for (auto _ : state) {
+        const auto f = loadAt64(server->port(), targets, 5.0);
+        p99s.push_back(percentile(f.ms, 0.99) / kBudgetMs);
+        throughput += static_cast<double>(f.ms.size()) / 5.0;
+        notOk += f.notOk;
+        state.counters["p50_ms"] = percentile(f.ms, 0.50);
+    }
+    std::sort(p99s.begin(), p99s.end());
+    state.counters["p99/budget_median"] = p99s[p99s.size() / 2];
+    state.counters["p99/budget_min"] = p99s.front();
+    state.counters["p99/budget_max"] = p99s.back();
+    state.counters["req/s"] = throughput / static_cast<double>(p99s.size());
+    state.counters["not_200"] = static_cast<double>(notOk);
+}
+
 void BM_ListAsp_Sqlite_Ordinary(benchmark::State& state)
 {
     searches(state, false, false);
@@ -302,6 +408,14 @@ void BM_ListAsp_Sqlite_OrdinaryWhileCommonRun(benchmark::State& state)
 {
     searchesUnderCommonLoad(state, false);
 }
+void BM_ListAsp_Sqlite_Ordinary_64Connections(benchmark::State& state)
+{
+    searchesAt64(state, false, false);
+}
+void BM_ListAsp_Sqlite_CommonBigrams_64Connections(benchmark::State& state)
+{
+    searchesAt64(state, false, true);
+}
 void BM_ListAsp_Postgres_Ordinary(benchmark::State& state)
 {
     searches(state, true, false);
@@ -313,6 +427,15 @@ void BM_ListAsp_Postgres_CommonBigrams(benchmark::State& state)
 void BM_ListAsp_Postgres_OrdinaryWhileCommonRun(benchmark::State& state)
 {
     searchesUnderCommonLoad(state, true);
+}
+
+void BM_ListAsp_Postgres_Ordinary_64Connections(benchmark::State& state)
+{
+    searchesAt64(state, true, false);
+}
+void BM_ListAsp_Postgres_CommonBigrams_64Connections(benchmark::State& state)
+{
+    searchesAt64(state, true, true);
 }
 
 // The limit: the same request and a reply of the page's size, answered by
@@ -366,12 +489,15 @@ struct SoakRoot {
     }
 };
 
-// Times `requests` page fetches of one client; the latencies in ms.
-std::vector<double> pageLatencies(unsigned short port, int requests)
+// Times one client's page fetches for `seconds`; the latencies in ms. Long
+// enough to span several rounds of the attack (refused connections are
+// reset and re-opened every couple of seconds).
+std::vector<double> pageLatencies(unsigned short port, double seconds)
 {
     Client c(port, "127.0.0.2");
     std::vector<double> ms;
-    for (int i = 0; i < requests; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         c.get("/P20111229/html3/" + std::to_string(10000 + (i * 37) % 20000) + ".html");
         ms.push_back(
@@ -395,6 +521,7 @@ public:
             t.join();
     }
     std::size_t idleHeld() const { return idleOpen_.load(); }
+    std::size_t reopened() const { return reopened_.load(); }
 
 private:
     tcp::socket connect(asio::io_context& ioc, const std::string& from, int rcvbuf = 0)
@@ -429,6 +556,7 @@ private:
                     continue;
                 }
                 s.close(ec);
+                ++reopened_;
                 s = connect(ioc, "127.0.0.3");
                 s.non_blocking(true);
             }
@@ -472,7 +600,86 @@ private:
     unsigned short port_;
     std::atomic<bool> stop_{false};
     std::atomic<std::size_t> idleOpen_{0};
+    std::atomic<std::size_t> reopened_{0};
     std::vector<std::thread> threads_;
+};
+
+// The attack from a process of its own (this program, started again with
+// kAttackerVariable set), so that the attacker's threads are not threads of
+// the process whose latency is measured. It runs until its input closes,
+// then prints how many idle connections it held and how many it re-opened.
+constexpr const char* kAttackerVariable = "CORVANTA_SOAK_ATTACK_PORT";
+
+int runAttacker(const char* port)
+{
+    raiseDescriptorLimit();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::size_t held = 0;
+    std::size_t reopened = 0;
+    {
+        Attack attack(static_cast<unsigned short>(std::strtoul(port, nullptr, 10)));
+        char b[64];
+        while (::read(0, b, sizeof b) > 0) {
+        }
+        held = attack.idleHeld();
+        reopened = attack.reopened();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%zu %f\n", held, static_cast<double>(reopened) / seconds);
+    return 0;
+}
+
+class AttackProcess {
+public:
+    explicit AttackProcess(unsigned short port)
+    {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            env.emplace_back(*e);
+        env.push_back(std::string(kAttackerVariable) + "=" + std::to_string(port));
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, nullptr};
+        if (posix_spawn(&pid_, self, &actions, nullptr, argv, envp.data()) != 0)
+            throw std::runtime_error("cannot start the attacker");
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        toChild_ = in[1];
+        fromChild_ = out[0];
+    }
+    // Ends the attack; idle connections held and re-opened a second.
+    std::pair<double, double> stop()
+    {
+        ::close(std::exchange(toChild_, -1));
+        std::string text;
+        char b[256];
+        for (ssize_t n; (n = ::read(fromChild_, b, sizeof b)) > 0;)
+            text.append(b, static_cast<std::size_t>(n));
+        ::close(std::exchange(fromChild_, -1));
+        ::waitpid(pid_, nullptr, 0);
+        double held = 0, reopened = 0;
+        std::sscanf(text.c_str(), "%lf %lf", &held, &reopened);
+        return {held, reopened};
+    }
+    ~AttackProcess()
+    {
+        if (toChild_ >= 0) stop();
+    }
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
 };
 
 void BM_Soak(benchmark::State& state)
@@ -483,16 +690,16 @@ void BM_Soak(benchmark::State& state)
     std::vector<double> ratios;
     double calmP99 = 0;
     double attackedP99 = 0;
-    std::size_t held = 0;
+    std::pair<double, double> attackFigures;
     for (auto _ : state) {
-        pageLatencies(server->port(), 200); // warm
-        const auto calm = pageLatencies(server->port(), 2000);
+        pageLatencies(server->port(), 0.2); // warm
+        const auto calm = pageLatencies(server->port(), kSoakSeconds);
         std::vector<double> attacked;
         {
-            Attack attack(server->port());
+            AttackProcess attack(server->port());
             std::this_thread::sleep_for(std::chrono::seconds(2)); // in full swing
-            attacked = pageLatencies(server->port(), 2000);
-            held = attack.idleHeld();
+            attacked = pageLatencies(server->port(), kSoakSeconds);
+            attackFigures = attack.stop();
         }
         calmP99 = percentile(calm, 0.99);
         attackedP99 = percentile(attacked, 0.99);
@@ -505,10 +712,21 @@ void BM_Soak(benchmark::State& state)
     state.counters["ratio_min"] = ratios.front();
     state.counters["ratio_max"] = ratios.back();
     state.counters["budget"] = kSoakBudget;
-    state.counters["idle_held_by_attacker"] = static_cast<double>(held);
+    state.counters["idle_held_by_attacker"] = attackFigures.first;
+    state.counters["attacker_reopened/s"] = attackFigures.second;
 }
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (const char* port = std::getenv(kAttackerVariable)) return runAttacker(port);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 BENCHMARK(BM_RawLoopback)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Soak)->UseRealTime()->Iterations(3)->Unit(benchmark::kSecond);
@@ -518,3 +736,13 @@ BENCHMARK(BM_ListAsp_Sqlite_OrdinaryWhileCommonRun)->UseRealTime()->MinTime(2.0)
 BENCHMARK(BM_ListAsp_Postgres_Ordinary)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ListAsp_Postgres_CommonBigrams)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ListAsp_Postgres_OrdinaryWhileCommonRun)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ListAsp_Sqlite_Ordinary_64Connections)->UseRealTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ListAsp_Sqlite_CommonBigrams_64Connections)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_ListAsp_Postgres_Ordinary_64Connections)->UseRealTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ListAsp_Postgres_CommonBigrams_64Connections)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);

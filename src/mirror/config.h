@@ -30,6 +30,12 @@ struct Limits {
     std::chrono::milliseconds keepAliveTimeout{15000};
     std::size_t maxConnections = 1024;
     std::size_t maxConnectionsPerClient = 32; // IPv6 clients counted per /64
+    // A refused connection is held this long, unread, before its reset: a
+    // client that re-opens whatever is closed then comes back at this pace,
+    // not as fast as it can. At most refusedHeldMax are held (fewer when
+    // descriptors are short); past that the oldest goes at once.
+    std::chrono::milliseconds refusedHold{2000};
+    std::size_t refusedHeldMax = 4096;
     std::chrono::milliseconds searchDeadline{500};
 };
 

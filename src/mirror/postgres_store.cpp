@@ -28,18 +28,22 @@ constexpr const char* kSchema =
     " grams text[] NOT NULL, UNIQUE(name, province, industry));"
     "CREATE INDEX IF NOT EXISTS corvanta_names_grams ON corvanta_names USING gin(grams);";
 
+// One round trip per search: the exact name (first arm) and the matches.
 // LIMIT with no ORDER BY or DISTINCT over the matches: the planner reads
 // the array statistics, scans in table order for a bigram most names carry
 // (and stops at the limit at once), the GIN index for a rare one. Rows are
 // deduplicated and ordered here, with the same rule as SQLite's. Which
 // bigrams go into $1 is chosen by indexedGrams below.
-constexpr const char* kSearch = "SELECT name FROM corvanta_names"
+constexpr const char* kSearchName = "corvanta_search";
+constexpr const char* kSearch = "(SELECT true, name FROM corvanta_names WHERE name = $2"
+                                " AND ($3 = '' OR province = $3) AND ($4 = '' OR industry = $4) LIMIT 1)"
+                                " UNION ALL"
+                                " (SELECT false, name FROM corvanta_names"
                                 " WHERE grams @> $1::text[] AND strpos(name, $2) > 0"
                                 " AND ($3 = '' OR province = $3) AND ($4 = '' OR industry = $4)"
-                                " LIMIT $5::bigint";
-constexpr const char* kExact = "SELECT 1 FROM corvanta_names WHERE name = $1"
-                               " AND ($2 = '' OR province = $2) AND ($3 = '' OR industry = $3) LIMIT 1";
+                                " LIMIT $5::bigint)";
 constexpr const char* kTimeout = "SELECT set_config('statement_timeout', $1, false)";
+constexpr std::chrono::milliseconds kTimeoutStep{50};
 // The bigrams ANALYZE found common, with the share of names that carry each.
 constexpr const char* kCommonGrams =
     "SELECT u.e, u.f FROM pg_stats s,"
@@ -75,6 +79,8 @@ std::string arrayLiteral(const std::vector<std::string>& values)
 
 struct Connection {
     PGconn* pg = nullptr;
+    bool prepared = false;
+    std::chrono::milliseconds statementTimeout{0}; // as last set on the session
     ~Connection() { PQfinish(pg); }
 };
 
@@ -90,19 +96,38 @@ public:
     using StoreError::StoreError;
 };
 
-Result run(Connection& c, const char* sql, const std::vector<std::string>& params, ExecStatusType want)
+void check(Connection& c, const Result& res, ExecStatusType want)
 {
-    std::vector<const char*> values;
-    for (const auto& p : params)
-        values.push_back(p.c_str());
-    Result res{PQexecParams(c.pg, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
-                            nullptr, 0)};
     if (PQresultStatus(res.r) != want) {
         const char* state = PQresultErrorField(res.r, PG_DIAG_SQLSTATE);
         if (state != nullptr && std::strcmp(state, "57014") == 0)
             throw TimedOut(std::string("postgresql: ") + PQerrorMessage(c.pg));
         throw StoreError(std::string("postgresql: ") + PQerrorMessage(c.pg));
     }
+}
+
+std::vector<const char*> values(const std::vector<std::string>& params)
+{
+    std::vector<const char*> out;
+    for (const auto& p : params)
+        out.push_back(p.c_str());
+    return out;
+}
+
+Result run(Connection& c, const char* sql, const std::vector<std::string>& params, ExecStatusType want)
+{
+    const auto v = values(params);
+    Result res{PQexecParams(c.pg, sql, static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr, 0)};
+    check(c, res, want);
+    return res;
+}
+
+Result runPrepared(Connection& c, const char* name, const std::vector<std::string>& params,
+                   ExecStatusType want)
+{
+    const auto v = values(params);
+    Result res{PQexecPrepared(c.pg, name, static_cast<int>(v.size()), v.data(), nullptr, nullptr, 0)};
+    check(c, res, want);
     return res;
 }
 
@@ -131,6 +156,13 @@ std::unique_ptr<Connection> openConnection(const std::string& conninfo, const Po
         throw StoreError("postgresql: the server does not speak UTF8");
     command(*c, "SET client_min_messages = warning");
     command(*c, ("SET statement_timeout = " + std::to_string(options.statementTimeout.count())).c_str());
+    c->statementTimeout = options.statementTimeout;
+    // Parsed once per connection, planned for each search's own bigrams: a
+    // generic plan cannot tell a bigram in half the names from a rare one.
+    command(*c, "SET plan_cache_mode = force_custom_plan");
+    // A scan of a large table otherwise starts wherever another one is, and
+    // a common key would list names from anywhere in it, not the first.
+    command(*c, "SET synchronize_seqscans = off");
     return c;
 }
 
@@ -276,33 +308,60 @@ private:
     std::vector<std::string> searchOn(Connection& conn, const SearchQuery& q,
                                       const std::vector<std::string>& grams)
     {
-        // The search's own deadline, within the configured statement limit.
-        auto timeout = options_.statementTimeout;
-        if (q.control.deadline != std::chrono::steady_clock::time_point::max()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                q.control.deadline - std::chrono::steady_clock::now());
-            timeout = std::clamp(left, std::chrono::milliseconds(1), timeout);
+        limitTime(conn, q.control);
+        if (!conn.prepared) {
+            check(conn, Result{PQprepare(conn.pg, kSearchName, kSearch, 5, nullptr)}, PGRES_COMMAND_OK);
+            conn.prepared = true;
         }
-        run(conn, kTimeout, {std::to_string(timeout.count())}, PGRES_TUPLES_OK);
+        const std::string indexed = arrayLiteral(indexedGrams(grams, *commonGrams(conn)));
         std::vector<std::string> out;
-        const bool exact =
-            PQntuples(run(conn, kExact, {q.body, q.province, q.industry}, PGRES_TUPLES_OK).r) > 0;
+        bool exact = false;
         std::unordered_set<std::string> seen;
-        if (exact) seen.insert(q.body);
-        // A name stored under several provinces comes once per row: ask for
-        // a few more rows than names.
-        const Result res = run(conn, kSearch,
-                               {arrayLiteral(indexedGrams(grams, *commonGrams(conn))), q.body, q.province,
-                                q.industry, std::to_string(q.limit * 4)},
-                               PGRES_TUPLES_OK);
-        for (int i = 0; i < PQntuples(res.r) && seen.size() < q.limit; ++i) {
-            std::string name(PQgetvalue(res.r, i, 0), static_cast<std::size_t>(PQgetlength(res.r, i, 0)));
-            if (seen.insert(name).second && name != q.body) out.push_back(std::move(name));
+        // Every row read is a page of the table: ask for as many rows as
+        // names. A name stored under several provinces comes once per row,
+        // so when those leave the answer short, ask again for more.
+        for (std::size_t rows = q.limit;; rows *= 4) {
+            const Result res =
+                runPrepared(conn, kSearchName,
+                            {indexed, q.body, q.province, q.industry, std::to_string(rows)}, PGRES_TUPLES_OK);
+            out.clear();
+            seen.clear();
+            std::size_t matched = 0;
+            for (int i = 0; i < PQntuples(res.r) && seen.size() < q.limit; ++i) {
+                std::string name(PQgetvalue(res.r, i, 1), static_cast<std::size_t>(PQgetlength(res.r, i, 1)));
+                if (PQgetvalue(res.r, i, 0)[0] == 't')
+                    exact = true;
+                else
+                    ++matched;
+                if (seen.insert(name).second && name != q.body) out.push_back(std::move(name));
+            }
+            if (seen.size() >= q.limit || matched < rows || q.control.over()) break;
         }
         orderNames(out);
         if (exact) out.insert(out.begin(), q.body);
         if (out.size() > q.limit) out.resize(q.limit);
         return out;
+    }
+
+    // The search's own deadline, within the configured statement limit. The
+    // session keeps its timeout while that is no later than the deadline
+    // and at most a step earlier, so most searches need no statement to set
+    // it. A slow statement thus ends up to a step before its deadline.
+    void limitTime(Connection& conn, const SearchControl& control)
+    {
+        auto timeout = options_.statementTimeout;
+        if (control.deadline != std::chrono::steady_clock::time_point::max()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                control.deadline - std::chrono::steady_clock::now());
+            timeout = std::clamp(left, std::chrono::milliseconds(1), timeout);
+        }
+        const auto step = std::clamp(options_.statementTimeout, std::chrono::milliseconds(1), kTimeoutStep);
+        if (conn.statementTimeout <= timeout && conn.statementTimeout > timeout - step) return;
+        const auto wanted = timeout == options_.statementTimeout
+                                ? timeout
+                                : std::max(std::chrono::milliseconds(1), timeout - timeout % step);
+        run(conn, kTimeout, {std::to_string(wanted.count())}, PGRES_TUPLES_OK);
+        conn.statementTimeout = wanted;
     }
 
     // Read again now and then: an import elsewhere changes them, and ANALYZE

@@ -11,10 +11,15 @@
 #include <boost/beast/http.hpp>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <deque>
 #include <thread>
 #include <unordered_map>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace corvanta::mirror {
 
@@ -97,8 +102,20 @@ struct Server::Impl {
     // Last members: destroyed first, taking pending handlers (and with them
     // the sessions) while everything they use still exists.
     asio::io_context ioc;
-    tcp::acceptor acceptor{ioc};
-    asio::steady_timer acceptPause{ioc};
+    // Connections are taken on a thread of their own: a client re-opening
+    // thousands a second keeps that thread busy, not the one serving pages.
+    asio::io_context acceptIoc{1};
+    // Sessions come from that thread: the page threads wait for them.
+    asio::executor_work_guard<asio::io_context::executor_type> pagesWork{ioc.get_executor()};
+    std::thread acceptThread;
+    tcp::acceptor acceptor{acceptIoc};
+    asio::steady_timer acceptPause{acceptIoc};
+    // Refused connections waiting for their reset, oldest first; touched on
+    // the accept thread only.
+    std::deque<std::pair<int, std::chrono::steady_clock::time_point>> refused;
+    std::size_t refusedMax = 0;
+    asio::steady_timer refusedTimer{acceptIoc};
+    bool refusedTimerSet = false;
     std::chrono::milliseconds acceptBackOff{0};
     std::atomic<std::uint64_t> acceptFailures{0};
 
@@ -118,7 +135,24 @@ struct Server::Impl {
     }
 
     void accept();
-    void onAccept(beast::error_code ec, tcp::socket socket);
+    void acceptReady();
+    void backOff();
+    void admit(int fd, const tcp::endpoint& endpoint);
+    void refuse(int fd);
+    void resetWhenDue();
+    ~Impl()
+    {
+        for (const auto& r : refused)
+            reset(r.first);
+    }
+    static void reset(int fd)
+    {
+        // No closing handshake to walk through and no TIME_WAIT left behind
+        // for a client that will only come straight back.
+        const linger now{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        ::close(fd);
+    }
 };
 
 namespace {
@@ -321,49 +355,109 @@ private:
 
 } // namespace
 
+// Connections are taken straight from the listening socket, a batch at a
+// time, and a refused one is dropped before it becomes an Asio socket:
+// one client re-opening thousands of connections a second costs a system
+// call or two each, not a registration with epoll.
 void Server::Impl::accept()
 {
-    acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-        onAccept(ec, std::move(socket));
+    acceptor.async_wait(tcp::acceptor::wait_read, [this](beast::error_code ec) {
+        if (ec == asio::error::operation_aborted) return;
+        acceptReady();
     });
 }
 
-void Server::Impl::onAccept(beast::error_code ec, tcp::socket socket)
+void Server::Impl::acceptReady()
 {
-    if (ec == asio::error::operation_aborted) return;
-    if (ec) {
-        ++acceptFailures;
-        // Out of descriptors or memory: retrying at once would only spin.
-        // Wait, doubling up to a second, and let connections end meanwhile.
-        acceptBackOff = std::min<std::chrono::milliseconds>(
-            std::chrono::milliseconds(1000),
-            std::max<std::chrono::milliseconds>(std::chrono::milliseconds(10), acceptBackOff * 2));
-        acceptPause.expires_after(acceptBackOff);
-        acceptPause.async_wait([this](beast::error_code e) {
-            if (!e) accept();
-        });
-        return;
+    constexpr int kBatch = 32;
+    for (int i = 0; i < kBatch; ++i) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        const int fd =
+            ::accept4(acceptor.native_handle(), reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return accept();
+            if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
+            return backOff();
+        }
+        acceptBackOff = std::chrono::milliseconds(0);
+        tcp::endpoint endpoint;
+        if (length > endpoint.capacity()) {
+            ::close(fd);
+            continue;
+        }
+        std::memcpy(endpoint.data(), &address, length);
+        endpoint.resize(length);
+        admit(fd, endpoint);
     }
-    acceptBackOff = std::chrono::milliseconds(0);
-    beast::error_code peerError;
-    const auto endpoint = socket.remote_endpoint(peerError);
-    if (peerError || connections.load() >= config.limits.maxConnections) {
-        socket.close(peerError);
-        return accept();
-    }
+    // More may be waiting: come back after the back-off timer had its turn.
+    asio::post(acceptIoc, [this] { acceptReady(); });
+}
+
+// Out of descriptors or memory: retrying at once would only spin. Wait,
+// doubling up to a second, and let connections end meanwhile.
+void Server::Impl::backOff()
+{
+    ++acceptFailures;
+    acceptBackOff = std::min<std::chrono::milliseconds>(
+        std::chrono::milliseconds(1000),
+        std::max<std::chrono::milliseconds>(std::chrono::milliseconds(10), acceptBackOff * 2));
+    acceptPause.expires_after(acceptBackOff);
+    acceptPause.async_wait([this](beast::error_code e) {
+        if (!e) accept();
+    });
+}
+
+void Server::Impl::admit(int fd, const tcp::endpoint& endpoint)
+{
+    if (connections.load() >= config.limits.maxConnections) return refuse(fd);
     const auto peer = endpoint.address();
     Counter::Ticket slot;
     // A trusted proxy carries many clients on its connections: it is not
     // held to one client's share.
     if (!isTrusted(peer, trusted)) {
         slot = perClient.take(clientKey(peer), config.limits.maxConnectionsPerClient);
-        if (!slot) {
-            socket.close(peerError);
-            return accept();
-        }
+        if (!slot) return refuse(fd);
+    }
+    tcp::socket socket(asio::make_strand(ioc));
+    beast::error_code ec;
+    socket.assign(endpoint.protocol(), fd, ec);
+    if (ec) {
+        ::close(fd);
+        return;
     }
     std::make_shared<Session>(std::move(socket), *this, peer, std::move(slot))->run();
-    accept();
+}
+
+void Server::Impl::refuse(int fd)
+{
+    if (refusedMax == 0) return reset(fd);
+    // Never read, so whatever the client sends meanwhile stays in the
+    // kernel: keep that to a few kilobytes a connection.
+    const int small = 2048;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    if (refused.size() >= refusedMax) {
+        reset(refused.front().first);
+        refused.pop_front();
+    }
+    refused.emplace_back(fd, std::chrono::steady_clock::now() + config.limits.refusedHold);
+    if (!refusedTimerSet) resetWhenDue();
+}
+
+void Server::Impl::resetWhenDue()
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!refused.empty() && refused.front().second <= now) {
+        reset(refused.front().first);
+        refused.pop_front();
+    }
+    if (refused.empty()) return;
+    refusedTimerSet = true;
+    refusedTimer.expires_at(refused.front().second);
+    refusedTimer.async_wait([this](beast::error_code ec) {
+        refusedTimerSet = false;
+        if (!ec) resetWhenDue();
+    });
 }
 
 Server::Server(ServerConfig config, std::shared_ptr<NameStore> store)
@@ -398,15 +492,27 @@ bool Server::start(std::string& error)
     if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
     if (!ec) a.bind(endpoint, ec);
     if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
+    if (!ec) a.non_blocking(true, ec);
     if (ec) {
         error = "cannot listen on " + impl_->config.address + ":" + std::to_string(impl_->config.port) +
                 ": " + ec.message();
         return false;
     }
+    // Descriptors for held refusals: what the connections and the files
+    // they read leave over, never so many that a page cannot be opened.
+    if (rlimit files{}; ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+        const auto spare = static_cast<long long>(files.rlim_cur) -
+                           2 * static_cast<long long>(impl_->config.limits.maxConnections) - 256;
+        impl_->refusedMax =
+            std::min(impl_->config.limits.refusedHeldMax, static_cast<std::size_t>(std::max(0LL, spare / 2)));
+    } else {
+        impl_->refusedMax = impl_->config.limits.refusedHeldMax;
+    }
     impl_->running = true;
     impl_->accept();
     for (int i = 0; i < impl_->config.ioThreads; ++i)
         impl_->threads.emplace_back([this] { impl_->ioc.run(); });
+    impl_->acceptThread = std::thread([this] { impl_->acceptIoc.run(); });
     return true;
 }
 unsigned short Server::port() const
@@ -428,6 +534,9 @@ void Server::stop()
         if (!impl_->running) return;
         impl_->running = false;
     }
+    impl_->acceptIoc.stop();
+    if (impl_->acceptThread.joinable()) impl_->acceptThread.join();
+    impl_->pagesWork.reset();
     impl_->searchPool.join();
     impl_->ioc.stop();
     for (auto& t : impl_->threads)

@@ -360,18 +360,25 @@ TEST(HostileConnections, OneClientCannotTakeEveryConnection)
     ServerConfig c = configFor(kRoot);
     c.limits.maxConnectionsPerClient = 8;
     c.limits.firstRequestTimeout = std::chrono::seconds(10);
+    // Refusals are held a while before their reset, at most 16 of them: a
+    // client re-opening what is closed cannot spin the server.
+    c.limits.refusedHold = std::chrono::milliseconds(1500);
+    c.limits.refusedHeldMax = 16;
     RunningServer server(c);
     asio::io_context ioc;
     std::vector<tcp::socket> hog;
     for (int i = 0; i < 40; ++i)
         hog.push_back(connectFrom(ioc, "127.0.0.3", server.port()));
-    // Those past the share were closed at once; the share stays open.
-    int closed = 0;
+    // In the order they came: the share stays open, the 16 refused first
+    // went at once to make room for the 16 held after them.
+    std::string state;
     for (auto& s : hog)
-        closed += closedWithin(s, 20) ? 1 : 0;
-    EXPECT_EQ(closed, 32);
+        state += closedWithin(s, 20) ? 'x' : 'o';
+    EXPECT_EQ(state, std::string(8, 'o') + std::string(16, 'x') + std::string(16, 'o'));
     tcp::socket other = connectFrom(ioc, "127.0.0.4", server.port());
     EXPECT_EQ(getOn(other, "/wnl2/index.html"), 200);
+    for (std::size_t i = 24; i < hog.size(); ++i)
+        EXPECT_TRUE(closedWithin(hog[i], 3000)) << i;
 }
 
 // An idle new connection goes after the short timeout; a kept-alive one

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace corvanta::mirror;
 using namespace corvanta::mirror::test;
@@ -61,6 +63,9 @@ TEST_P(NameStoreTest, ExactMatchFirstThenShorterNamesInCodePointOrder)
     // Cut short, the search keeps the exact name and the first matches in
     // import order: it never fetches every match to sort them.
     EXPECT_EQ(find("澜鹭", 2), (std::vector<std::string>{"澜鹭", "澜鹭科技"}));
+    // The rows of one name in two provinces do not take the place of a
+    // fourth name.
+    EXPECT_EQ(find("鹭", 4), (std::vector<std::string>{"澜鹭", "北澜鹭", "鹭澜鹭", "澜鹭科技"}));
     EXPECT_EQ(find("澜鹭", 0), std::vector<std::string>{});
 }
 
@@ -175,6 +180,46 @@ TEST(PostgresStore, ADroppedPooledConnectionIsReplaced)
     ASSERT_TRUE(cluster->runSql(conninfo, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
                                           " WHERE datname = current_database() AND pid <> pg_backend_pid()"));
     EXPECT_EQ(store->search({"澜鹭", "", "", 50, {}}), std::vector<std::string>{"澜鹭科技"});
+}
+
+// A connection keeps the time limit of its last search while it still fits:
+// a later search with less time left must not inherit a longer one. The
+// table is held locked, so only the limits end these searches.
+TEST(PostgresStore, EachSearchStopsAtItsOwnDeadlineOnAPooledConnection)
+{
+    std::string why;
+    PostgresCluster* cluster = PostgresCluster::shared(why);
+    if (!cluster) GTEST_SKIP() << "PostgreSQL tests skipped: " << why;
+    const std::string conninfo = cluster->freshDatabase();
+    auto store = openPostgresStore(conninfo, {std::chrono::seconds(5), std::chrono::seconds(20)});
+    {
+        auto batch = store->beginImport();
+        batch->add({"澜鹭科技", "", ""});
+        batch->commit();
+    }
+    const auto within = [&](std::chrono::milliseconds deadline) {
+        SearchQuery q{"澜鹭", "", "", 50, {}};
+        if (deadline.count() > 0) q.control.deadline = std::chrono::steady_clock::now() + deadline;
+        return store->search(q);
+    };
+    ASSERT_EQ(within(std::chrono::milliseconds(0)), std::vector<std::string>{"澜鹭科技"});
+    ASSERT_EQ(within(std::chrono::seconds(10)), std::vector<std::string>{"澜鹭科技"});
+
+    std::thread holder(
+        [&] { cluster->runSql(conninfo, "BEGIN; LOCK TABLE corvanta_names; SELECT pg_sleep(6); COMMIT;"); });
+    const std::string locked = "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_locks"
+                               " WHERE relation = 'corvanta_names'::regclass AND mode = 'AccessExclusiveLock'"
+                               " AND granted) THEN RAISE EXCEPTION 'not yet'; END IF; END$$";
+    while (!cluster->runSql(conninfo, locked))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const auto deadline : {std::chrono::milliseconds(300), std::chrono::milliseconds(200)}) {
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(within(deadline), std::vector<std::string>{}) << deadline.count();
+        // Well before the lock goes (6 s) or the configured limit (20 s).
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3)) << deadline.count();
+    }
+    holder.join();
+    EXPECT_EQ(within(std::chrono::milliseconds(0)), std::vector<std::string>{"澜鹭科技"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, NameStoreTest, ::testing::Values(Kind::sqlite, Kind::postgres),
