@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace corvanta::cli {
@@ -107,13 +108,14 @@ std::optional<std::string> Context::readInput()
     // call per byte.
     std::string raw;
     if (std::streambuf* buf = in_.rdbuf()) {
+        // Appended from a block of its own: growing the text first would
+        // clear every byte before it is read over.
         constexpr std::size_t kBlock = 64 * 1024;
+        const auto block = std::make_unique<char[]>(kBlock);
         for (;;) {
-            const std::size_t at = raw.size();
-            raw.resize(at + kBlock);
-            const std::streamsize got = buf->sgetn(raw.data() + at, static_cast<std::streamsize>(kBlock));
-            raw.resize(at + static_cast<std::size_t>(got > 0 ? got : 0));
+            const std::streamsize got = buf->sgetn(block.get(), static_cast<std::streamsize>(kBlock));
             if (got <= 0) break;
+            raw.append(block.get(), static_cast<std::size_t>(got));
         }
     }
     if (raw.find('\0') != std::string::npos) {

@@ -566,18 +566,16 @@ template <bool Own> void figuresOf(const Model& m, const Body& b, Figures& out)
             break;
         }
     }
-    auto wordFigure = [&](std::size_t from, std::size_t to) {
-        const WordFound w = b.word(m, from, to);
-        return w.lgFreq;
-    };
     if (n >= 3) {
-        const double h1 = wordFigure(0, 2);
-        const double h2 = n == 4 ? wordFigure(2, 4) : wordFigure(1, n);
+        // Two characters as a word come with their pair; only a longer
+        // second half needs the tables.
+        const double h1 = b.pairs[0]->lgWord;
+        const double h2 = n == 3 ? b.pairs[1]->lgWord : n == 4 ? b.pairs[2]->lgWord : b.word(m, 1, n).lgFreq;
         f(HalfWordMin, std::min(h1, h2));
         f(HalfWordMax, std::max(h1, h2));
         double inner = 0;
         for (std::size_t i = 0; i + 1 < n; ++i)
-            inner = std::max(inner, wordFigure(i, i + 2));
+            inner = std::max(inner, b.pairs[i]->lgWord);
         f(InnerWord, inner);
         if (n == 3) {
             // A word with a character that often heads (or ends) real names
