@@ -80,8 +80,8 @@ double toDouble(std::string_view s)
 std::uint64_t capacityFor(std::size_t entries)
 {
     std::uint64_t cap = 16;
-    // At most three quarters full: short probes, and a table of the
-    // names is 4 MB rather than 8.
+    // At most three quarters full: probes stay short, and a table takes
+    // half the room a half-full one would.
     while (cap * 3 < entries * 4)
         cap *= 2;
     return cap;
