@@ -80,8 +80,8 @@ double toDouble(std::string_view s)
 std::uint64_t capacityFor(std::size_t entries)
 {
     std::uint64_t cap = 16;
-    // At most three quarters full: probes stay short, and a table takes
-    // half the room a half-full one would.
+    // At most three quarters full: probes stay short while the tables,
+    // linked into every program, stay small.
     while (cap * 3 < entries * 4)
         cap *= 2;
     return cap;
