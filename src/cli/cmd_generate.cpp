@@ -118,11 +118,15 @@ struct PaddedText {
 };
 
 // The digits of 0..999, then their count: the totals, scores and ratings.
-const std::array<std::array<char, 4>, 1000> kSmallNumbers = [] {
+// Made by the compiler, so no command pays for it at start.
+constexpr std::array<std::array<char, 4>, 1000> kSmallNumbers = [] {
     std::array<std::array<char, 4>, 1000> t{};
     for (int v = 0; v < 1000; ++v) {
         auto& d = t[static_cast<std::size_t>(v)];
-        d[3] = static_cast<char>(std::to_chars(d.data(), d.data() + 3, v).ptr - d.data());
+        const int digits = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+        for (int k = digits - 1, rest = v; k >= 0; --k, rest /= 10)
+            d[static_cast<std::size_t>(k)] = static_cast<char>('0' + rest % 10);
+        d[3] = static_cast<char>(digits);
     }
     return t;
 }();
@@ -651,8 +655,9 @@ std::optional<FilterConditions> filterConditions(Context& ctx, const Options& op
     return c;
 }
 
-// Kept bodies with their ratings, in the chosen format, written in large
-// blocks as they come or, sorted, once all are in.
+// Kept bodies, with their ratings unless bodies alone are asked for, in the
+// chosen format, written in large blocks as they come or, sorted, once all
+// are in.
 class RatedPrinter {
 public:
     RatedPrinter(Context& ctx, std::string format) : ctx_(ctx), format_(std::move(format)) {}
@@ -745,34 +750,14 @@ int runFilter(Context& ctx, const Args& args)
         printer.footer();
         return kExitOk;
     }
-    if (format != "bodies") {
-        RatedPrinter printer(ctx, format);
-        printer.header();
-        filterLines(
-            tests, *input, [&](std::string_view body) { printer.row(body, rating::rating(body)); },
-            opts->value("prefix"), opts->value("suffix"));
-        printer.footer();
-        return kExitOk;
-    }
-    // The kept bodies go out in large blocks, each line as println writes it.
-    std::string out;
+    // Rows go out as they are kept; bodies alone need no rating.
+    const bool rated = format != "bodies";
+    RatedPrinter printer(ctx, format);
+    printer.header();
     filterLines(
-        tests, *input,
-        [&](std::string_view body) {
-            if (ctx.gbkOutput()) {
-                out.append(body).append("\r\n");
-            } else if (appendUtf8Fast(out, body)) {
-                out += '\n';
-            } else {
-                out.append(toUtf8(body)).append("\n");
-            }
-            if (out.size() >= (256u << 10)) {
-                ctx.write(out);
-                out.clear();
-            }
-        },
+        tests, *input, [&](std::string_view body) { printer.row(body, rated ? rating::rating(body) : 0); },
         opts->value("prefix"), opts->value("suffix"));
-    ctx.write(out);
+    printer.footer();
     return kExitOk;
 }
 

@@ -299,7 +299,7 @@ struct PairFacts {
     double pmi;                     // against the characters' counts in names
     double lgPair, lgStart, lgEnd;  // of the counts past kMinPair
     double lgWord;                  // of the frequency as a dictionary word
-    std::uint64_t thirdChars;       // see format::PairSlot
+    std::uint64_t thirdChars;       // see format::PairRecord
     std::uint16_t pair, start, end; // counts in names
     std::int8_t wordTag;            // -1 when no word
     std::uint8_t nameKind;          // the two characters as a name
