@@ -92,7 +92,17 @@ MIN_WORD_FREQ = 5
 MIN_NAME_CHARS = 20
 PERSON_ONLY = 950
 PERSON_ONLY_MAX_NAMES = 100
-MIN_NAME_WORDS = 2
+# Three and four characters drawn at random from the whole list read as a
+# name only a few times in a hundred (美林虹, 珍珠略); drawn from characters
+# that many registered names use (达, 通, 源, 泰, 华) they read as the trade
+# names founders register about three times in four. The longer bodies and
+# the word-based mode's random pairs therefore draw only from those.
+LONG_POOL_MIN_NAMES = 800
+# The word-based mode glues a lead character to a word; words that registered
+# names use often (通讯, 家园, 顺利) read as a name with it, words seldom found
+# there (森林, 山谷, 哲学) as a noun with a stray character.
+MIN_NAME_WORDS = 10
+MIN_DRAW_WORDS = 2
 RATING_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "rating")
 BLOCKLIST_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "blocklists")
 # Lists that only warn about how a name sounds; they screen nothing here.
@@ -184,6 +194,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--dict", default="/usr/lib/python3/dist-packages/jieba/dict.txt")
     ap.add_argument("--out", default=os.path.join(here, "..", "data", "generate"))
+    ap.add_argument("--draws", default=os.path.join(here, "rating-draws"),
+                    help="where the lists the rating's negatives are drawn from go")
     args = ap.parse_args()
 
     words, char_freq = read_dict(args.dict)
@@ -217,24 +229,40 @@ def main():
 
     core = like_names(clean(pool(CORE, char_freq)))
     extra = like_names(clean(pool(EXTRA, char_freq, exclude=core)))
-    long_pool = core + extra
-    allowed = set(long_pool)
+    long_pool = [ch for ch in core + extra if name_chars[ch][0] >= LONG_POOL_MIN_NAMES]
+    unlike["left out of the long pool, fewer registered names"] = [ch for ch in core + extra if ch not in long_pool]
+    allowed = set(core) | set(long_pool)
 
-    best = {}
-    for w, freq, tag in words:
-        if len(w) != 2 or w[0] == w[1] or tag not in GOOD_TAGS or freq < MIN_WORD_FREQ:
-            continue
-        if w in BAD_WORDS or w[1] in ROLE_ENDINGS or not all(ch in allowed for ch in w):
-            continue
-        name = blocked_by(w, lists)
-        if name:
-            screened[name] += 1
-            continue
-        if name_pairs.get(w, 0) < MIN_NAME_WORDS:
-            unlike["words rare in registered names"].append(w)
-            continue
-        best[w] = max(best.get(w, 0), freq)
-    word_list = sorted(best, key=lambda w: (-best[w], w))[:WORD_LIMIT]
+    def word_list_of(allowed, min_names, count=None):
+        best = {}
+        for w, freq, tag in words:
+            if len(w) != 2 or w[0] == w[1] or tag not in GOOD_TAGS or freq < MIN_WORD_FREQ:
+                continue
+            if w in BAD_WORDS or w[1] in ROLE_ENDINGS or not all(ch in allowed for ch in w):
+                continue
+            name = blocked_by(w, lists)
+            if name:
+                if count is not None:
+                    screened[name] += 1
+                continue
+            if name_pairs.get(w, 0) < min_names:
+                if count is not None:
+                    count.append(w)
+                continue
+            best[w] = max(best.get(w, 0), freq)
+        return sorted(best, key=lambda w: (-best[w], w))[:WORD_LIMIT]
+
+    word_list = word_list_of(allowed, MIN_NAME_WORDS, unlike["words rare in registered names"])
+
+    # The rating learns to tell real names from what a generator drawing from
+    # the whole hand-picked list would make, not from the screened pools: it
+    # has to judge any body, and the judgement should not move when a screen
+    # does.
+    broad = core + extra
+    os.makedirs(args.draws, exist_ok=True)
+    write_lines(os.path.join(args.draws, "two_char_pool.txt"), ["".join(core[i:i + 40]) for i in range(0, len(core), 40)])
+    write_lines(os.path.join(args.draws, "long_pool.txt"), ["".join(broad[i:i + 40]) for i in range(0, len(broad), 40)])
+    write_lines(os.path.join(args.draws, "word_list.txt"), word_list_of(set(broad), MIN_DRAW_WORDS))
 
     os.makedirs(args.out, exist_ok=True)
     write_lines(os.path.join(args.out, "two_char_pool.txt"), ["".join(core[i:i + 40]) for i in range(0, len(core), 40)])
@@ -247,7 +275,7 @@ def main():
         print(f"dropped as {why}: {len(set(items))} " + " ".join(sorted(set(items))[:40]), file=sys.stderr)
     unliked = set(unlike["rare in registered names"]) | set(unlike["mostly in person names"])
     dropped = [ch for ch in dict.fromkeys(CORE + EXTRA)
-               if ch not in allowed and ch not in BAD and ch not in NOT_FOR_BODIES and ch not in unliked]
+               if ch not in core + extra and ch not in BAD and ch not in NOT_FOR_BODIES and ch not in unliked]
     if dropped:
         print("too rare or outside GB2312: " + "".join(dropped), file=sys.stderr)
 

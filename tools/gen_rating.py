@@ -436,17 +436,33 @@ def train_logistic(x, y, w, l2=10.0, iters=300, signs=None):
     z[:, 1:] = (x[:, 1:] - mu) / sd
     beta = np.zeros(z.shape[1])
     sg = np.zeros(len(beta)) if signs is None else np.asarray(signs, dtype=float)
+
+    def loss(b):
+        m = z @ b
+        return float((w * (np.logaddexp(0.0, m) - y * m)).sum() + 0.5 * l2 * (b[1:] ** 2).sum())
+
+    current = loss(beta)
     for _ in range(iters):
-        p = 1.0 / (1.0 + np.exp(-(z @ beta)))
+        p = 0.5 * (1.0 + np.tanh(0.5 * (z @ beta)))
         g = z.T @ (w * (p - y)) + l2 * np.r_[0.0, beta[1:]]
         h = (z * (w * p * (1 - p))[:, None]).T @ z + l2 * np.eye(len(beta))
         held = (sg != 0) & (sg * beta <= 0) & (sg * g > 0)
         free = ~held
         step = np.zeros(len(beta))
         step[free] = np.linalg.solve(h[np.ix_(free, free)], g[free])
-        beta -= step
-        beta[(sg * beta) < 0] = 0.0
-        if np.abs(step).max() < 1e-8:
+        # A full projected step can overshoot once a bound cuts it; halve it
+        # until the penalised loss falls, so training always converges.
+        t = 1.0
+        while True:
+            trial = beta - t * step
+            trial[(sg * trial) < 0] = 0.0
+            value = loss(trial)
+            if value <= current or t < 1e-6:
+                break
+            t *= 0.5
+        moved = np.abs(trial - beta).max()
+        beta, current = trial, value
+        if moved < 1e-8:
             break
     # Back to raw feature scale so the program needs no standardisation.
     raw = beta.copy()
@@ -497,7 +513,8 @@ def main():
     ap.add_argument("--nt", default=os.path.join(ROOT, "data", "mirror", "jieba-nt.txt"))
     ap.add_argument("--dict", default="/usr/lib/python3/dist-packages/jieba/dict.txt")
     ap.add_argument("--unihan", default="/usr/share/unicode/Unihan_Readings.txt.bz2")
-    ap.add_argument("--pools", default=os.path.join(ROOT, "data", "generate"))
+    ap.add_argument("--pools", default=os.path.join(ROOT, "tools", "rating-draws"),
+                    help="the lists the negatives are drawn from (tools/gen_pools.py writes them)")
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "rating"))
     ap.add_argument("--parity", default=os.path.join(ROOT, "tests", "fixtures", "rating", "parity.tsv"))
     ap.add_argument("--judged", default=os.path.join(ROOT, "tests", "fixtures", "rating", "judged.tsv"))
