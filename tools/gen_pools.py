@@ -92,12 +92,13 @@ MIN_WORD_FREQ = 5
 MIN_NAME_CHARS = 20
 PERSON_ONLY = 950
 PERSON_ONLY_MAX_NAMES = 100
-# Three and four characters drawn at random from the whole list read as a
-# name only a few times in a hundred (美林虹, 珍珠略); drawn from characters
-# that many registered names use (达, 通, 源, 泰, 华) they read as the trade
-# names founders register about three times in four. The longer bodies and
-# the word-based mode's random pairs therefore draw only from those.
-LONG_POOL_MIN_NAMES = 800
+# Three characters drawn at random from the whole list almost never read as
+# a name (美林虹, 珍珠略), so the best a rating could do was sort noise; drawn
+# from characters that many registered names use (达, 通, 源, 泰, 华) they
+# read as one more often, and most of the best-rated fifty of a run are
+# names founders would register (金世达, 宏达顺). The longer bodies and the
+# word-based mode's random pairs therefore draw only from those.
+LONG_POOL_MIN_NAMES = 1000
 # The word-based mode glues a lead character to a word; words that registered
 # names use often (通讯, 家园, 顺利) read as a name with it, words seldom found
 # there (森林, 山谷, 哲学) as a noun with a stray character.

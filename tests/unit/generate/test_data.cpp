@@ -19,7 +19,7 @@ TEST(GenerationData, ShippedPoolsAreCommonDistinctCharactersAndWords)
     EXPECT_EQ(data.runSize, 2000);
     for (const std::string* pool : {&data.twoCharPool, &data.longPool}) {
         const auto units = splitChars(*pool);
-        EXPECT_GT(units.size(), 120u);
+        EXPECT_GT(units.size(), 100u);
         EXPECT_EQ(pool->size() % 2, 0u);
         EXPECT_EQ(std::set<std::string>(units.begin(), units.end()).size(), units.size());
         for (const auto& u : units)
