@@ -234,8 +234,10 @@ def main():
     unlike["left out of the long pool, fewer registered names"] = [ch for ch in core + extra if ch not in long_pool]
     allowed = set(core) | set(long_pool)
 
-    def word_list_of(allowed, min_names, count=None):
-        best = {}
+    def word_list_of(allowed, min_names):
+        """The words of allowed characters, most frequent first, with the
+        lists that screened words out and the words rare in names."""
+        best, blocked, rare = {}, [], []
         for w, freq, tag in words:
             if len(w) != 2 or w[0] == w[1] or tag not in GOOD_TAGS or freq < MIN_WORD_FREQ:
                 continue
@@ -243,17 +245,16 @@ def main():
                 continue
             name = blocked_by(w, lists)
             if name:
-                if count is not None:
-                    screened[name] += 1
-                continue
-            if name_pairs.get(w, 0) < min_names:
-                if count is not None:
-                    count.append(w)
-                continue
-            best[w] = max(best.get(w, 0), freq)
-        return sorted(best, key=lambda w: (-best[w], w))[:WORD_LIMIT]
+                blocked.append(name)
+            elif name_pairs.get(w, 0) < min_names:
+                rare.append(w)
+            else:
+                best[w] = max(best.get(w, 0), freq)
+        return sorted(best, key=lambda w: (-best[w], w))[:WORD_LIMIT], blocked, rare
 
-    word_list = word_list_of(allowed, MIN_NAME_WORDS, unlike["words rare in registered names"])
+    word_list, blocked, rare = word_list_of(allowed, MIN_NAME_WORDS)
+    screened.update(blocked)
+    unlike["words rare in registered names"] += rare
 
     # The rating learns to tell real names from what a generator drawing from
     # the whole hand-picked list would make, not from the screened pools: it
@@ -263,7 +264,7 @@ def main():
     os.makedirs(args.draws, exist_ok=True)
     write_lines(os.path.join(args.draws, "two_char_pool.txt"), ["".join(core[i:i + 40]) for i in range(0, len(core), 40)])
     write_lines(os.path.join(args.draws, "long_pool.txt"), ["".join(broad[i:i + 40]) for i in range(0, len(broad), 40)])
-    write_lines(os.path.join(args.draws, "word_list.txt"), word_list_of(set(broad), MIN_DRAW_WORDS))
+    write_lines(os.path.join(args.draws, "word_list.txt"), word_list_of(set(broad), MIN_DRAW_WORDS)[0])
 
     os.makedirs(args.out, exist_ok=True)
     write_lines(os.path.join(args.out, "two_char_pool.txt"), ["".join(core[i:i + 40]) for i in range(0, len(core), 40)])

@@ -131,14 +131,53 @@ constexpr std::array<std::array<char, 4>, 1000> kSmallNumbers = [] {
     return t;
 }();
 
+// Lines as println writes them (raw GBK with CR LF, or UTF-8 with LF),
+// gathered into blocks of about blockBytes so a long run makes few writes.
+class LineBlocks {
+public:
+    LineBlocks(Context& ctx, std::size_t blockBytes) : ctx_(ctx), blockBytes_(blockBytes)
+    {
+        out_.reserve(2 * blockBytes); // a block and a line past it
+    }
+    void line(std::string_view gbk)
+    {
+        if (ctx_.gbkOutput()) {
+            out_.append(gbk).append("\r\n");
+        } else if (appendUtf8Fast(out_, gbk)) {
+            out_ += '\n';
+        } else {
+            // What the fast table cannot take goes the general way.
+            flush();
+            ctx_.println(gbk);
+        }
+        flushIfFull();
+    }
+    // For lines written straight into the block.
+    std::string& bytes() { return out_; }
+    void flushIfFull()
+    {
+        if (out_.size() >= blockBytes_) flush();
+    }
+    void flush()
+    {
+        ctx_.write(out_);
+        out_.clear();
+    }
+
+private:
+    Context& ctx_;
+    std::size_t blockBytes_;
+    std::string out_;
+};
+
 // Streams rows as the run makes them, in the chosen format. TSV rows are
 // written straight from the flat rows into a large buffer, converted through
 // the two-byte table; CSV and JSON go row by row.
 class RowPrinter {
 public:
-    RowPrinter(Context& ctx, std::string format) : ctx_(ctx), format_(std::move(format))
+    RowPrinter(Context& ctx, std::string format)
+        : ctx_(ctx), format_(std::move(format)), lines_(ctx, 64 * 1024)
     {
-        out_.reserve(2 * kBlockBytes); // a block and a row past it
     }
 
     void header()
@@ -160,7 +199,7 @@ public:
         }
         for (std::uint32_t i = span.first; i < span.last; ++i) {
             tsvRow(*span.chunk, i);
-            if (out_.size() >= kBlockBytes) flush();
+            lines_.flushIfFull();
         }
     }
     void row(const NameCandidate& c)
@@ -176,7 +215,7 @@ public:
             }
             gbkLine_.append("\t").append(*texts[3]).append("\t");
             appendNumber(gbkLine_, rating::rating(c.body));
-            return endTsvLine();
+            return lines_.line(gbkLine_);
         }
         flush();
         const auto fields = rowFields(c);
@@ -206,15 +245,9 @@ public:
         flush();
         if (format_ == "json") ctx_.println(first_ ? "]" : "\n]");
     }
-    void flush()
-    {
-        ctx_.write(out_);
-        out_.clear();
-    }
+    void flush() { lines_.flush(); }
 
 private:
-    static constexpr std::size_t kBlockBytes = 64 * 1024;
-
     // UTF-8 output is written straight from the record: the affixes of the
     // chunk converted once, the body's characters through the pair table.
     // A row with anything the table cannot take goes the general way.
@@ -241,7 +274,7 @@ private:
         appendNumber(gbkLine_, r.score);
         gbkLine_.append("\t").append(texts_.body).append("\t");
         appendNumber(gbkLine_, rating::rating(texts_.body));
-        endTsvLine();
+        lines_.line(gbkLine_);
     }
     // The row written in place: its longest possible length made room for
     // once, then every field copied in, the body converted once for both
@@ -250,14 +283,15 @@ private:
     bool fastTsvRow(const RowRecord& r)
     {
         const std::size_t units = r.bodyBytes / 2u;
-        const std::size_t mark = out_.size();
+        std::string& out = lines_.bytes();
+        const std::size_t mark = out.size();
         // Numbers, tabs, the body twice and its traditional form, elements,
         // and the slack of the padded copies.
         std::size_t bound = 5 * 24 + 16 + units * (3 * 4 + utf8ElementMax_) + PaddedText::kPad;
         for (const auto& a : utf8Affixes_)
             bound += a.size;
-        out_.resize(mark + bound);
-        char* p = out_.data() + mark;
+        out.resize(mark + bound);
+        char* p = out.data() + mark;
         auto put = [&p](const PaddedText& text) { p = text.copyTo(p); };
         auto number = [&p](long long v) {
             if (v >= 0 && v < static_cast<long long>(kSmallNumbers.size())) {
@@ -272,14 +306,14 @@ private:
         *p++ = '\t';
         put(utf8Affixes_[0]);
         char* const body = p;
-        if (!this->units(p, r.body, units)) return out_.resize(mark), false;
+        if (!this->units(p, r.body, units)) return out.resize(mark), false;
         const std::string_view body8(body, static_cast<std::size_t>(p - body));
         put(utf8Affixes_[1]);
         *p++ = '\t';
         number(r.simplifiedTotal);
         *p++ = '\t';
         put(utf8Affixes_[2]);
-        if (!this->units(p, r.traditional, units)) return out_.resize(mark), false;
+        if (!this->units(p, r.traditional, units)) return out.resize(mark), false;
         put(utf8Affixes_[3]);
         *p++ = '\t';
         number(r.kangxiTotal);
@@ -294,7 +328,7 @@ private:
         *p++ = '\t';
         number(rating::rating(std::string_view(r.body, r.bodyBytes)));
         *p++ = '\n';
-        out_.resize(static_cast<std::size_t>(p - out_.data()));
+        out.resize(static_cast<std::size_t>(p - out.data()));
         return true;
     }
     bool units(char*& p, const char* bytes, std::size_t units)
@@ -330,24 +364,10 @@ private:
         }
         return utf8AffixesFast_;
     }
-    // The line as println would write it: raw GBK with CR LF, or UTF-8
-    // with LF. A line the table cannot take goes the general way.
-    void endTsvLine()
-    {
-        if (ctx_.gbkOutput()) {
-            out_.append(gbkLine_).append("\r\n");
-        } else if (appendUtf8Fast(out_, gbkLine_)) {
-            out_ += '\n';
-        } else {
-            flush();
-            ctx_.println(gbkLine_);
-        }
-    }
-
     Context& ctx_;
     std::string format_;
     bool first_ = true;
-    std::string out_;     // output not yet written
+    LineBlocks lines_;
     std::string gbkLine_; // the row being formatted
     RowTexts texts_;
     Utf8PairTable pairs_;
@@ -660,7 +680,10 @@ std::optional<FilterConditions> filterConditions(Context& ctx, const Options& op
 // are in.
 class RatedPrinter {
 public:
-    RatedPrinter(Context& ctx, std::string format) : ctx_(ctx), format_(std::move(format)) {}
+    RatedPrinter(Context& ctx, std::string format)
+        : ctx_(ctx), format_(std::move(format)), lines_(ctx, 256 * 1024)
+    {
+    }
     void header()
     {
         if (format_ == "tsv" || format_ == "csv")
@@ -675,16 +698,9 @@ public:
                 line_ += '\t';
                 appendNumber(line_, score);
             }
-            if (ctx_.gbkOutput()) {
-                out_.append(line_).append("\r\n");
-            } else if (appendUtf8Fast(out_, line_)) {
-                out_ += '\n';
-            } else {
-                out_.append(toUtf8(line_)).append("\n");
-            }
-            if (out_.size() >= kBlockBytes) flush();
+            lines_.line(line_);
         } else {
-            flush();
+            lines_.flush();
             const std::string text(body);
             if (format_ == "csv") {
                 ctx_.printUtf8(csvField(text) + "," + std::to_string(score));
@@ -698,20 +714,15 @@ public:
     }
     void footer()
     {
-        flush();
+        lines_.flush();
         if (format_ == "json") ctx_.println(first_ ? "]" : "\n]");
     }
 
 private:
-    static constexpr std::size_t kBlockBytes = 256 * 1024;
-    void flush()
-    {
-        ctx_.write(out_);
-        out_.clear();
-    }
     Context& ctx_;
     std::string format_;
-    std::string out_, line_;
+    LineBlocks lines_;
+    std::string line_;
     bool first_ = true;
 };
 

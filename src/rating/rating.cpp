@@ -614,7 +614,6 @@ void figures(const Model& m, const Body& b, Figures& out)
 template <bool Own> void shortFigures(const Model& m, const Body& b, WeightedSum& f)
 {
     constexpr int o = Own ? 1 : 0;
-    const int o2 = o;
     const std::size_t n = b.n;
     const double pairs = static_cast<double>(n - 1);
     // A character common in names but never at the head reads oddly there.
@@ -625,8 +624,8 @@ template <bool Own> void shortFigures(const Model& m, const Body& b, WeightedSum
         const double any1 = c1.any - o * b.countOf(b.codes[n - 1], 0, n);
         f(HeadRate, format::headRate(c0, o, any0));
         f(TailRate, format::tailRate(c1, o, any1));
-        f(ShortHeadRate, format::shortHeadRate(c0, o2, any0));
-        f(ShortTailRate, format::shortTailRate(c1, o2, any1));
+        f(ShortHeadRate, format::shortHeadRate(c0, o, any0));
+        f(ShortTailRate, format::shortTailRate(c1, o, any1));
     } else {
         f(HeadRate, c0.headRate);
         f(TailRate, c1.tailRate);
