@@ -70,7 +70,7 @@ FEATURES = [
     "wordPlace", "wordVerb", "wordIdiom", "wordOther", "halfWordMin", "halfWordMax", "innerWord",
     "personMax", "personMean", "headShare", "tailShare", "shortHead", "shortTail",
     "headRate", "tailRate", "shortHeadRate", "shortTailRate", "classPmi", "classPmiShort",
-    "levelOblique", "sameTone", "obliqueLevel", "phraseHead", "phraseTail",
+    "levelOblique", "sameTone", "obliqueLevel", "phraseHead", "phraseTail", "classEdge",
 ]
 # Figures where more never makes a worse name (+1) or never a better one
 # (-1): training keeps their weights on that side of zero. Without it the
@@ -82,7 +82,7 @@ SIGNS = {k: 1 for k in (
     "head", "tail", "mid", "charMin", "charMean", "pairMin", "pairMean", "pairMax", "pmiMin", "pmiMean",
     "startPair", "endPair", "halfWordMin", "halfWordMax", "innerWord", "headShare", "tailShare",
     "shortHead", "shortTail", "headRate", "tailRate", "shortHeadRate", "shortTailRate", "classPmi",
-    "classPmiShort", "phraseHead", "phraseTail")}
+    "classPmiShort", "phraseHead", "phraseTail", "classEdge")}
 SIGNS.update({k: -1 for k in ("unseenPairs", "personMax", "personMean")})
 # Pseudo-count of the pairs' pointwise mutual information: a pair never seen
 # in a name reads as "unknown" (near 0) when its characters are too rare for
@@ -210,11 +210,13 @@ def char_classes(names, stats):
 
 
 class ClassPairs:
-    """Adjacent class pairs in names, and first/last classes of two-character names."""
+    """Adjacent class pairs in names, and first/last classes of two- and of
+    three-character names."""
 
     def __init__(self, names, classes):
         self.pair = np.zeros((CLASSES, CLASSES))
         self.short = np.zeros((CLASSES, CLASSES))
+        self.edge = np.zeros((CLASSES, CLASSES))
         for n in names:
             cl = [classes.get(c, -1) for c in n]
             for i in range(len(n) - 1):
@@ -222,8 +224,11 @@ class ClassPairs:
                     self.pair[cl[i], cl[i + 1]] += 1
                     if len(n) == 2:
                         self.short[cl[i], cl[i + 1]] += 1
+            if len(n) == 3 and cl[0] >= 0 and cl[2] >= 0:
+                self.edge[cl[0], cl[2]] += 1
         self.pmi = self._pmi(self.pair)
         self.pmi_short = self._pmi(self.short)
+        self.pmi_edge = self._pmi(self.edge)
 
     @staticmethod
     def _pmi(t):
@@ -344,6 +349,13 @@ class Model:
                 f["phraseHead"] = lg(s.head.get(b[0], 0) - o)
             if b[:2] in self.words:
                 f["phraseTail"] = lg(s.tail.get(b[-1], 0) - o)
+            # How the kinds of character combine: two transliteration
+            # characters with a native ending (奥斯阳), or a first and last
+            # character whose kinds never frame a real name.
+            cl = [self.classes.get(c, -1) for c in b]
+            f["classPmi"] = sum(self.cp.pmi[cl[i], cl[i + 1]] for i in range(2) if cl[i] >= 0 and cl[i + 1] >= 0) / 2
+            if cl[0] >= 0 and cl[2] >= 0:
+                f["classEdge"] = self.cp.pmi_edge[cl[0], cl[2]]
         per = [self.person.get(c, 0.0) for c in b]
         f["personMax"] = max(per)
         f["personMean"] = sum(per) / n
@@ -355,9 +367,10 @@ class Model:
         return [f[k] for k in FEATURES]
 
     def short_figures(self, b, o, f):
-        """Figures of two-character bodies only. On longer bodies they
-        learned to reward rare characters (which real names use and the pools
-        do not) and put pool draws like 菊谐活 at the top of a run."""
+        """Figures of two-character bodies only. On longer bodies the edge
+        shares learned to reward rare characters (which real names use and
+        the pools do not) and put pool draws like 菊谐活 at the top of a run;
+        the classes, held to a positive weight, help three characters too."""
         s = self.s
         n = len(b)
         o2 = o
@@ -609,7 +622,8 @@ def main():
                 tones.get(c, 5), classes.get(c, -1)]
                for c in chars if gbk_ok(c)])
     write_tsv(os.path.join(args.out, "classes.tsv"),
-              [[a, b, f"{class_pairs.pmi[a, b]:.6f}", f"{class_pairs.pmi_short[a, b]:.6f}"]
+              [[a, b, f"{class_pairs.pmi[a, b]:.6f}", f"{class_pairs.pmi_short[a, b]:.6f}",
+                f"{class_pairs.pmi_edge[a, b]:.6f}"]
                for a in range(CLASSES) for b in range(CLASSES)])
     keys = {p for p, c in stats.pair.items() if c >= MIN_PAIR}
     keys |= {p for p, c in stats.start.items() if c >= MIN_PAIR}

@@ -196,13 +196,14 @@ int run(const std::string& dir, const std::string& imagePath, const std::string&
         c.lgShortTail = lg(c.shortTail);
     }
 
-    std::vector<double> pmi(kClasses * kClasses), pmiShort(kClasses * kClasses);
+    std::vector<double> pmi(kClasses * kClasses), pmiShort(kClasses * kClasses), pmiEdge(kClasses * kClasses);
     eachLine(readAll(dir + "/classes.tsv"), [&](const std::vector<std::string_view>& f) {
-        if (f.size() < 4) return;
+        if (f.size() < 5) return;
         const int a = toInt(f[0]), c = toInt(f[1]);
         if (a < 0 || a >= kClasses || c < 0 || c >= kClasses) return;
         pmi[static_cast<std::size_t>(a * kClasses + c)] = toDouble(f[2]);
         pmiShort[static_cast<std::size_t>(a * kClasses + c)] = toDouble(f[3]);
+        pmiEdge[static_cast<std::size_t>(a * kClasses + c)] = toDouble(f[4]);
     });
 
     std::vector<std::uint64_t> filter(kFilterWords);
@@ -281,6 +282,7 @@ int run(const std::string& dir, const std::string& imagePath, const std::string&
     h.filterWords = filter.size();
     h.classPmi = image.add(pmi);
     h.classPmiShort = image.add(pmiShort);
+    h.classPmiEdge = image.add(pmiEdge);
     auto& bytes = image.bytes();
     h.size = bytes.size();
     std::memcpy(bytes.data(), &h, sizeof h);

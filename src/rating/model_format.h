@@ -14,7 +14,7 @@
 namespace corvanta::rating::format {
 
 // Bumped whenever a record below changes: a stale image is refused.
-constexpr char kMagic[8] = {'C', 'V', 'R', 'A', 'T', 'E', '0', '5'};
+constexpr char kMagic[8] = {'C', 'V', 'R', 'A', 'T', 'E', '0', '6'};
 
 // Character classes in the class table (characters grouped by the
 // neighbours they have in real names).
@@ -173,6 +173,7 @@ struct Header {
     std::uint64_t filterWords;
     std::uint64_t classPmi;      // double[kClasses][kClasses]
     std::uint64_t classPmiShort; // double[kClasses][kClasses]
+    std::uint64_t classPmiEdge;  // double[kClasses][kClasses]: first and last of three-character names
     std::uint64_t size;          // of the whole image
 };
 

@@ -79,6 +79,7 @@ enum Feature {
     ObliqueLevel,
     PhraseHead,
     PhraseTail,
+    ClassEdge,
     kFeatureCount
 };
 constexpr std::array<std::string_view, kFeatureCount> kFeatureNames = {
@@ -88,7 +89,7 @@ constexpr std::array<std::string_view, kFeatureCount> kFeatureNames = {
     "wordVerb",     "wordIdiom",   "wordOther",     "halfWordMin",   "halfWordMax", "innerWord",
     "personMax",    "personMean",  "headShare",     "tailShare",     "shortHead",   "shortTail",
     "headRate",     "tailRate",    "shortHeadRate", "shortTailRate", "classPmi",    "classPmiShort",
-    "levelOblique", "sameTone",    "obliqueLevel",  "phraseHead",    "phraseTail"};
+    "levelOblique", "sameTone",    "obliqueLevel",  "phraseHead",    "phraseTail",  "classEdge"};
 
 // A pair seen in fewer other names counts as unseen (as in the trainer).
 constexpr int kMinPair = 2;
@@ -151,6 +152,7 @@ struct Model {
     // two classes of two-character names.
     const double* classPmi = nullptr;
     const double* classPmiShort = nullptr;
+    const double* classPmiEdge = nullptr;
     double weights[3][kFeatureCount] = {};
     double namesCounted = 1;
 
@@ -177,6 +179,7 @@ struct Model {
         filterWords = h.filterWords;
         classPmi = reinterpret_cast<const double*>(base + h.classPmi);
         classPmiShort = reinterpret_cast<const double*>(base + h.classPmiShort);
+        classPmiEdge = reinterpret_cast<const double*>(base + h.classPmiEdge);
 
         const std::string_view text = embedded::ratingWeights();
         for (std::size_t start = 0; start < text.size();) {
@@ -243,6 +246,7 @@ struct Model {
     }
     double pmiOf(int a, int c) const { return classPmi[a * kClasses + c]; }
     double pmiShortOf(int a, int c) const { return classPmiShort[a * kClasses + c]; }
+    double pmiEdgeOf(int a, int c) const { return classPmiEdge[a * kClasses + c]; }
 };
 
 std::atomic<bool> loaded{false};
@@ -582,6 +586,16 @@ template <bool Own> void figuresOf(const Model& m, const Body& b, Figures& out)
             // reads as a phrase, as many registered names do.
             if (h2 > 0) f(PhraseHead, head);
             if (h1 > 0) f(PhraseTail, tail);
+            // How the kinds of character combine: two transliteration
+            // characters with a native ending (奥斯阳), or a first and last
+            // whose kinds never frame a real name. Class counts are too large
+            // for a name's own pairs to matter.
+            const int k0 = b.chars[0]->cls, k1 = b.chars[1]->cls, k2 = b.chars[2]->cls;
+            double cpmi = 0;
+            if (k0 >= 0 && k1 >= 0) cpmi += m.pmiOf(k0, k1);
+            if (k1 >= 0 && k2 >= 0) cpmi += m.pmiOf(k1, k2);
+            f(ClassPmi, cpmi / 2);
+            if (k0 >= 0 && k2 >= 0) f(ClassEdge, m.pmiEdgeOf(k0, k2));
         }
     }
     double per = 0, perSum = 0;
