@@ -28,6 +28,11 @@ Why this model (see tools/README-rating.md for the measurements):
   * One logistic model per body length (2, 3, 4+): what makes a good
     two-character name differs from what makes a good four-character one,
     and the per-length AUC is what matters for a run of one length.
+  * What a reader turns down among the best three-character draws (a body
+    that reads as an everyday word plus a character) real names cannot
+    teach, since they hold such words too; those figures, and the weight of
+    a few others, are fitted on the hand-judged bodies (judged.tsv and
+    judged-top.tsv, the best-rated bodies of seeded runs) afterwards.
 A tenth of the names (FNV-1a hash of the GBK bytes mod 10 == HELD_OUT) is
 never counted nor trained on; the AUC of those against fresh generator output
 is printed per length.
@@ -71,7 +76,23 @@ FEATURES = [
     "personMax", "personMean", "headShare", "tailShare", "shortHead", "shortTail",
     "headRate", "tailRate", "shortHeadRate", "shortTailRate", "classPmi", "classPmiShort",
     "levelOblique", "sameTone", "obliqueLevel", "phraseHead", "phraseTail", "classEdge",
+    "openPlain", "closePlain",
 ]
+# What a reader hears and the names cannot teach: a three-character body
+# whose first or last two characters are an everyday word far more than a
+# name's opening or ending reads as that word plus a stray character
+# (欧美+好, 时尚+龙, 富+世界). Real names open with everyday words as well,
+# so against generated bodies these learned nothing; their weights are
+# fitted afterwards on the hand-judged three-character bodies. The same fit
+# also corrects the learned weights of a few figures readers weigh
+# differently from how real names differ from draws: the ending character
+# above all. Picked by leaving each judged batch out in turn (README-rating.md).
+READER = ("openPlain", "closePlain")
+READER_ADJUST = ("tail", "classEdge", "phraseHead")
+READER_L2 = 10.0
+# Batches of judged.tsv and judged-top.tsv that are the best-rated bodies of
+# runs rather than random draws.
+RUN_TOPS = "EFG"
 # Figures where more never makes a worse name (+1) or never a better one
 # (-1): training keeps their weights on that side of zero. Without it the
 # model learned from real names' rarer characters that rarity is good
@@ -83,7 +104,7 @@ SIGNS = {k: 1 for k in (
     "startPair", "endPair", "halfWordMin", "halfWordMax", "innerWord", "headShare", "tailShare",
     "shortHead", "shortTail", "headRate", "tailRate", "shortHeadRate", "shortTailRate", "classPmi",
     "classPmiShort", "phraseHead", "phraseTail", "classEdge")}
-SIGNS.update({k: -1 for k in ("unseenPairs", "personMax", "personMean")})
+SIGNS.update({k: -1 for k in ("unseenPairs", "personMax", "personMean", "openPlain", "closePlain")})
 # Pseudo-count of the pairs' pointwise mutual information: a pair never seen
 # in a name reads as "unknown" (near 0) when its characters are too rare for
 # that to mean anything, and as poor only when they are common enough that
@@ -349,6 +370,10 @@ class Model:
                 f["phraseHead"] = lg(s.head.get(b[0], 0) - o)
             if b[:2] in self.words:
                 f["phraseTail"] = lg(s.tail.get(b[-1], 0) - o)
+            if b[:2] in self.words:
+                f["openPlain"] = max(0.0, lg(self.words[b[:2]][0]) - f["startPair"])
+            if b[1:] in self.words:
+                f["closePlain"] = max(0.0, lg(self.words[b[1:]][0]) - f["endPair"])
             # How the kinds of character combine: two transliteration
             # characters with a native ending (奥斯阳), or a first and last
             # character whose kinds never frame a real name.
@@ -504,14 +529,34 @@ def auc(pos, neg):
 
 
 def read_judged(path):
-    """(body, usable) from the team's hand-judged generator output."""
+    """(body, usable, batch) from the team's hand-judged generator output."""
     out = []
     with open(path, encoding="utf-8") as f:
         for line in f:
             if line.strip() and not line.startswith("#"):
-                body, _, usable = line.rstrip("\n").split("\t")[:3]
-                out.append((body, int(usable)))
+                body, _, usable, batch = line.rstrip("\n").split("\t")[:4]
+                out.append((body, int(usable), batch))
     return out
+
+
+def fit_reader(z, x, y, l2=READER_L2):
+    """Logistic fit of usable ~ a * z + c + w . x: z the model's logit, x the
+    reader's figures. Returns the change of the figures' weights that gives
+    the fit's order with the logit's scale kept: w / a."""
+    sd = x.std(axis=0)
+    sd[sd == 0] = 1.0
+    m = np.c_[z, np.ones(len(z)), x / sd]
+    beta = np.zeros(m.shape[1])
+    pen = np.r_[0.0, 0.0, np.full(x.shape[1], l2)]
+    for _ in range(100):
+        p = 0.5 * (1.0 + np.tanh(0.5 * (m @ beta)))
+        g = m.T @ (p - y) + pen * beta
+        h = (m * (p * (1 - p))[:, None]).T @ m + np.diag(pen) + 1e-9 * np.eye(len(beta))
+        step = np.linalg.solve(h, g)
+        beta -= step
+        if np.abs(step).max() < 1e-10:
+            break
+    return beta[2:] / sd / beta[0]
 
 
 def write_tsv(path, rows):
@@ -530,7 +575,8 @@ def main():
                     help="the lists the negatives are drawn from (tools/gen_pools.py writes them)")
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "rating"))
     ap.add_argument("--parity", default=os.path.join(ROOT, "tests", "fixtures", "rating", "parity.tsv"))
-    ap.add_argument("--judged", default=os.path.join(ROOT, "tests", "fixtures", "rating", "judged.tsv"))
+    ap.add_argument("--judged", nargs="*", default=[os.path.join(ROOT, "tests", "fixtures", "rating", name)
+                                                   for name in ("judged.tsv", "judged-top.tsv")])
     ap.add_argument("--report", default=None, help="also write the evaluation here")
     args = ap.parse_args()
     log = []
@@ -563,18 +609,57 @@ def main():
     neg_train = negatives(rng, pools, 20000)
     neg_test = negatives(random.Random(99), pools, 5000)
 
+    reader = [FEATURES.index(k) for k in READER]
     weights = {}
     for length in (2, 3, 4):
         pos = [n for n in train if length_class(len(n)) == length]
         share = np.array([1.0 if set(n) <= pool_chars else OTHER_NAMES_WEIGHT[length] for n in pos])
         neg = [b for _, b in neg_train if len(b) == length]
         x = np.array([model.features(n, own=True) for n in pos] + [model.features(b, b in train_set) for b in neg])
+        x[:, reader] = 0.0
         y = np.r_[np.ones(len(pos)), np.zeros(len(neg))]
         w = np.r_[share * 0.5 / share.sum(), np.full(len(neg), 0.5 / len(neg))] * len(y)
         weights[length] = train_logistic(x, y, w, signs=[SIGNS.get(k, 0) for k in FEATURES])
 
     def score(b):
         return float(np.dot(weights[length_class(len(b))], model.features(b, b in train_set)))
+
+    # The reader's figures, fitted on every hand-judged three-character body
+    # with the learned logit as one more input. Each batch is also left out
+    # once to see how well that holds.
+    judged = []
+    for path in args.judged:
+        if os.path.exists(path):
+            judged += read_judged(path)
+    three = [(b, u, batch) for b, u, batch in judged if len(b) == 3]
+    if three:
+        z = np.array([score(b) for b, _, _ in three])
+        adjusted = reader + [FEATURES.index(k) for k in READER_ADJUST]
+        xr = np.array([[model.features(b, b in train_set)[i] for i in adjusted] for b, _, _ in three])
+        y = np.array([u for _, u, _ in three], dtype=float)
+        batches = np.array([batch for _, _, batch in three])
+        say("reader's figures, each batch of three-character bodies left out of the fit, ROC AUC before -> after:")
+        for batch in sorted(set(batches)):
+            out = batches == batch
+            after = z[out] + xr[out] @ fit_reader(z[~out], xr[~out], y[~out])
+            say(f"  {batch}: {auc(z[out][y[out] == 1], z[out][y[out] == 0]):.3f} -> "
+                f"{auc(after[y[out] == 1], after[y[out] == 0]):.3f} ({int(y[out].sum())} of {out.sum()} usable)")
+        before = weights[3][adjusted].copy()
+        weights[3][adjusted] += fit_reader(z, xr, y)
+        # Signs hold here too: a figure that turned the other way would mean the fit is noise.
+        for i in adjusted:
+            if SIGNS.get(FEATURES[i], 0) * weights[3][i] < 0:
+                weights[3][i] = 0.0
+        # Random draws keep the mean and spread of their logits, so
+        # three-character ratings stay on the scale of the other lengths'
+        # (a list of mixed lengths sorts by them too) and the best of a run
+        # do not all crowd at 100.
+        drawn = np.array([batch[0] not in RUN_TOPS for _, _, batch in three])
+        after = z[drawn] + xr[drawn] @ (weights[3][adjusted] - before)
+        k = z[drawn].std() / after.std()
+        weights[3] *= k
+        weights[3][0] += z[drawn].mean() - k * after.mean()
+        say("  fitted on all: " + ", ".join(f"{FEATURES[i]}={weights[3][i]:.3f}" for i in adjusted))
 
     say("held-out ROC AUC, real names never trained on vs generator output:")
     all_pos, all_neg = [], []
@@ -590,11 +675,11 @@ def main():
         all_pos.append(pos)
         all_neg.append(neg)
     say(f"  all lengths: {auc(np.concatenate(all_pos), np.concatenate(all_neg)):.3f}")
-    if os.path.exists(args.judged):
-        say("generated bodies judged by hand (usable or not), ROC AUC and usable share of the top fifth:")
-        judged = read_judged(args.judged)
-        for length in sorted({len(b) for b, _ in judged}):
-            rows = sorted(((score(b), u) for b, u in judged if len(b) == length), reverse=True)
+    if judged:
+        say("random generated bodies judged by hand (usable or not), ROC AUC and usable share of the top fifth:")
+        drawn = [(b, u) for b, u, batch in judged if batch[0] not in RUN_TOPS]
+        for length in sorted({len(b) for b, _ in drawn}):
+            rows = sorted(((score(b), u) for b, u in drawn if len(b) == length), reverse=True)
             pos = np.array([s for s, u in rows if u])
             neg = np.array([s for s, u in rows if not u])
             top = rows[: max(1, len(rows) // 5)]

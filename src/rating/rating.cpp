@@ -80,6 +80,8 @@ enum Feature {
     PhraseHead,
     PhraseTail,
     ClassEdge,
+    OpenPlain,
+    ClosePlain,
     kFeatureCount
 };
 constexpr std::array<std::string_view, kFeatureCount> kFeatureNames = {
@@ -89,7 +91,8 @@ constexpr std::array<std::string_view, kFeatureCount> kFeatureNames = {
     "wordVerb",     "wordIdiom",   "wordOther",     "halfWordMin",   "halfWordMax", "innerWord",
     "personMax",    "personMean",  "headShare",     "tailShare",     "shortHead",   "shortTail",
     "headRate",     "tailRate",    "shortHeadRate", "shortTailRate", "classPmi",    "classPmiShort",
-    "levelOblique", "sameTone",    "obliqueLevel",  "phraseHead",    "phraseTail",  "classEdge"};
+    "levelOblique", "sameTone",    "obliqueLevel",  "phraseHead",    "phraseTail",  "classEdge",
+    "openPlain",    "closePlain"};
 
 // A pair seen in fewer other names counts as unseen (as in the trainer).
 constexpr int kMinPair = 2;
@@ -468,6 +471,9 @@ struct Figures {
     std::array<int, kMaxUnits> pairCounts; // other names holding pair i; n - 1 filled
     int startCount = 0, endCount = 0;
     WordFound word; // the whole body as a dictionary word
+    // How far the first (last) two characters of three are an everyday word
+    // rather than a name's opening (ending); 0 when they are no word.
+    double openPlain = 0, closePlain = 0;
     // Not a figure of the score: the generators never repeat a character,
     // so a repeat would only have told generated bodies from real ones.
     bool sameChars = false;
@@ -542,8 +548,10 @@ template <bool Own> void figuresOf(const Model& m, const Body& b, Figures& out)
     f(UnseenPairs, unseen / pairs);
     out.startCount = pairOther(b.pairs[0]->start, o);
     out.endCount = pairOther(b.pairs[n - 2]->end, o);
-    f(StartPair, o ? lg(out.startCount) : b.pairs[0]->lgStart);
-    f(EndPair, o ? lg(out.endCount) : b.pairs[n - 2]->lgEnd);
+    const double startPair = o ? lg(out.startCount) : b.pairs[0]->lgStart;
+    const double endPair = o ? lg(out.endCount) : b.pairs[n - 2]->lgEnd;
+    f(StartPair, startPair);
+    f(EndPair, endPair);
 
     out.word = b.word(m, 0, n);
     if (out.word) {
@@ -586,6 +594,12 @@ template <bool Own> void figuresOf(const Model& m, const Body& b, Figures& out)
             // reads as a phrase, as many registered names do.
             if (h2 > 0) f(PhraseHead, head);
             if (h1 > 0) f(PhraseTail, tail);
+            // An everyday word far more than a name's opening (or ending)
+            // reads as that word with a stray character: 欧美+好, 富+世界.
+            if (h1 > 0) out.openPlain = std::max(0.0, h1 - startPair);
+            if (h2 > 0) out.closePlain = std::max(0.0, h2 - endPair);
+            f(OpenPlain, out.openPlain);
+            f(ClosePlain, out.closePlain);
             // How the kinds of character combine: two transliteration
             // characters with a native ending (奥斯阳), or a first and last
             // whose kinds never frame a real name. Class counts are too large
@@ -686,6 +700,9 @@ constexpr int kCommonChar = 300;
 constexpr int kCommonEdge = 80;
 constexpr int kRareChar = 5;
 constexpr int kCommonPair = 15;
+// A word whose dictionary count is some 30 times its count as a name's
+// opening (or ending) is an everyday word there.
+constexpr double kPlainWord = 3.5;
 constexpr double kPersonChar = 0.8;
 constexpr std::size_t kMaxReasons = 4;
 
@@ -725,11 +742,17 @@ std::vector<std::string> reasonsFor(const Model& m, const Body& b, const Figures
         else if (fig.pairCounts[0] == 0 && !taken)
             r.push_back("两字在真实字号中从未连用"_gbk);
     } else if (!fig.word) {
+        const bool plainOpen = n == 3 && fig.openPlain >= kPlainWord;
+        const bool plainClose = n == 3 && fig.closePlain >= kPlainWord;
+        if (plainOpen) r.push_back("读来像日常词语"_gbk + quoted(b.unit(0, 2)) + "后加一字"_gbk);
+        if (plainClose) r.push_back("读来像日常词语"_gbk + quoted(b.unit(1, 2)) + "前加一字"_gbk);
+        // Such a body reads as the word plus a character, not as a phrase.
+        const bool plain = plainOpen || plainClose;
         if (n == 4 && isWord(0, 2) && isWord(2, 4)) {
             r.push_back("由"_gbk + quoted(b.unit(0, 2)) + quoted(b.unit(2, 2)) + "两个词拼成"_gbk);
-        } else if (n == 3 && isWord(1, 3) && b.chars[0]->head >= kCommonEdge) {
+        } else if (n == 3 && !plain && isWord(1, 3) && b.chars[0]->head >= kCommonEdge) {
             r.push_back(quoted(b.unit(0)) + "领起"_gbk + quoted(b.unit(1, 2)) + "，读来像词组"_gbk);
-        } else if (n == 3 && isWord(0, 2) && b.chars[2]->tail >= kCommonEdge) {
+        } else if (n == 3 && !plain && isWord(0, 2) && b.chars[2]->tail >= kCommonEdge) {
             r.push_back(quoted(b.unit(0, 2)) + "加"_gbk + quoted(b.unit(2)) + "收尾，读来像词组"_gbk);
         }
         if (fig.startCount >= kCommonPair) r.push_back(quoted(b.unit(0, 2)) + "常作字号开头"_gbk);

@@ -89,6 +89,9 @@ TEST(Rating, ReasonsNameWhatTheScoreSaw)
         {"华美", "两字均为常见字号用字"},
         {"华美", "“华美”常见于真实字号"},
         {"未来希望", "由“未来”“希望”两个词拼成"},
+        {"欧美好", "读来像日常词语“美好”前加一字"},
+        {"清华美", "读来像日常词语“清华”后加一字"},
+        {"智富达", "“智”领起“富达”，读来像词组"},
     };
     for (const auto& c : cases) {
         const auto r = rate(G(c.body));
@@ -103,13 +106,15 @@ TEST(Rating, ReasonsNameWhatTheScoreSaw)
     }
 }
 
-// Generator output judged by hand (tests/fixtures/rating/judged.tsv): the
-// usable bodies must come first, per length, by a clear margin over chance.
-TEST(Rating, HandJudgedGeneratorOutputRanksTheUsableFirst)
+using Judged = std::vector<std::pair<int, bool>>; // (rating, usable)
+
+// Hand-judged generator output, grouped by key(body, generator).
+template <typename Key>
+std::map<Key, Judged> readJudged(const char* path, Key (*key)(const std::string&, const std::string&))
 {
-    std::ifstream in(CORVANTA_FIXTURES_DIR "/rating/judged.tsv", std::ios::binary);
-    ASSERT_TRUE(in) << "judged.tsv missing";
-    std::map<std::size_t, std::vector<std::pair<int, bool>>> byLength; // UTF-8 bytes -> (rating, usable)
+    std::map<Key, Judged> groups;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path << " missing";
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -118,24 +123,41 @@ TEST(Rating, HandJudgedGeneratorOutputRanksTheUsableFirst)
         std::getline(fields, body, '\t');
         std::getline(fields, generator, '\t');
         std::getline(fields, usable, '\t');
-        byLength[body.size() / 3].emplace_back(rating(G(body)), usable == "1");
+        groups[key(body, generator)].emplace_back(rating(G(body)), usable == "1");
     }
+    return groups;
+}
+
+// Rank-sum ROC AUC of the usable against the rest, ties counting half.
+double aucOf(const Judged& rows)
+{
+    double wins = 0;
+    int pos = 0, neg = 0;
+    for (const auto& [s, u] : rows) {
+        if (!u) {
+            ++neg;
+            continue;
+        }
+        ++pos;
+        for (const auto& [t, v] : rows)
+            if (!v) wins += s > t ? 1.0 : s == t ? 0.5 : 0.0;
+    }
+    EXPECT_GT(pos, 0);
+    EXPECT_GT(neg, 0);
+    return wins / (static_cast<double>(pos) * neg);
+}
+
+// Random generator draws judged by hand (tests/fixtures/rating/judged.tsv):
+// the usable bodies must come first, per length, by a clear margin over chance.
+TEST(Rating, HandJudgedGeneratorOutputRanksTheUsableFirst)
+{
+    auto byLength = readJudged<std::size_t>(
+        CORVANTA_FIXTURES_DIR "/rating/judged.tsv",
+        [](const std::string& body, const std::string&) { return body.size() / 3; }); // UTF-8 bytes
     ASSERT_EQ(byLength.size(), 2u);
     for (auto& [length, rows] : byLength) {
-        // Rank-sum AUC, ties counting half.
-        double wins = 0;
-        int pos = 0, neg = 0;
-        for (const auto& [s, u] : rows) {
-            if (!u) continue;
-            ++pos;
-            for (const auto& [t, v] : rows)
-                if (!v) wins += s > t ? 1.0 : s == t ? 0.5 : 0.0;
-        }
-        for (const auto& r : rows)
-            neg += !r.second;
-        ASSERT_GT(pos, 0);
-        const double auc = wins / (static_cast<double>(pos) * neg);
-        EXPECT_GE(auc, 0.8) << length << " characters";
+        EXPECT_GE(aucOf(rows), 0.8) << length << " characters";
+        const auto pos = std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.second; });
         std::stable_sort(rows.begin(), rows.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
         const std::size_t fifth = rows.size() / 5;
@@ -145,6 +167,19 @@ TEST(Rating, HandJudgedGeneratorOutputRanksTheUsableFirst)
         EXPECT_GE(topUsable * static_cast<long>(rows.size()), 2L * pos * static_cast<long>(fifth))
             << length << " characters: " << topUsable << " usable in the top " << fifth;
     }
+}
+
+// The best-rated bodies of seeded runs, judged by hand
+// (tests/fixtures/rating/judged-top.tsv): among what a sorted run shows
+// first, the rating must still tell the usable from the rest.
+TEST(Rating, TheTopOfARunIsOrderedToo)
+{
+    const auto byGenerator =
+        readJudged<std::string>(CORVANTA_FIXTURES_DIR "/rating/judged-top.tsv",
+                                [](const std::string&, const std::string& generator) { return generator; });
+    ASSERT_EQ(byGenerator.size(), 2u);
+    for (const auto& [generator, rows] : byGenerator)
+        EXPECT_GE(aucOf(rows), 0.7) << generator;
 }
 
 TEST(Rating, NamesLikeRealOnesRateAboveRandomGlue)
@@ -164,6 +199,20 @@ TEST(Rating, NamesLikeRealOnesRateAboveRandomGlue)
     for (const char* g : phrases)
         for (const char* p : rareGlue)
             EXPECT_GT(rating(G(g)), rating(G(p))) << g << " vs " << p;
+    // A character glued to an everyday word, or an everyday word that takes
+    // over the body, reads as that word: 欧美+好, 富+世界, 清华+美.
+    const char* nameWords[] = {"智富达", "飞思达", "优家园"};
+    const char* everyday[] = {"欧美好", "富世界", "清华美"};
+    for (const char* g : nameWords)
+        for (const char* p : everyday)
+            EXPECT_GT(rating(G(g)), rating(G(p))) << g << " vs " << p;
+}
+
+TEST(Rating, ABodyReadAsAnEverydayWordIsNotCalledAPhrase)
+{
+    for (const char* body : {"欧美好", "富世界", "清华美"})
+        for (const auto& reason : rate(G(body)).reasons)
+            EXPECT_EQ(U(reason).find("读来像词组"), std::string::npos) << body << ": " << U(reason);
 }
 
 } // namespace
