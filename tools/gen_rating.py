@@ -370,7 +370,6 @@ class Model:
                 f["phraseHead"] = lg(s.head.get(b[0], 0) - o)
             if b[:2] in self.words:
                 f["phraseTail"] = lg(s.tail.get(b[-1], 0) - o)
-            if b[:2] in self.words:
                 f["openPlain"] = max(0.0, lg(self.words[b[:2]][0]) - f["startPair"])
             if b[1:] in self.words:
                 f["closePlain"] = max(0.0, lg(self.words[b[1:]][0]) - f["endPair"])

@@ -151,8 +151,9 @@ struct Model {
     std::uint64_t nameCapacity = 0;
     const std::uint64_t* filter = nullptr;
     std::uint64_t filterWords = 0;
-    // Pointwise mutual information of adjacent classes in names, and of the
-    // two classes of two-character names.
+    // Pointwise mutual information of adjacent classes in names, of the two
+    // classes of two-character names and of the first and last of
+    // three-character ones.
     const double* classPmi = nullptr;
     const double* classPmiShort = nullptr;
     const double* classPmiEdge = nullptr;
@@ -474,8 +475,8 @@ struct Figures {
     // How far the first (last) two characters of three are an everyday word
     // rather than a name's opening (ending); 0 when they are no word.
     double openPlain = 0, closePlain = 0;
-    // Not a figure of the score: the generators never repeat a character,
-    // so a repeat would only have told generated bodies from real ones.
+    // Not a figure of the score: auto mode 1 never repeats a character, so a
+    // repeat would mostly have told its draws from real names.
     bool sameChars = false;
 };
 
