@@ -92,7 +92,7 @@ READER_ADJUST = ("tail", "classEdge", "phraseHead")
 READER_L2 = 10.0
 # Batches of judged.tsv and judged-top.tsv that are the best-rated bodies of
 # runs rather than random draws.
-RUN_TOPS = "EFG"
+RUN_TOPS = "EFGH"
 # Figures where more never makes a worse name (+1) or never a better one
 # (-1): training keeps their weights on that side of zero. Without it the
 # model learned from real names' rarer characters that rarity is good
