@@ -184,6 +184,11 @@ def read_rating_counts(folder):
     return chars, pairs
 
 
+def pool_lines(chars):
+    """A pool as lines of 40 characters."""
+    return ["".join(chars[i:i + 40]) for i in range(0, len(chars), 40)]
+
+
 def write_lines(path, lines):
     with open(path, "wb") as f:
         for line in lines:
@@ -262,14 +267,13 @@ def main():
     # does.
     broad = core + extra
     os.makedirs(args.draws, exist_ok=True)
-    write_lines(os.path.join(args.draws, "two_char_pool.txt"), ["".join(core[i:i + 40]) for i in range(0, len(core), 40)])
-    write_lines(os.path.join(args.draws, "long_pool.txt"), ["".join(broad[i:i + 40]) for i in range(0, len(broad), 40)])
+    write_lines(os.path.join(args.draws, "two_char_pool.txt"), pool_lines(core))
+    write_lines(os.path.join(args.draws, "long_pool.txt"), pool_lines(broad))
     write_lines(os.path.join(args.draws, "word_list.txt"), word_list_of(set(broad), MIN_DRAW_WORDS)[0])
 
     os.makedirs(args.out, exist_ok=True)
-    write_lines(os.path.join(args.out, "two_char_pool.txt"), ["".join(core[i:i + 40]) for i in range(0, len(core), 40)])
-    write_lines(os.path.join(args.out, "long_pool.txt"),
-                ["".join(long_pool[i:i + 40]) for i in range(0, len(long_pool), 40)])
+    write_lines(os.path.join(args.out, "two_char_pool.txt"), pool_lines(core))
+    write_lines(os.path.join(args.out, "long_pool.txt"), pool_lines(long_pool))
     write_lines(os.path.join(args.out, "word_list.txt"), word_list)
     print(f"two_char_pool {len(core)}, long_pool {len(long_pool)}, word_list {len(word_list)}", file=sys.stderr)
     print("screened out by blocklist: " + ", ".join(f"{n} {c}" for n, c in sorted(screened.items())), file=sys.stderr)

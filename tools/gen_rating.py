@@ -373,13 +373,17 @@ class Model:
                 f["openPlain"] = max(0.0, lg(self.words[b[:2]][0]) - f["startPair"])
             if b[1:] in self.words:
                 f["closePlain"] = max(0.0, lg(self.words[b[1:]][0]) - f["endPair"])
-            # How the kinds of character combine: two transliteration
-            # characters with a native ending (奥斯阳), or a first and last
-            # character whose kinds never frame a real name.
+            # A first and last character whose kinds never frame a real name.
+            k0, k2 = self.classes.get(b[0], -1), self.classes.get(b[2], -1)
+            if k0 >= 0 and k2 >= 0:
+                f["classEdge"] = self.cp.pmi_edge[k0, k2]
+        if n <= 3:
+            # How the kinds of character combine (a transliteration pair with
+            # a native ending, 奥斯阳). Class tables are left as they are for
+            # a name's own pairs: their counts are in the thousands.
             cl = [self.classes.get(c, -1) for c in b]
-            f["classPmi"] = sum(self.cp.pmi[cl[i], cl[i + 1]] for i in range(2) if cl[i] >= 0 and cl[i + 1] >= 0) / 2
-            if cl[0] >= 0 and cl[2] >= 0:
-                f["classEdge"] = self.cp.pmi_edge[cl[0], cl[2]]
+            f["classPmi"] = sum(self.cp.pmi[cl[i], cl[i + 1]] for i in range(n - 1)
+                                if cl[i] >= 0 and cl[i + 1] >= 0) / (n - 1)
         per = [self.person.get(c, 0.0) for c in b]
         f["personMax"] = max(per)
         f["personMean"] = sum(per) / n
@@ -393,8 +397,7 @@ class Model:
     def short_figures(self, b, o, f):
         """Figures of two-character bodies only. On longer bodies the edge
         shares learned to reward rare characters (which real names use and
-        the pools do not) and put pool draws like 菊谐活 at the top of a run;
-        the classes, held to a positive weight, help three characters too."""
+        the pools do not) and put pool draws like 菊谐活 at the top of a run."""
         s = self.s
         n = len(b)
         o2 = o
@@ -407,13 +410,9 @@ class Model:
         f["tailRate"] = math.log((s.tail.get(b[-1], 0) - o + 1) / (any1 + 5))
         f["shortHeadRate"] = math.log((s.short_head.get(b[0], 0) - o2 + 1) / (any0 + 20))
         f["shortTailRate"] = math.log((s.short_tail.get(b[-1], 0) - o2 + 1) / (any1 + 20))
-        # Class tables are left as they are for a name's own pairs: their
-        # counts are in the thousands, one name does not move them.
-        cl = [self.classes.get(c, -1) for c in b]
-        pmis = [self.cp.pmi[cl[i], cl[i + 1]] for i in range(n - 1) if cl[i] >= 0 and cl[i + 1] >= 0]
-        f["classPmi"] = sum(pmis) / (n - 1)
-        if cl[0] >= 0 and cl[-1] >= 0:
-            f["classPmiShort"] = self.cp.pmi_short[cl[0], cl[-1]]
+        k0, k1 = self.classes.get(b[0], -1), self.classes.get(b[-1], -1)
+        if k0 >= 0 and k1 >= 0:
+            f["classPmiShort"] = self.cp.pmi_short[k0, k1]
         # Level (tones 1, 2) then oblique (3, 4) is the classic cadence; the
         # same tone twice reads flat. Judged on the last two characters.
         t1, t2 = self.tones.get(b[-2], 5), self.tones.get(b[-1], 5)
@@ -632,9 +631,10 @@ def main():
             judged += read_judged(path)
     three = [(b, u, batch) for b, u, batch in judged if len(b) == 3]
     if three:
-        z = np.array([score(b) for b, _, _ in three])
+        fx = np.array([model.features(b, b in train_set) for b, _, _ in three])
+        z = fx @ weights[3]
         adjusted = reader + [FEATURES.index(k) for k in READER_ADJUST]
-        xr = np.array([[model.features(b, b in train_set)[i] for i in adjusted] for b, _, _ in three])
+        xr = fx[:, adjusted]
         y = np.array([u for _, u, _ in three], dtype=float)
         batches = np.array([batch for _, _, batch in three])
         say("reader's figures, each batch of three-character bodies left out of the fit, ROC AUC before -> after:")

@@ -601,17 +601,21 @@ template <bool Own> void figuresOf(const Model& m, const Body& b, Figures& out)
             if (h2 > 0) out.closePlain = std::max(0.0, h2 - endPair);
             f(OpenPlain, out.openPlain);
             f(ClosePlain, out.closePlain);
-            // How the kinds of character combine: two transliteration
-            // characters with a native ending (奥斯阳), or a first and last
-            // whose kinds never frame a real name. Class counts are too large
-            // for a name's own pairs to matter.
-            const int k0 = b.chars[0]->cls, k1 = b.chars[1]->cls, k2 = b.chars[2]->cls;
-            double cpmi = 0;
-            if (k0 >= 0 && k1 >= 0) cpmi += m.pmiOf(k0, k1);
-            if (k1 >= 0 && k2 >= 0) cpmi += m.pmiOf(k1, k2);
-            f(ClassPmi, cpmi / 2);
+            // A first and last whose kinds never frame a real name.
+            const int k0 = b.chars[0]->cls, k2 = b.chars[2]->cls;
             if (k0 >= 0 && k2 >= 0) f(ClassEdge, m.pmiEdgeOf(k0, k2));
         }
+    }
+    if (n <= 3) {
+        // Classes judge pairs never seen in a name by how their kinds of
+        // character combine (a transliteration pair with a native ending,
+        // 奥斯阳); the tables' counts are too large for one name to matter,
+        // so a name's own pairs stay in them.
+        double cpmi = 0;
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            if (b.chars[i]->cls >= 0 && b.chars[i + 1]->cls >= 0)
+                cpmi += m.pmiOf(b.chars[i]->cls, b.chars[i + 1]->cls);
+        f(ClassPmi, cpmi / pairs);
     }
     double per = 0, perSum = 0;
     bool same = false;
@@ -644,7 +648,6 @@ template <bool Own> void shortFigures(const Model& m, const Body& b, WeightedSum
 {
     constexpr int o = Own ? 1 : 0;
     const std::size_t n = b.n;
-    const double pairs = static_cast<double>(n - 1);
     // A character common in names but never at the head reads oddly there.
     const CharStat& c0 = *b.chars[0];
     const CharStat& c1 = *b.chars[n - 1];
@@ -662,14 +665,6 @@ template <bool Own> void shortFigures(const Model& m, const Body& b, WeightedSum
         f(ShortTailRate, c1.shortTailRate);
     }
 
-    // Classes judge pairs never seen in a name by how their kinds of
-    // character combine; the tables' counts are too large for one name to
-    // matter, so a name's own pairs stay in them.
-    double cpmi = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        if (b.chars[i]->cls >= 0 && b.chars[i + 1]->cls >= 0)
-            cpmi += m.pmiOf(b.chars[i]->cls, b.chars[i + 1]->cls);
-    f(ClassPmi, cpmi / pairs);
     if (b.chars[0]->cls >= 0 && b.chars[n - 1]->cls >= 0)
         f(ClassPmiShort, m.pmiShortOf(b.chars[0]->cls, b.chars[n - 1]->cls));
 
